@@ -1,0 +1,145 @@
+#include "app/Conversions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/TextHelpers.h"
+#include "platform/Cp1252.h"
+
+namespace {
+
+bool IsDigit(QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; }
+
+// Runs a replacement over the whole text until it finds nothing more.
+void ReplaceAllRepeatedly(QString& text, const QString& search, const QString& replacement) {
+  while (ReplaceOccurrences(text, search, replacement, true) > 0) {
+  }
+}
+
+}  // namespace
+
+double numval(const QString& text) {
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && IsWhite(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  // Only a digit, or a point followed by a digit, begins a number (no "inf", "nan" or hex).
+  const bool starts = i < n && (IsDigit(text[i]) || (text[i] == u'.' && i + 1 < n && IsDigit(text[i + 1])));
+  if (!starts) return 0.0;
+  std::string ascii;
+  ascii.reserve(32);
+  for (qsizetype j = i; j < n; ++j) {
+    const char16_t c = text[j].unicode();
+    if (!(IsDigit(text[j]) || c == u'.' || c == u'e' || c == u'E' || c == u'+' || c == u'-')) break;
+    ascii.push_back(static_cast<char>(c));
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // Out of range is either an overflow or an underflow; the exponent's sign tells.
+    const auto e = ascii.find_first_of("eE");
+    const bool underflow = e != std::string::npos && e + 1 < ascii.size() && ascii[e + 1] == '-';
+    value = underflow ? 0.0 : HUGE_VAL;
+  }
+  return negative ? -value : value;
+}
+
+int intval(const QString& text) {
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && IsWhite(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  long long value = 0;
+  constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+  for (; i < n && IsDigit(text[i]); ++i) {
+    value = value * 10 + (text[i].unicode() - u'0');
+    if (value > kLimit) value = kLimit;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
+
+bool FitsInt(double value) {
+  return std::isfinite(value) && value > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
+         value < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
+}
+
+int TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
+
+int ClampToInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int RoundToInt(double value) { return value < 0 ? TruncToInt(value - 0.5) : TruncToInt(value + 0.5); }
+
+int MmToZehntel(double mm) { return TruncToInt(mm * 10.0); }
+
+QString FormatFixed(double value, int decimals) {
+  // to_chars with a precision writes exactly what printf("%.*f") writes in the C locale.
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                    decimals < 0 ? 6 : decimals);
+  if (result.ec != std::errc()) return QString();
+  return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QString FormatInt(int value) { return QString::number(value); }
+
+QString DmToMeterText(int dm) { return FormatFixed(dm / 10.0, 1); }
+
+QString DmTextToMeterText(const QString& dmText) { return FormatFixed(numval(dmText) / 10, 1); }
+
+QString MeterTextToDmText(const QString& meterText) { return FormatFixed(numval(meterText) * 10, 0); }
+
+QString CommaToPoint(const QString& text) {
+  QString result = text;
+  ReplaceOccurrences(result, QStringLiteral(","), QStringLiteral("."), true);
+  return result;
+}
+
+QString NormalizeNumberText(const QString& text, int decimals) {
+  const QString trimmed = TrimWhite(text);
+  if (trimmed.isEmpty()) return trimmed;
+  return FormatFixed(numval(CommaToPoint(trimmed)), decimals);
+}
+
+QString EscapeText(const QString& text) {
+  QString result = text;
+  ReplaceAllRepeatedly(result, QStringLiteral("#"), QString());
+  ReplaceAllRepeatedly(result, QStringLiteral("_"), QStringLiteral("#underscore#"));
+  ReplaceAllRepeatedly(result, QStringLiteral("<"), QStringLiteral("#lo#"));
+  ReplaceAllRepeatedly(result, QStringLiteral(">"), QStringLiteral("#gt#"));
+  return result;
+}
+
+QString UnescapeText(const QString& text) {
+  QString result = text;
+  ReplaceAllRepeatedly(result, QStringLiteral("#underscore#"), QStringLiteral("_"));
+  ReplaceAllRepeatedly(result, QStringLiteral("#lo#"), QStringLiteral("<"));
+  ReplaceAllRepeatedly(result, QStringLiteral("#gt#"), QStringLiteral(">"));
+  return result;
+}
+
+void Utf8UmlauteToAnsi(QString& text) {
+  const QChar lead = Cp1252::ToChar(0xC3);
+  if (!text.contains(lead)) return;
+  static const unsigned char kPairs[][2] = {
+      {0xA4, 0xE4}, {0xB6, 0xF6}, {0xBC, 0xFC}, {0x9F, 0xDF}, {0x84, 0xC4}, {0x96, 0xD6}, {0x9C, 0xDC},
+  };
+  for (const auto& pair : kPairs) {
+    const QString utf8 = QString(lead) + Cp1252::ToChar(pair[0]);
+    ReplaceOccurrences(text, utf8, QString(Cp1252::ToChar(pair[1])), true);
+  }
+}

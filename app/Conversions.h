@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Number reading and writing of our own: none of it depends on the process locale.
+
+// Plain decimal value: leading white space, optional sign, digits with at most one
+// '.', optional exponent; the longest valid beginning counts, 0 when none. A ','
+// ends the number. Overflow gives +-HUGE_VAL, as strtod does.
+double numval(const QString& text);
+// Plain integer value: leading white space, optional sign, decimal digits. Saturates
+// at the int range instead of overflowing.
+int intval(const QString& text);
+
+// Double to int with a defined result for every input: NaN gives 0, values beyond
+// the int range give its nearest end.
+int TruncToInt(double value);
+// Nearest whole number, halves away from zero.
+int RoundToInt(double value);
+// Millimetres to tenths, truncated toward zero.
+int MmToZehntel(double mm);
+// Station arithmetic on values from files and user input never wraps around.
+int ClampToInt(long long value);
+// True when value is finite and its truncation fits an int, so a conversion loses nothing.
+bool FitsInt(double value);
+
+QString FormatFixed(double value, int decimals);
+QString FormatInt(int value);
+QString DmToMeterText(int dm);
+QString DmTextToMeterText(const QString& dmText);
+QString MeterTextToDmText(const QString& meterText);
+QString CommaToPoint(const QString& text);
+QString NormalizeNumberText(const QString& text, int decimals);
+
+// Makes a free text safe inside values delimited by '_' and by "<n>" group tags.
+QString EscapeText(const QString& text);
+QString UnescapeText(const QString& text);
+
+// Replaces UTF-8 encoded German letters by their single Windows-1252 characters.
+void Utf8UmlauteToAnsi(QString& text);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Field, group and search helpers for the delimited texts that every stored format
+// is made of. Field and group numbers count from 0; a missing one is an empty text.
+
+QString GetFieldBySeparator(const QString& text, const QString& separator, int n);
+QString GetFieldByChar(const QString& text, QChar separator, int n);
+int CountFieldsBySeparator(const QString& text, const QString& separator);
+int CountFieldsByChar(const QString& text, QChar separator);
+QString GetEnclosedText(const QString& text, const QString& open, const QString& close, int n);
+
+int FindTextFrom(const QString& text, const QString& search, int start);
+// start -1 searches from the end.
+int ReverseFindTextNoCaseFrom(const QString& text, const QString& search, int start = -1);
+
+int ReplaceOccurrences(QString& text, const QString& search, const QString& replacement, bool all);
+QString& RemoveRange(QString& text, int position, int count);
+QString& InsertTextAt(QString& text, int position, const QString& insert);
+QString& ReplaceRange(QString& text, int position, int count, const QString& replacement);
+
+// White space as the C locale knows it (blank, tab, CR, LF, VT, FF); never the
+// no-break space or other bytes of the upper half.
+bool IsWhite(QChar ch);
+QString TrimWhite(const QString& text);
+QString TrimRightWhite(const QString& text);
+QString TrimLeftWhite(const QString& text);
+
+// Numbers typed by users or stored with either decimal sign.
+double StrToDouble(const QString& text);
+double ScaleNumberText(QString& text, int decimals, double factor);

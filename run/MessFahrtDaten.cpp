@@ -1,0 +1,161 @@
+#include "run/MessFahrtDaten.h"
+
+#include <algorithm>
+
+#include "app/Conversions.h"
+#include "app/TextHelpers.h"
+
+void CMessFahrtDaten::SetGrenzwertMm(double mm) { m_grenzwert = MmToZehntel(mm); }
+
+bool CMessFahrtDaten::IsKopfdatenFormat() const {
+  return m_formatCode == kPm01bs01 || m_formatCode == kPm01bs02 || m_formatCode == kDatumSpalten;
+}
+
+QString CMessFahrtDaten::GetProtokollText(int i) const {
+  return i >= 0 && i < kProtokollTexte ? m_protokollTexte[i] : QString();
+}
+
+int CMessFahrtDaten::GetFirstStation() const { return m_points.empty() ? 0 : m_points.front().station; }
+
+int CMessFahrtDaten::GetLastStation() const { return m_points.empty() ? 0 : m_points.back().station; }
+
+void CMessFahrtDaten::GetFullRange(int& von, int& bis) const {
+  von = GetFirstStation();
+  bis = GetLastStation();
+  // The higher end lies one decimetre beyond the highest point, so that point is inside.
+  if (von < bis) {
+    bis = ClampToInt(bis + 1LL);
+  } else {
+    von = ClampToInt(von + 1LL);
+  }
+}
+
+void CMessFahrtDaten::ResetRange() { GetFullRange(m_von, m_bis); }
+
+void CMessFahrtDaten::ResetRangeAndRebuild() {
+  ResetRange();
+  RebuildDisplayed();
+}
+
+void CMessFahrtDaten::SetMessstellenVonBis(int von, int bis) {
+  m_von = von;
+  m_bis = bis;
+  RebuildDisplayed();
+}
+
+void CMessFahrtDaten::SetMesswertkorrektur(int correction) {
+  m_messwertkorrektur = correction;
+  RebuildDisplayed();
+}
+
+void CMessFahrtDaten::RebuildDisplayed() {
+  const bool ascending = m_von < m_bis;
+  const int low = ascending ? m_von : m_bis;
+  const int high = ascending ? m_bis : m_von;
+  m_displayed.clear();
+  m_speedCount = 0;
+  for (const MESSUNG& point : m_points) {
+    if (point.station < low || point.station > high) continue;
+    MESSUNG shown;
+    shown.SetKorrigiert(point, m_messwertkorrektur);
+    if (shown.HasSpeed()) ++m_speedCount;
+    m_displayed.push_back(shown);
+  }
+}
+
+void CMessFahrtDaten::ApplyAnpassung() {
+  if (!m_anpassung.isEmpty() && !m_points.empty()) {
+    const int newStart = intval(GetFieldBySeparator(m_anpassung, QStringLiteral(";"), 0));
+    m_stationShift = ClampToInt(static_cast<long long>(m_points.front().station) - newStart);
+    for (MESSUNG& point : m_points) point.station = ClampToInt(static_cast<long long>(point.station) - m_stationShift);
+    const bool rising = m_points.front().station < m_points.back().station;
+    const bool wantRising = GetFieldBySeparator(m_anpassung, QStringLiteral(";"), 1) == QLatin1String("1");
+    if (rising != wantRising) {
+      const int first = m_points.front().station;
+      for (MESSUNG& point : m_points) point.station = ClampToInt(2LL * first - point.station);
+    }
+  }
+  if (m_spiegeln) std::reverse(m_points.begin(), m_points.end());
+  ResetRange();
+}
+
+void CMessFahrtDaten::ReverseDirection() {
+  if (m_points.empty()) return;
+  const int first = m_points.front().station;
+  const long long span = static_cast<long long>(m_points.back().station) - first;
+  std::reverse(m_points.begin(), m_points.end());
+  for (MESSUNG& point : m_points) point.station = ClampToInt(span - point.station);
+}
+
+void CMessFahrtDaten::ShiftStations(int dm) {
+  const auto shifted = [dm](int station) { return ClampToInt(static_cast<long long>(station) + dm); };
+  for (MESSUNG& point : m_points) point.station = shifted(point.station);
+  for (MESSUNG& point : m_displayed) point.station = shifted(point.station);
+  m_von = shifted(m_von);
+  m_bis = shifted(m_bis);
+}
+
+MESSUNG CMessFahrtDaten::GetMessung(int i) const {
+  return i >= 0 && i < GetCount() ? m_displayed[i] : MESSUNG();
+}
+
+int CMessFahrtDaten::GetStation(int i) const { return i >= 0 && i < GetCount() ? m_displayed[i].station : 0; }
+
+bool CMessFahrtDaten::HasBemerkung(int i) const {
+  return i >= 0 && i < GetCount() ? m_displayed[i].bemerkung : false;
+}
+
+QString CMessFahrtDaten::GetKommentar(int i) const {
+  return i >= 0 && i < GetCount() ? m_displayed[i].kommentar : QString();
+}
+
+void CMessFahrtDaten::GetStationUndAusgangsstation(int i, int& station, int& ausgangsstation,
+                                                   QString& kommentar) const {
+  station = 0;
+  ausgangsstation = 0;
+  if (i < 0 || i >= GetCount()) return;
+  station = m_displayed[i].station;
+  kommentar = m_displayed[i].kommentar;
+  ausgangsstation = ClampToInt(static_cast<long long>(station) + m_stationShift);
+}
+
+QString CMessFahrtDaten::GetRawText() const {
+  if (!m_rawTextCached) {
+    qsizetype size = 0;
+    for (const QString& line : m_rawLines) size += line.size() + 1;
+    m_rawTextCache.clear();
+    m_rawTextCache.reserve(size);
+    for (const QString& line : m_rawLines) {
+      m_rawTextCache += line;
+      m_rawTextCache += QLatin1Char('\n');
+    }
+    m_rawTextCached = true;
+  }
+  return m_rawTextCache;
+}
+
+void CMessFahrtDaten::Clear() {
+  m_points.clear();
+  m_displayed.clear();
+  m_speedCount = 0;
+  m_rawTextCache.clear();
+  m_rawTextCached = false;
+}
+
+void CMessFahrtDaten::ResetForReading() {
+  Clear();
+  m_formatCode = 0;
+  m_spiegeln = false;
+  m_anpassung.clear();
+  for (QString& text : m_protokollTexte) text.clear();
+  m_kopfdaten.clear();
+  m_stationShift = 0;
+  m_loaded = false;
+  m_unvollstaendig = false;
+  m_von = 0;
+  m_bis = 0;
+  m_grenzwert = 0;
+  m_messwertkorrektur = 0;
+  m_rawLines.clear();
+  m_exportRows.clear();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "run/Messung.h"
+
+class QFile;
+
+// One measurement run: the points read from one run file, the subset in the displayed
+// station range, the header data, the limit and the adjustments the user applied.
+// Every index taken by the getters counts displayed points.
+class CMessFahrtDaten {
+ public:
+  // Format codes.
+  enum : int {
+    kDruckprotokoll = 1,
+    kDatiertVierspaltig = 3,
+    kPlanograph = 4,
+    kGrenzwertDatei = 5,
+    kStrasseStartKm = 6,
+    kPositionAbweichungBreite = 7,
+    kPm01bs01 = 1001,
+    kPm01bs02 = 1002,
+    kDatumSpalten = 1003,
+  };
+  static constexpr int kProtokollTexte = 7;
+
+  CMessFahrtDaten() = default;
+  ~CMessFahrtDaten() { Clear(); }
+  CMessFahrtDaten(const CMessFahrtDaten&) = delete;
+  CMessFahrtDaten& operator=(const CMessFahrtDaten&) = delete;
+
+  // Reading. Serialize takes the path from the file, then reads it with LoadFromFile.
+  void Serialize(QFile& file);
+  void LoadFromFile(QIODevice& file);
+  // Reads a run file in memory; what LoadFromFile does after reading the device.
+  void LoadFromBytes(const QByteArray& bytes);
+
+  bool IsLoaded() const { return m_loaded; }
+  bool IsUnvollstaendig() const { return m_unvollstaendig; }
+  int GetGrenzwert() const { return m_grenzwert; }
+  void SetGrenzwertMm(double mm);
+  bool IsKopfdatenFormat() const;
+  int GetFormatCode() const { return m_formatCode; }
+  const QString& GetKopfdaten() const { return m_kopfdaten; }
+  QString GetProtokollText(int i) const;
+  const QString& GetFilePath() const { return m_filePath; }
+  void SetFilePath(const QString& path) { m_filePath = path; }
+
+  // Adjustments copied in by the document before ApplyAnpassung.
+  void SetSpiegeln(bool reversed) { m_spiegeln = reversed; }
+  bool GetSpiegeln() const { return m_spiegeln; }
+  void SetAnpassung(const QString& text) { m_anpassung = text; }
+  const QString& GetAnpassung() const { return m_anpassung; }
+  int GetStationShift() const { return m_stationShift; }
+  double GetVergleichsOffset() const { return m_vergleichsOffset; }
+  void SetVergleichsOffset(double metres) { m_vergleichsOffset = metres; }
+
+  // Stations and range.
+  int GetFirstStation() const;
+  int GetLastStation() const;
+  void GetFullRange(int& von, int& bis) const;
+  void ResetRange();
+  void ResetRangeAndRebuild();
+  void SetMessstellenVonBis(int von, int bis);
+  int GetVon() const { return m_von; }
+  int GetBis() const { return m_bis; }
+  bool IsAscending() const { return m_von < m_bis; }
+  void SetMesswertkorrektur(int correction);
+  int GetMesswertkorrektur() const { return m_messwertkorrektur; }
+  void ApplyAnpassung();
+  void ReverseDirection();
+  void ShiftStations(int dm);
+  void RebuildDisplayed();
+
+  // Displayed points.
+  int GetCount() const { return static_cast<int>(m_displayed.size()); }
+  MESSUNG GetMessung(int i) const;
+  int GetStation(int i) const;
+  bool HasBemerkung(int i) const;
+  QString GetKommentar(int i) const;
+  void GetStationUndAusgangsstation(int i, int& station, int& ausgangsstation, QString& kommentar) const;
+  bool HasSpeedData() const { return m_speedCount > 5; }
+  int GetSpeedCount() const { return m_speedCount; }
+  // Read-only views for the drawing and the evaluation, which walk every point.
+  const std::vector<MESSUNG>& GetDisplayed() const { return m_displayed; }
+  const std::vector<MESSUNG>& GetAllPoints() const { return m_points; }
+
+  const QStringList& GetRawLines() const { return m_rawLines; }
+  QString GetRawText() const;
+  const QStringList& GetExportRows() const { return m_exportRows; }
+  QString ExportImexport(bool decimalComma, const QString& separator) const;
+
+  void Clear();
+
+  // Readers: each works on the raw lines and returns true when it accepts the file.
+  bool ReadPm01bs02();
+  bool ReadImexport001();
+  bool ReadPm01bs01();
+  bool ReadStrasseStartKm();
+  bool ReadGrenzwertDatei();
+  bool ReadPositionAbweichungBreite();
+  bool ReadDatiertVierspaltig();
+  bool ReadPlanograph();
+  bool ReadDatumSpalten();
+  bool ReadDruckprotokoll();
+
+ private:
+  // Everything a file leaves behind; reading a file starts from here.
+  void ResetForReading();
+  void CutMarkerLines(const QByteArray& buffer, bool recordRule);
+  void CutTextLines(const QByteArray& buffer);
+  // Header lines "key|value" shared by the two marker formats.
+  bool ReadMarkerFormat(bool binaryRecords);
+  void AppendPoint(const MESSUNG& point) { m_points.push_back(point); }
+
+  int m_formatCode = 0;
+  bool m_spiegeln = false;
+  QString m_anpassung;
+  std::array<QString, kProtokollTexte> m_protokollTexte;
+  QString m_kopfdaten;
+  double m_vergleichsOffset = 0.0;
+  int m_stationShift = 0;
+  bool m_loaded = false;
+  bool m_unvollstaendig = false;
+  int m_von = 0;
+  int m_bis = 0;
+  std::vector<MESSUNG> m_points;
+  std::vector<MESSUNG> m_displayed;
+  int m_speedCount = 0;
+  int m_grenzwert = 0;
+  int m_messwertkorrektur = 0;
+  QString m_filePath;
+  QStringList m_rawLines;
+  QStringList m_exportRows;
+  mutable QString m_rawTextCache;
+  mutable bool m_rawTextCached = false;
+};

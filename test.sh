@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test. --sanitize: ASan and UBSan build.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+
+build=build
+args=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-sanitize
+  args=(-DRILVAN_SANITIZE=ON -DRILVAN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+fi
+
+rilvan_install_packages
+rilvan_build "$build" "${args[@]}"
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -j"$(nproc)"
