@@ -115,12 +115,12 @@ bool CMessFahrtDaten::ReadMarkerFormat(bool binaryRecords) {
     const bool marker = binaryRecords && firstMarker ? line == kMarkerLine : line.startsWith(kMarkerRow);
     if (marker) {
       m_exportRows.append(kMarkerRow);
+      line = TrimRightWhite(line);
       if (firstMarker) {
         closingMarker = true;
         break;
       }
       firstMarker = true;
-      line = TrimRightWhite(line);
       continue;
     }
     if (!firstMarker) {
@@ -152,7 +152,6 @@ bool CMessFahrtDaten::ReadMarkerFormat(bool binaryRecords) {
     if (!UsableNumbers(mm, km, m)) continue;
 
     ++records;
-    m_exportRows.append(ExportNumbers(mm, km, m) + comment);
     MESSUNG point = PointFrom(mm, km, m);
     if (binaryRecords) {
       point.SetKommentar(comment);
@@ -160,6 +159,8 @@ bool CMessFahrtDaten::ReadMarkerFormat(bool binaryRecords) {
       point.bemerkung = !comment.isEmpty();
       point.kommentar = comment;
     }
+    // The export carries the comment as the point holds it, so that reading it back gives the same point.
+    m_exportRows.append(ExportNumbers(mm, km, m) + point.kommentar);
     AppendPoint(point);
     line = ReadableLine(point);
   }
