@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "run/Messung.h"
+
+// Evaluation variants: 0 TP Eben 2007, 2 RVS 11.06.62 (limits in mm/4m); 1 TP Eben 2017
+// and 3 to 6 its merge rules (limits in mm/2m).
+namespace Auswertungsvariante {
+bool IsTpEben2007(int variant);
+bool IsTpEben2017(int variant);
+bool IsMm4mMode(int variant);
+bool IsMerge1mMode(int variant);
+bool IsMerge2mMode(int variant);
+bool IsMuldenMode(int variant);
+bool IsRvs(int variant);
+}  // namespace Auswertungsvariante
+
+// One candidate peak.
+struct WERTEPAAR {
+  MESSUNG messung;  // value, station and speed of the point
+  int p = 0;        // rounded excess, whole mm
+  int index = 0;    // position in the section's point list
+  int zelle1m = 0;
+  int zelle2m = 0;
+  bool verworfen = false;
+
+  // A flag rather than a zero value, so a peak of value 0 (limit below 0) is never mistaken for a discarded one.
+  void Clear() { verworfen = true; }
+  bool IsCleared() const { return verworfen; }
+  bool IsNotLowerThan(const WERTEPAAR& other) const { return messung.wert >= other.messung.wert; }
+  void SetWert(const MESSUNG& point) { messung.wert = point.wert; }
+};
+
+class PeakList : public std::vector<WERTEPAAR> {
+ public:
+  void RemoveCleared();
+};
+
+// The displayed points of a run, indexed once so that each section finds its points
+// without walking the whole run when the stations are monotonic.
+class SectionPointFinder {
+ public:
+  explicit SectionPointFinder(const std::vector<MESSUNG>& points);
+  // Positions of the points with low <= station < high, in run order.
+  std::vector<int> Find(int low, int high) const;
+  const std::vector<MESSUNG>& Points() const { return m_points; }
+
+ private:
+  const std::vector<MESSUNG>& m_points;
+  int m_order = 0;  // +1 rising, -1 falling, 0 neither
+};
+
+struct ErkennungsParameter {
+  int variante = 1;
+  double varianteMaxMm = 0.5;  // trough limit, mm
+  int trennwert = 0;           // separation value, 1/10 mm
+  std::vector<std::pair<int, int>> ausgeschlossen;  // excluded ranges, either order, ends included
+  std::function<int(int)> seiteVonStation;          // diagram page of a station
+};
+
+struct ErkannteUeberschreitung {
+  int station = 0;
+  int wert = 0;
+  int p = 0;
+  double geschwindigkeit = -1.0;
+  int seite = 0;
+};
+
+// The exceedances of one evaluated section from start to end (dm, run direction) with its limit.
+std::vector<ErkannteUeberschreitung> DetectPeaks(const SectionPointFinder& points, int start, int end, int limit,
+                                                 const ErkennungsParameter& parameter);

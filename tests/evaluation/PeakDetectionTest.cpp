@@ -1,0 +1,199 @@
+#include "evaluation/PeakDetection.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+struct Expected {
+  int station, wert, p;
+  bool operator==(const Expected& o) const { return station == o.station && wert == o.wert && p == o.p; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Expected& e) {
+  return os << "(" << e.station << ", " << e.wert << ", p" << e.p << ")";
+}
+
+// Points every decimetre from one station to another (either direction) at a background
+// value, with the given values at some stations.
+std::vector<MESSUNG> Profile(int from, int to, int background, const std::map<int, int>& values) {
+  std::vector<MESSUNG> points;
+  const int step = from <= to ? 1 : -1;
+  for (int s = from;; s += step) {
+    MESSUNG p;
+    p.station = s;
+    const auto hit = values.find(s);
+    p.wert = hit == values.end() ? background : hit->second;
+    points.push_back(p);
+    if (s == to) break;
+  }
+  return points;
+}
+
+struct Case {
+  const char* name;
+  int variant;
+  std::vector<MESSUNG> points;
+  int start, end, limit;
+  std::vector<Expected> expected;
+  int separation = 0;
+  double troughMm = 0.5;
+  std::vector<std::pair<int, int>> excluded = {};
+};
+
+std::vector<Expected> Detect(const Case& c) {
+  ErkennungsParameter parameter;
+  parameter.variante = c.variant;
+  parameter.varianteMaxMm = c.troughMm;
+  parameter.trennwert = c.separation;
+  parameter.ausgeschlossen = c.excluded;
+  parameter.seiteVonStation = [](int station) { return station / 1000 + 1; };
+  SectionPointFinder finder(c.points);
+  std::vector<Expected> result;
+  for (const ErkannteUeberschreitung& e : DetectPeaks(finder, c.start, c.end, c.limit, parameter)) {
+    result.push_back({e.station, e.wert, e.p});
+  }
+  return result;
+}
+
+void RunCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(Detect(c), c.expected) << c.name << " (variant " << c.variant << ")";
+}
+
+const std::map<int, int> kIsolated44_45_46 = {{100, 44}, {200, 45}, {300, 46}};
+
+}  // namespace
+
+TEST(PeakDetection, VariantTests) {
+  using namespace Auswertungsvariante;
+  const bool table[7][7] = {
+      // 2007, 2017, mm4m, merge1m, merge2m, mulden, rvs
+      {1, 0, 1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 1}, {0, 1, 0, 1, 0, 0, 0},
+      {0, 1, 0, 0, 1, 0, 0}, {0, 1, 0, 0, 0, 1, 0}, {0, 1, 0, 0, 1, 1, 0},
+  };
+  for (int v = 0; v < 7; ++v) {
+    const bool got[7] = {IsTpEben2007(v), IsTpEben2017(v), IsMm4mMode(v), IsMerge1mMode(v),
+                         IsMerge2mMode(v), IsMuldenMode(v), IsRvs(v)};
+    for (int t = 0; t < 7; ++t) EXPECT_EQ(got[t], table[v][t]) << "variant " << v << " test " << t;
+  }
+}
+
+TEST(PeakDetection, CandidatesAndRounding) {
+  RunCases({
+      {"fewer than three points", 1, Profile(0, 1, 0, {{0, 90}}), 0, 2, 40, {}},
+      {"peaks on the first and last point", 1, Profile(0, 10, 0, {{0, 90}, {10, 90}}), 0, 11, 40, {}},
+      {"rounding half up", 1, Profile(0, 400, 0, kIsolated44_45_46), 0, 400, 40, {{200, 45, 1}, {300, 46, 1}}},
+      {"rounding half down", 0, Profile(0, 400, 0, kIsolated44_45_46), 0, 400, 40, {{300, 46, 1}}},
+      {"rounding down RVS", 2, Profile(0, 400, 0, kIsolated44_45_46), 0, 400, 40, {{300, 46, 1}}},
+      {"excess 14 and 15 up", 1, Profile(0, 400, 0, {{100, 54}, {200, 55}}), 0, 400, 40, {{100, 54, 1}, {200, 55, 2}}},
+      {"excess 14 and 15 down", 0, Profile(0, 400, 0, {{100, 54}, {200, 55}}), 0, 400, 40, {{100, 54, 1}, {200, 55, 1}}},
+      {"plateau of two", 1, Profile(0, 10, 30, {{5, 50}, {6, 50}}), 0, 11, 40, {{5, 50, 1}}},
+      {"plateau on a slope", 1, Profile(0, 10, 30, {{4, 50}, {5, 60}, {6, 60}, {7, 40}}), 0, 11, 40, {{5, 60, 2}}},
+      {"limit 0 takes every positive maximum", 1, Profile(0, 100, 0, {{30, 30}, {60, 15}, {80, 4}}), 0, 100, 0,
+       {{30, 30, 3}, {60, 15, 2}}},
+      {"the upper end is not in the section", 1, Profile(0, 100, 0, {{99, 80}}), 0, 99, 40, {}},
+  });
+}
+
+TEST(PeakDetection, ExcludedRanges) {
+  const auto points = Profile(0, 300, 0, {{100, 80}, {150, 80}, {200, 80}, {250, 80}});
+  RunCases({
+      {"ends of the range included", 1, points, 0, 300, 40, {{150, 80, 4}, {250, 80, 4}}, 0, 0.5,
+       {{149, 100}, {200, 240}}},
+      {"one decimetre outside stays", 1, points, 0, 300, 40,
+       {{100, 80, 4}, {150, 80, 4}, {200, 80, 4}, {250, 80, 4}}, 0, 0.5, {{101, 149}, {201, 249}}},
+  });
+}
+
+TEST(PeakDetection, OnePerTwoMetreCell) {
+  // 10 and 15 share cell 0; 25 and 28 share cell 1.
+  const auto equal = Profile(0, 60, 0, {{10, 70}, {15, 70}, {25, 60}, {28, 90}});
+  for (int variant = 0; variant <= 6; ++variant) {
+    const std::vector<Expected> expected =
+        variant == 3 || variant == 4 || variant == 6 ? std::vector<Expected>{{28, 90, 5}}
+        : Auswertungsvariante::IsMm4mMode(variant)   ? std::vector<Expected>{{28, 90, 5}}
+                                                     : std::vector<Expected>{{10, 70, 3}, {28, 90, 5}};
+    RunCases({{"equal peaks keep the earlier", variant, equal, 0, 60, 40, expected}});
+  }
+}
+
+TEST(PeakDetection, NeighbourCellMerging) {
+  // 2-m cells 0, 1, 2, 3 from the section start 0.
+  const auto fourCells = Profile(0, 100, 0, {{5, 50}, {25, 90}, {45, 70}, {65, 30}});
+  // 1-m cells 1 and 2, which lie in 2-m cells 0 and 1.
+  const auto oneMetre = Profile(0, 60, 0, {{15, 60}, {25, 70}});
+  RunCases({
+      {"2-m cells merge in sweeps", 4, fourCells, 0, 100, 20, {{25, 90, 7}}},
+      {"variant 6 merges 2-m cells too", 6, fourCells, 0, 100, 20, {{25, 90, 7}}},
+      {"variant 1 keeps neighbours", 1, fourCells, 0, 100, 20, {{5, 50, 3}, {25, 90, 7}, {45, 70, 5}, {65, 30, 1}}},
+      {"1-m neighbours merge in variant 3", 3, oneMetre, 0, 60, 40, {{25, 70, 3}}},
+      {"variant 1 keeps 1-m neighbours", 1, oneMetre, 0, 60, 40, {{15, 60, 2}, {25, 70, 3}}},
+      {"variant 4 keeps 1-m neighbours in neighbouring 2-m cells only", 4, Profile(0, 80, 0, {{15, 60}, {45, 70}}), 0,
+       80, 40, {{15, 60, 2}, {45, 70, 3}}},
+      {"falling section counts cells downward", 4, Profile(100, 0, 0, {{95, 50}, {75, 90}, {55, 70}, {35, 30}}), 100,
+       0, 20, {{75, 90, 7}}},
+  });
+}
+
+TEST(PeakDetection, Troughs) {
+  // Above 5 from 100 to 169, the point at 170 is 5: a 70-dm trough.
+  std::map<int, int> longTrough;
+  for (int s = 100; s < 170; ++s) longTrough[s] = 10;
+  longTrough[120] = 60;
+  longTrough[150] = 80;
+  longTrough[170] = 5;
+  std::map<int, int> shortTrough = longTrough;
+  for (int s = 160; s < 170; ++s) shortTrough[s] = 5;
+  std::map<int, int> highLimit = longTrough;  // with T = 12 the 10s are no trough
+  RunCases({
+      {"long trough keeps its maximum", 5, Profile(0, 300, 0, longTrough), 0, 300, 40, {{150, 80, 4}}},
+      {"variant 6 too", 6, Profile(0, 300, 0, longTrough), 0, 300, 40, {{150, 80, 4}}},
+      {"60 dm is not longer than 6 m", 5, Profile(0, 300, 0, shortTrough), 0, 300, 40, {{120, 60, 2}, {150, 80, 4}}},
+      {"variant 1 has no trough rule", 1, Profile(0, 300, 0, longTrough), 0, 300, 40, {{120, 60, 2}, {150, 80, 4}}},
+      {"trough limit 1.2 mm", 5, Profile(0, 300, 0, highLimit), 0, 300, 40, {{120, 60, 2}, {150, 80, 4}}, 0, 1.2},
+      {"a trough open at the end changes nothing", 5, Profile(0, 169, 0, longTrough), 0, 169, 40,
+       {{120, 60, 2}, {150, 80, 4}}},
+      {"falling section measures the trough as a distance", 5, Profile(300, 0, 0, longTrough), 300, 0, 40,
+       {{150, 80, 4}}},
+  });
+}
+
+TEST(PeakDetection, ProximityAndNeighbourCellsOfTheOlderRules) {
+  RunCases({
+      {"15 dm apart", 0, Profile(0, 100, 0, {{30, 50}, {45, 60}}), 0, 100, 40, {{45, 60, 2}}},
+      {"20 dm apart merge in neighbouring cells", 0, Profile(0, 100, 10, {{30, 50}, {50, 60}}), 0, 100, 40,
+       {{50, 60, 2}}},
+      {"20 dm apart separated by a low point", 0, Profile(0, 100, 10, {{30, 50}, {40, 0}, {50, 60}}), 0, 100, 40,
+       {{30, 50, 1}, {50, 60, 2}}},
+      {"separation value from the parameters", 2, Profile(0, 100, 10, {{30, 50}, {50, 60}}), 0, 100, 40,
+       {{30, 50, 1}, {50, 60, 2}}, 10},
+      {"the earlier wins on equal values", 0, Profile(0, 100, 10, {{30, 60}, {50, 60}}), 0, 100, 40, {{30, 60, 2}}},
+      {"three close peaks", 0, Profile(0, 200, 0, {{119, 70}, {121, 60}, {140, 80}}), 0, 200, 40,
+       {{119, 70, 3}, {140, 80, 4}}},
+      {"variant 1 keeps close peaks", 1, Profile(0, 100, 0, {{30, 50}, {45, 60}}), 0, 100, 40,
+       {{30, 50, 1}, {45, 60, 2}}},
+      {"falling section merges neighbouring cells", 0, Profile(100, 0, 10, {{70, 50}, {50, 60}}), 100, 0, 40,
+       {{50, 60, 2}}},
+  });
+}
+
+TEST(PeakDetection, PagesComeFromTheLookup) {
+  Case c{"pages", 1, Profile(0, 3000, 0, {{500, 80}, {2500, 80}}), 0, 3000, 40, {}};
+  ErkennungsParameter parameter;
+  parameter.seiteVonStation = [](int station) { return station < 2000 ? 1 : 2; };
+  SectionPointFinder finder(c.points);
+  const auto found = DetectPeaks(finder, 0, 3000, 40, parameter);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].seite, 1);
+  EXPECT_EQ(found[1].seite, 2);
+}
+
+TEST(PeakDetection, SectionPointsWithoutMonotonicStations) {
+  std::vector<MESSUNG> points = Profile(0, 50, 0, {{20, 80}});
+  std::vector<MESSUNG> zigzag = Profile(60, 40, 0, {});
+  points.insert(points.end(), zigzag.begin(), zigzag.end());
+  SectionPointFinder finder(points);
+  EXPECT_EQ(finder.Find(45, 55).size(), 6u + 10u);
+  EXPECT_EQ(finder.Find(10, 10).size(), 0u);
+}
