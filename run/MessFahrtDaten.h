@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "run/Messung.h"
@@ -107,6 +108,9 @@ class CMessFahrtDaten {
   QString ExportImexport(bool decimalComma, const QString& separator) const;
 
   void Clear();
+  // All points as a reader leaves them, for runs generated in tests and benchmarks;
+  // the caller follows with a range operation, as after reading.
+  void SetAllPoints(std::vector<MESSUNG> points) { m_points = std::move(points); }
 
   // Readers: each works on the raw lines and returns true when it accepts the file.
   bool ReadPm01bs02();
