@@ -10,19 +10,13 @@ constexpr QChar kTokenSeparator = u'|';
 
 // A typed text must not end its token, its group or the stored line: brackets become
 // parentheses, a "|" becomes the broken bar and line breaks become blanks.
-QString StoredToken(const QString& text) {
-  QString token = text;
-  for (QChar& ch : token) {
-    switch (ch.unicode()) {
-      case u'[': ch = u'('; break;
-      case u']': ch = u')'; break;
-      case u'|': ch = Cp1252::ToChar(0xA6); break;
-      case u'\r':
-      case u'\n': ch = u' '; break;
-      default: break;
-    }
-  }
-  return token;
+QString StoredToken(QString text) {
+  text.replace(u'[', u'(');
+  text.replace(u']', u')');
+  text.replace(u'|', Cp1252::ToChar(0xA6));
+  text.replace(u'\r', u' ');
+  text.replace(u'\n', u' ');
+  return text;
 }
 
 }  // namespace
@@ -65,21 +59,31 @@ void Abschnitt::FromString(const QString& text) {
 
 QString Abschnitt::ToString() const {
   const QChar bar = kTokenSeparator;
-  return FormatInt(von) + bar + FormatInt(breite) + bar + GetGrenzwertText() + bar + FormatInt(reserve) + bar +
-         StoredToken(faktorK) + bar + StoredToken(einheitspreis) + bar + (bewerten ? u'1' : u'0') + bar +
-         StoredToken(fahrbahnoberflaeche) + bar + StoredToken(mittlereGeschwindigkeit) + bar +
+  return FormatInt(von) + bar + FormatInt(breite) + bar + GetGrenzwertText() + bar + FormatInt(reserve) +
+         bar + StoredToken(faktorK) + bar + StoredToken(einheitspreis) + bar + (bewerten ? u'1' : u'0') +
+         bar + StoredToken(fahrbahnoberflaeche) + bar + StoredToken(mittlereGeschwindigkeit) + bar +
          StoredToken(standardabweichung) + bar + StoredToken(varK);
 }
 
-QString Abschnitt::GetVonText() const { return DmToMeterText(von); }
+QString Abschnitt::GetVonText() const {
+  return DmToMeterText(von);
+}
 
-QString Abschnitt::GetBisText() const { return DmToMeterText(bis); }
+QString Abschnitt::GetBisText() const {
+  return DmToMeterText(bis);
+}
 
-QString Abschnitt::GetBreiteText() const { return FormatInt(breite); }
+QString Abschnitt::GetBreiteText() const {
+  return FormatInt(breite);
+}
 
-QString Abschnitt::GetGrenzwertMmText() const { return FormatFixed(grenzwert / 10.0, 1); }
+QString Abschnitt::GetGrenzwertMmText() const {
+  return FormatFixed(grenzwert / 10.0, 1);
+}
 
-QString Abschnitt::GetGrenzwertText() const { return grenzwert > 0 ? FormatInt(grenzwert) : QString(); }
+QString Abschnitt::GetGrenzwertText() const {
+  return grenzwert > 0 ? FormatInt(grenzwert) : QString();
+}
 
 bool Abschnitt::ContainsStation(int station) const {
   return (von <= station && station < bis) || (bis <= station && station < von);

@@ -52,7 +52,8 @@ void AbschnittListe::Normalize() {
 
 void AbschnittListe::ComputeSpeedStatsForStations(const CMessFahrtDaten& run) {
   Normalize();
-  SpeedStatistics::FillForStations(run.GetDisplayed(), std::span<Abschnitt>(m_sections.data(), m_sections.size()));
+  SpeedStatistics::FillForStations(run.GetDisplayed(),
+                                   std::span<Abschnitt>(m_sections.data(), m_sections.size()));
 }
 
 void AbschnittListe::SetAt(const CMessFahrtDaten& run, int i, const QString& text) {
@@ -103,8 +104,9 @@ BewertungsTest::BewertungsTest(const AbschnittListe& list) {
 
 bool BewertungsTest::IsStationEvaluated(int station) const {
   // The last stretch that begins at or below the station is the only one that can hold it.
-  const auto after = std::upper_bound(m_excluded.begin(), m_excluded.end(), station,
-                                      [](int value, const std::pair<int, int>& stretch) { return value < stretch.first; });
+  const auto after =
+      std::upper_bound(m_excluded.begin(), m_excluded.end(), station,
+                       [](int value, const std::pair<int, int>& stretch) { return value < stretch.first; });
   if (after == m_excluded.begin()) return true;
   return station >= std::prev(after)->second;
 }

@@ -108,7 +108,8 @@ std::vector<int> FindPointIndexes(const std::vector<MESSUNG>& points, const std:
   // taken ones, so every station is taken once and the pairs are walked once.
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&stations](size_t a, size_t b) { return stations[a] < stations[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&stations](size_t a, size_t b) { return stations[a] < stations[b]; });
   std::vector<int> sorted(count);
   for (size_t p = 0; p < count; ++p) sorted[p] = stations[order[p]];
   std::vector<size_t> nextFree(count + 1);
@@ -125,7 +126,8 @@ std::vector<int> FindPointIndexes(const std::vector<MESSUNG>& points, const std:
     const int next = points[i + 1].station;
     const int low = std::min(here, next);
     const int high = std::max(here, next);
-    size_t p = findFree(static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), low) - sorted.begin()));
+    size_t p =
+        findFree(static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), low) - sorted.begin()));
     while (p < count && sorted[p] <= high) {
       const int station = sorted[p];
       const bool onlyNext = station != here && station == next;

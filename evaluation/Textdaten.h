@@ -9,7 +9,9 @@
 inline constexpr int kTextgruppen = 6;
 
 // A group index usable for the colour table: any value outside it draws in group 0.
-inline int FarbgruppeOf(int gruppe) { return gruppe >= 0 && gruppe < kTextgruppen ? gruppe : 0; }
+inline int FarbgruppeOf(int gruppe) {
+  return gruppe >= 0 && gruppe < kTextgruppen ? gruppe : 0;
+}
 
 // A free text or a measurement comment.
 struct TEXTDATEN {

@@ -13,7 +13,9 @@ bool IsAsciiLetter(QChar ch) {
 
 }  // namespace
 
-CKopfdatenSplitter::CKopfdatenSplitter(const QString& text) : m_text(text) { DetectLabels(); }
+CKopfdatenSplitter::CKopfdatenSplitter(const QString& text) : m_text(text) {
+  DetectLabels();
+}
 
 void CKopfdatenSplitter::DetectLabels() {
   m_index = 0;

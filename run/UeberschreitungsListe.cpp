@@ -90,11 +90,13 @@ int CUeberschreitungsListe::FirstIndexOfStation(int station) const {
 
 void CUeberschreitungsListe::Sort() {
   if (m_aufsteigend) {
-    std::stable_sort(m_records.begin(), m_records.end(),
-                     [](const UEBERSCHREITUNG& a, const UEBERSCHREITUNG& b) { return a.station < b.station; });
+    std::stable_sort(
+        m_records.begin(), m_records.end(),
+        [](const UEBERSCHREITUNG& a, const UEBERSCHREITUNG& b) { return a.station < b.station; });
   } else {
-    std::stable_sort(m_records.begin(), m_records.end(),
-                     [](const UEBERSCHREITUNG& a, const UEBERSCHREITUNG& b) { return a.station > b.station; });
+    std::stable_sort(
+        m_records.begin(), m_records.end(),
+        [](const UEBERSCHREITUNG& a, const UEBERSCHREITUNG& b) { return a.station > b.station; });
   }
   for (int i = 0; i < GetCount(); ++i) m_records[i].laufendeNummer = i + 1;
   m_dirty = false;
@@ -105,7 +107,8 @@ void CUeberschreitungsListe::RemoveOutsideRanges(const BereichOhneErkennungListe
   // The ranges merged into sorted, disjoint stretches, so that each record costs one search.
   std::vector<std::pair<int, int>> stretches;
   stretches.reserve(ranges.size());
-  for (const BEREICH_OHNE_ERKENNUNG_DATEN& range : ranges) stretches.emplace_back(range.GetLow(), range.GetHigh());
+  for (const BEREICH_OHNE_ERKENNUNG_DATEN& range : ranges)
+    stretches.emplace_back(range.GetLow(), range.GetHigh());
   std::sort(stretches.begin(), stretches.end());
   std::vector<std::pair<int, int>> merged;
   for (const auto& stretch : stretches) {
@@ -116,8 +119,9 @@ void CUeberschreitungsListe::RemoveOutsideRanges(const BereichOhneErkennungListe
     }
   }
   const auto inside = [&merged](int station) {
-    const auto after = std::upper_bound(merged.begin(), merged.end(), station,
-                                        [](int value, const std::pair<int, int>& s) { return value < s.first; });
+    const auto after =
+        std::upper_bound(merged.begin(), merged.end(), station,
+                         [](int value, const std::pair<int, int>& s) { return value < s.first; });
     return after != merged.begin() && station <= std::prev(after)->second;
   };
   std::erase_if(m_records, [&inside](const UEBERSCHREITUNG& record) { return !inside(record.station); });
@@ -144,8 +148,8 @@ void CUeberschreitungsListe::LoadRecords(const QString& text) {
   GroupReader groups(text, QStringLiteral("["), QStringLiteral("]"));
   for (QString group = groups.Next(); !group.isEmpty(); group = groups.Next()) {
     const auto field = [&group](int n) { return GetFieldByChar(group, u';', n); };
-    Add(intval(field(0)), intval(field(1)), intval(field(2)), StrToDouble(field(7)), UEBERSCHREITUNG::kKeineSeite,
-        field(5) != QLatin1String("0"));
+    Add(intval(field(0)), intval(field(1)), intval(field(2)), StrToDouble(field(7)),
+        UEBERSCHREITUNG::kKeineSeite, field(5) != QLatin1String("0"));
   }
 }
 
@@ -166,7 +170,9 @@ QString CUeberschreitungsListe::GetParameterFeld6() const {
   return GetFieldBySeparator(m_abzugsParameter, QStringLiteral(";"), 6);
 }
 
-int CUeberschreitungsListe::GetTrennwert() const { return intval(GetParameterFeld6()); }
+int CUeberschreitungsListe::GetTrennwert() const {
+  return intval(GetParameterFeld6());
+}
 
 QString CUeberschreitungsListe::CleanBemerkungText(const QString& text) {
   QString clean = LineBreaksToMarkers(BracketsToParentheses(text));
@@ -174,13 +180,16 @@ QString CUeberschreitungsListe::CleanBemerkungText(const QString& text) {
   return clean;
 }
 
-QString CUeberschreitungsListe::BuildBemerkung(const QString& text, const QString& druckToken, bool abschliessen) {
+QString CUeberschreitungsListe::BuildBemerkung(const QString& text, const QString& druckToken,
+                                               bool abschliessen) {
   QString bemerkung = CleanBemerkungText(text) + kFeldTrenner + CleanBemerkungText(druckToken);
   if (abschliessen) bemerkung += kFeldTrenner;
   return bemerkung;
 }
 
-QString CUeberschreitungsListe::StationKey(int station) { return FormatInt(station); }
+QString CUeberschreitungsListe::StationKey(int station) {
+  return FormatInt(station);
+}
 
 void CUeberschreitungsListe::SetBemerkung(const QString& key, const QString& bemerkung) {
   const QString trimmed = TrimRightWhite(bemerkung);
@@ -205,9 +214,9 @@ void CUeberschreitungsListe::LoadBemerkungen(const QString& text) {
   GroupReader groups(text, QStringLiteral("["), QStringLiteral("]"));
   for (QString group = groups.Next(); !group.isEmpty(); group = groups.Next()) {
     const QString separator(kFeldTrenner);
-    m_bemerkungen.insert(GetFieldBySeparator(group, separator, 0), GetFieldBySeparator(group, separator, 1) +
-                                                                       kFeldTrenner +
-                                                                       GetFieldBySeparator(group, separator, 2));
+    m_bemerkungen.insert(
+        GetFieldBySeparator(group, separator, 0),
+        GetFieldBySeparator(group, separator, 1) + kFeldTrenner + GetFieldBySeparator(group, separator, 2));
   }
 }
 
@@ -225,8 +234,9 @@ void CUeberschreitungsListe::GetBerichtszeilen(QStringList& rows) const {
   const QChar bar = u'|';
   for (const UEBERSCHREITUNG& record : m_records) {
     rows.append(QStringLiteral("<<<") + FormatInt(record.station) + bar + FormatInt(record.p) + bar +
-                FormatInt(record.pQuadrat) + bar + EscapeBerichtsfeld(GetBemerkung(StationKey(record.station))) +
-                bar + (record.beruecksichtigt ? u'1' : u'0') + bar + bar + FormatFixed(record.geschwindigkeit, 1) +
+                FormatInt(record.pQuadrat) + bar +
+                EscapeBerichtsfeld(GetBemerkung(StationKey(record.station))) + bar +
+                (record.beruecksichtigt ? u'1' : u'0') + bar + bar + FormatFixed(record.geschwindigkeit, 1) +
                 QStringLiteral(">>>"));
   }
 }

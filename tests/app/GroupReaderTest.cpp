@@ -1,8 +1,7 @@
-#include "app/GroupReader.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/GroupReader.h"
 #include "app/TextHelpers.h"
 
 // The reader must give exactly the groups that GetEnclosedText gives for n = 0, 1, 2, ...
@@ -13,10 +12,18 @@ TEST(GroupReader, GivesTheGroupsOfGetEnclosedTextInOrder) {
     const char* close;
   };
   const Case cases[] = {
-      {"[a][b][c]", "[", "]"},        {"x[a]y[b]z", "[", "]"},     {"[a[b]c]", "[", "]"},
-      {"[a][][c]", "[", "]"},         {"[a][b", "[", "]"},         {"]a[b]", "[", "]"},
-      {"[[[[x]", "[", "]"},           {"", "[", "]"},               {"[ab]]][cd]", "[", "]"},
-      {"<<<1|2>>><<<3>>>", "<<<", ">>>"}, {"<<<a<<<b>>>>>>", "<<<", ">>>"}, {"{x}{y}", "{", "}"},
+      {"[a][b][c]", "[", "]"},
+      {"x[a]y[b]z", "[", "]"},
+      {"[a[b]c]", "[", "]"},
+      {"[a][][c]", "[", "]"},
+      {"[a][b", "[", "]"},
+      {"]a[b]", "[", "]"},
+      {"[[[[x]", "[", "]"},
+      {"", "[", "]"},
+      {"[ab]]][cd]", "[", "]"},
+      {"<<<1|2>>><<<3>>>", "<<<", ">>>"},
+      {"<<<a<<<b>>>>>>", "<<<", ">>>"},
+      {"{x}{y}", "{", "}"},
   };
   for (const Case& c : cases) {
     GroupReader reader(c.text, c.open, c.close);

@@ -1,5 +1,3 @@
-#include "evaluation/AbschnittListe.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "app/Conversions.h"
+#include "evaluation/AbschnittListe.h"
 #include "evaluation/SpeedStatistics.h"
 #include "run/MessFahrtDaten.h"
 
@@ -73,17 +72,42 @@ TEST(AbschnittListe, ParsingAndNormalisation) {
   };
   const Case cases[] = {
       {"empty value", "", 0, 1000, {}, {}},
-      {"an empty group hides the groups behind it", Group(0, 40) + "[]" + Group(500, 50), 0, 1000, {{0, 1000}}, {40}},
+      {"an empty group hides the groups behind it",
+       Group(0, 40) + "[]" + Group(500, 50),
+       0,
+       1000,
+       {{0, 1000}},
+       {40}},
       {"zero-length section on a rising run is removed",
-       Group(0, 40) + Group(500, 41) + Group(500, 42), 0, 1000, {{0, 500}, {500, 1000}}, {40, 42}},
-      {"start below a narrowed range is raised", Group(0, 40) + Group(600, 41), 200, 1000, {{200, 600}, {600, 1000}},
+       Group(0, 40) + Group(500, 41) + Group(500, 42),
+       0,
+       1000,
+       {{0, 500}, {500, 1000}},
+       {40, 42}},
+      {"start below a narrowed range is raised",
+       Group(0, 40) + Group(600, 41),
+       200,
+       1000,
+       {{200, 600}, {600, 1000}},
        {40, 41}},
-      {"two starts below the range: the first one vanishes", Group(0, 40) + Group(100, 41) + Group(500, 42), 200,
-       1000, {{200, 500}, {500, 1000}}, {41, 42}},
-      {"falling run keeps zero length and lowers starts", Group(1100, 40) + Group(1000, 41), 1000, 0,
-       {{1000, 1000}, {1000, 0}}, {40, 41}},
-      {"start beyond the narrowed end runs backwards", Group(0) + Group(500) + Group(800), 0, 700,
-       {{0, 500}, {500, 700}, {800, 700}}, {0, 0, 0}},
+      {"two starts below the range: the first one vanishes",
+       Group(0, 40) + Group(100, 41) + Group(500, 42),
+       200,
+       1000,
+       {{200, 500}, {500, 1000}},
+       {41, 42}},
+      {"falling run keeps zero length and lowers starts",
+       Group(1100, 40) + Group(1000, 41),
+       1000,
+       0,
+       {{1000, 1000}, {1000, 0}},
+       {40, 41}},
+      {"start beyond the narrowed end runs backwards",
+       Group(0) + Group(500) + Group(800),
+       0,
+       700,
+       {{0, 500}, {500, 700}, {800, 700}},
+       {0, 0, 0}},
       {"text outside groups is ignored", "x" + Group(0, 40) + "y", 0, 100, {{0, 100}}, {40}},
   };
   for (const Case& c : cases) {
@@ -116,7 +140,7 @@ TEST(AbschnittListe, EmptyListWritesAnEmptyText) {
 TEST(AbschnittListe, IsStationEvaluated) {
   AbschnittListe list;
   list.FromString("[0|300||10|||1][100|300||10|||0][300|300||10|||1]", 0, 500);
-  const std::pair<int, bool> cases[] = {{-5, true}, {0, true},   {99, true},  {100, false},
+  const std::pair<int, bool> cases[] = {{-5, true},   {0, true},   {99, true},  {100, false},
                                         {299, false}, {300, true}, {499, true}, {600, true}};
   for (const auto& [station, evaluated] : cases) {
     EXPECT_EQ(list.IsStationEvaluated(station), evaluated) << station;
@@ -141,7 +165,8 @@ TEST(AbschnittListe, PreparedTestAnswersLikeThePlainWalk) {
     }
     const BewertungsTest test(list);
     for (int s = -60; s <= 260; ++s) {
-      ASSERT_EQ(test.IsStationEvaluated(s), list.IsStationEvaluated(s)) << "round " << round << " station " << s;
+      ASSERT_EQ(test.IsStationEvaluated(s), list.IsStationEvaluated(s))
+          << "round " << round << " station " << s;
     }
   }
 }
@@ -211,12 +236,12 @@ TEST(SpeedStatistics, StationsMapToPointIndexes) {
     const char* mean;
   };
   const Case cases[] = {
-      {0, 20, 0, 2, "51.0"},       // end index exclusive: the point at 20 belongs to the next section
-      {20, 41, 2, 5, "56.0"},      // a rising section's end beyond the points runs to the last point
-      {5, 25, 0, 2, "51.0"},       // stations between points take the pair's first point
-      {100, 200, -1, 5, ""},      // a rising section wholly beyond the points has no statistics
-      {100, 20, 0, 2, "51.0"},     // a backwards section's start beyond the points counts from point 0
-      {30, 10, 3, 1, ""},          // backwards over the points: nothing lies between
+      {0, 20, 0, 2, "51.0"},    // end index exclusive: the point at 20 belongs to the next section
+      {20, 41, 2, 5, "56.0"},   // a rising section's end beyond the points runs to the last point
+      {5, 25, 0, 2, "51.0"},    // stations between points take the pair's first point
+      {100, 200, -1, 5, ""},    // a rising section wholly beyond the points has no statistics
+      {100, 20, 0, 2, "51.0"},  // a backwards section's start beyond the points counts from point 0
+      {30, 10, 3, 1, ""},       // backwards over the points: nothing lies between
   };
   for (const Case& c : cases) {
     Abschnitt section;
@@ -289,7 +314,8 @@ TEST(SpeedStatistics, RunningSumsAgreeWithTwoPasses) {
   std::mt19937 random(3);
   std::uniform_real_distribution<double> speed(20.0, 120.0);
   std::vector<MESSUNG> points(20000);
-  for (MESSUNG& point : points) point.geschwindigkeit = random() % 10 == 0 ? -1.0 : std::round(speed(random) * 10) / 10;
+  for (MESSUNG& point : points)
+    point.geschwindigkeit = random() % 10 == 0 ? -1.0 : std::round(speed(random) * 10) / 10;
   const SpeedStatistics statistics(points);
   for (int round = 0; round < 300; ++round) {
     int first = static_cast<int>(random() % points.size());
@@ -314,7 +340,8 @@ TEST(SpeedStatistics, RunningSumsAgreeWithTwoPasses) {
     const long double mean = sum / count;
     long double squares = 0;
     for (int i = first; i < end; ++i) {
-      if (points[i].HasSpeed()) squares += (points[i].geschwindigkeit - mean) * (points[i].geschwindigkeit - mean);
+      if (points[i].HasSpeed())
+        squares += (points[i].geschwindigkeit - mean) * (points[i].geschwindigkeit - mean);
     }
     const double deviation = std::sqrt(static_cast<double>(squares / (count - 1)));
     // Within the rounding of the printed decimal (a tie may round either way).
@@ -359,10 +386,16 @@ TEST(AutoAbschnitte, Variants) {
   };
   const Case cases[] = {
       {"only the last point differs", {{0, -1, 350}, {10, -1, 350}, {20, -1, 400}}, {{0, 21}}, 0, 21},
-      {"a point limit opens a section", {{0, -1, 350, 40}, {10, -1, 350, 50}, {20, -1, 350, 50}},
-       {{0, 10}, {10, 21}}, 0, 21},
-      {"falling run: starts one beyond", {{40, -1, 350}, {30, -1, 350}, {20, -1, 400}, {10, -1, 400}},
-       {{41, 21}, {21, 10}}, 41, 10},
+      {"a point limit opens a section",
+       {{0, -1, 350, 40}, {10, -1, 350, 50}, {20, -1, 350, 50}},
+       {{0, 10}, {10, 21}},
+       0,
+       21},
+      {"falling run: starts one beyond",
+       {{40, -1, 350}, {30, -1, 350}, {20, -1, 400}, {10, -1, 400}},
+       {{41, 21}, {21, 10}},
+       41,
+       10},
       {"one point", {{50, -1, 300}}, {{51, 50}}, 51, 50},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,10 @@
-#include "evaluation/Abschnitt.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "TestSupport.h"
 #include "app/TextHelpers.h"
+#include "evaluation/Abschnitt.h"
 
 namespace {
 
@@ -81,7 +80,10 @@ TEST(Abschnitt, ReadingTokens) {
 TEST(Abschnitt, LimitTexts) {
   const std::tuple<int, const char*, const char*> cases[] = {
       // limit, GetGrenzwertText (t2), GetGrenzwertMmText
-      {40, "40", "4.0"}, {0, "", "0.0"}, {-1, "", "-0.1"}, {125, "125", "12.5"},
+      {40, "40", "4.0"},
+      {0, "", "0.0"},
+      {-1, "", "-0.1"},
+      {125, "125", "12.5"},
   };
   for (const auto& [limit, token, mm] : cases) {
     Abschnitt section;
@@ -121,9 +123,9 @@ TEST(Abschnitt, TypedTextsKeepTheStoredFormIntact) {
 TEST(Abschnitt, ContainsStation) {
   const std::tuple<int, int, int, bool> cases[] = {
       // start, end, station, contained
-      {800, 400, 400, true}, {800, 400, 800, false}, {800, 400, 600, true}, {800, 400, 399, false},
-      {400, 800, 400, true}, {400, 800, 800, false}, {400, 800, 799, true}, {400, 800, 801, false},
-      {500, 500, 500, false},
+      {800, 400, 400, true},  {800, 400, 800, false}, {800, 400, 600, true},
+      {800, 400, 399, false}, {400, 800, 400, true},  {400, 800, 800, false},
+      {400, 800, 799, true},  {400, 800, 801, false}, {500, 500, 500, false},
   };
   for (const auto& [start, end, station, contained] : cases) {
     Abschnitt section;

@@ -1,9 +1,8 @@
-#include "evaluation/Textdaten.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "evaluation/BereichOhneErkennungDaten.h"
+#include "evaluation/Textdaten.h"
 
 TEST(Textdaten, NewRecordsAndMetres) {
   TEXTDATEN text;

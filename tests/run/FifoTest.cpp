@@ -1,8 +1,7 @@
-#include "run/Fifo.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "run/Fifo.h"
 
 TEST(Fifo, NewestFirstWithinTheCapacity) {
   CFifo fifo;

@@ -1,10 +1,9 @@
-#include "run/KopfdatenSplitter.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "TestSupport.h"
+#include "run/KopfdatenSplitter.h"
 
 namespace {
 
@@ -24,7 +23,10 @@ std::vector<Pair> Split(const QString& text, int calls) {
 }  // namespace
 
 TEST(KopfdatenSplitter, LabelledText) {
-  const QString text = W("Zeitstempel:12.03.2024 10:15\xBF" "Dienststelle: Bauamt \xBF" "ohne Doppelpunkt\xBF");
+  const QString text =
+      W("Zeitstempel:12.03.2024 10:15\xBF"
+        "Dienststelle: Bauamt \xBF"
+        "ohne Doppelpunkt\xBF");
   EXPECT_TRUE(CKopfdatenSplitter(text).IsLabelled());
   const std::vector<Pair> expected = {
       {"Zeitstempel:", "12.03.2024 10:15"},
@@ -37,30 +39,57 @@ TEST(KopfdatenSplitter, LabelledText) {
 }
 
 TEST(KopfdatenSplitter, PlainTextGetsTheDefaultLabels) {
-  const QString text = W("12.03.2024\xBF" "Bauamt\xBF" "Abt. 3\xBF" "Meier\xBF" "B\xBF" "12\xBF" "x\xBF" "y");
+  const QString text =
+      W("12.03.2024\xBF"
+        "Bauamt\xBF"
+        "Abt. 3\xBF"
+        "Meier\xBF"
+        "B\xBF"
+        "12\xBF"
+        "x\xBF"
+        "y");
   EXPECT_FALSE(CKopfdatenSplitter(text).IsLabelled());
   const std::vector<Pair> expected = {
-      {"Messzeitpunkt", "12.03.2024"}, {"Dienststelle", "Bauamt"}, {"Abteilung", "Abt. 3"},
-      {W("Pr\xFC" "fer"), "Meier"},    {"Str.-Typ", "B"},          {"Str.-Nr.", "12"},
-      {"", "x"},                       {"", "y"},                  {"", ""},
+      {"Messzeitpunkt", "12.03.2024"},
+      {"Dienststelle", "Bauamt"},
+      {"Abteilung", "Abt. 3"},
+      {W("Pr\xFC"
+         "fer"),
+       "Meier"},
+      {"Str.-Typ", "B"},
+      {"Str.-Nr.", "12"},
+      {"", "x"},
+      {"", "y"},
+      {"", ""},
   };
   EXPECT_EQ(Split(text, 9), expected);
 }
 
 TEST(KopfdatenSplitter, WhatMakesATextLabelled) {
   const std::pair<const char*, bool> cases[] = {
-      {"Zeit:x", true},       {"Abc:x", false},     {"Str.-Typ:B", false}, {"12.03.2024", false},
-      {"Pr\xFC" "fer:x", false}, {"Name :x", false}, {"abcd", false},       {"", false},
+      {"Zeit:x", true},
+      {"Abc:x", false},
+      {"Str.-Typ:B", false},
+      {"12.03.2024", false},
+      {"Pr\xFC"
+       "fer:x",
+       false},
+      {"Name :x", false},
+      {"abcd", false},
+      {"", false},
       {"ABCDEFGH:", true},
   };
-  for (const auto& [text, labelled] : cases) EXPECT_EQ(CKopfdatenSplitter(W(text)).IsLabelled(), labelled) << text;
+  for (const auto& [text, labelled] : cases)
+    EXPECT_EQ(CKopfdatenSplitter(W(text)).IsLabelled(), labelled) << text;
 
   // A label that does not count as one gives the default label and the whole field.
   EXPECT_EQ(Split(W("Str.-Typ: B\xBF"), 1), (std::vector<Pair>{{"Messzeitpunkt", "Str.-Typ: B"}}));
 }
 
 TEST(KopfdatenSplitter, DetectLabelsStartsAgain) {
-  CKopfdatenSplitter splitter(W("Name:a\xBF" "Ort:b"));
+  CKopfdatenSplitter splitter(
+      W("Name:a\xBF"
+        "Ort:b"));
   QString label, value;
   splitter.GetNext(label, value);
   splitter.GetNext(label, value);

@@ -1,5 +1,3 @@
-#include "run/UeberschreitungsListe.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,6 +6,7 @@
 #include "TestSupport.h"
 #include "app/GroupReader.h"
 #include "app/TextHelpers.h"
+#include "run/UeberschreitungsListe.h"
 
 namespace {
 
@@ -100,7 +99,8 @@ TEST(UeberschreitungsListe, ReadingStoredRecords) {
       {"[100;45;2;1;3;x;;-1.0;;]", 100, 45, 2, true, -1.0},
       {"[100;45;2]", 100, 45, 2, true, 0.0},
       {"[abc;;7x]", 0, 0, 7, true, 0.0},
-      {"[99999999999;-99999999999;3]", std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 3, true, 0},
+      {"[99999999999;-99999999999;3]", std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 3,
+       true, 0},
   };
   for (const Case& c : cases) {
     CUeberschreitungsListe list;
@@ -271,7 +271,9 @@ TEST(UeberschreitungsListe, TypedRemarksCannotBreakTheStoredForm) {
   const Case cases[] = {
       {"Riss [2 cm] im Belag", "Riss (2 cm) im Belag"},
       {"Wert ]x[", "Wert )x("},
-      {"Frage\xBF" "1", "Frage?1"},
+      {"Frage\xBF"
+       "1",
+       "Frage?1"},
       {"zwei\r\nZeilen\nund\rmehr", "zwei{{CRLF}}Zeilen{{CRLF}}und{{CRLF}}mehr"},
   };
   for (const Case& c : cases) {
@@ -312,16 +314,28 @@ TEST(UeberschreitungsListe, ReportRows) {
   list.SetBemerkung("1234", "Riss{{CRLF}}Zeile 2" + kMark + "1" + kMark);
   QStringList rows{"vorher"};
   list.GetBerichtszeilen(rows);  // appended, in the present order
-  EXPECT_EQ(rows, (QStringList{"vorher", "<<<1234|3|9|Riss{{CRLF}}Zeile 2" + kMark + "1" + kMark + "|1||51.2>>>",
-                               "<<<-50|12|144||0||-1.0>>>"}));
+  EXPECT_EQ(rows,
+            (QStringList{"vorher", "<<<1234|3|9|Riss{{CRLF}}Zeile 2" + kMark + "1" + kMark + "|1||51.2>>>",
+                         "<<<-50|12|144||0||-1.0>>>"}));
 }
 
 // A typed "|", "<<<", ">>>" or "{{BOK}}" used to shift a row's fields or turn it into
 // another kind of line; the remark is escaped in the row and restored when read.
 TEST(UeberschreitungsListe, RemarksCannotShiftTheFieldsOfAReportRow) {
   const char* const remarks[] = {
-      "a|b",  "<<<x>>>",     "{{BOK}}",   "{{{BOK}}}", "100%",   "%7C",       "<|>%",
-      "",     "{{CRLF}}|",   "FF x",      "50 % | <", "{{BOK}", "{{CRLF}}{{BOK}}{{CRLF}}",
+      "a|b",
+      "<<<x>>>",
+      "{{BOK}}",
+      "{{{BOK}}}",
+      "100%",
+      "%7C",
+      "<|>%",
+      "",
+      "{{CRLF}}|",
+      "FF x",
+      "50 % | <",
+      "{{BOK}",
+      "{{CRLF}}{{BOK}}{{CRLF}}",
   };
   for (const char* typed : remarks) {
     CUeberschreitungsListe list;
@@ -344,8 +358,10 @@ TEST(UeberschreitungsListe, RemarksCannotShiftTheFieldsOfAReportRow) {
     EXPECT_EQ(CUeberschreitungsListe::UnescapeBerichtsfeld(GetFieldBySeparator(field, kMark, 0)), W(typed));
   }
   // Plain remarks are written as they are.
-  EXPECT_EQ(CUeberschreitungsListe::EscapeBerichtsfeld(W("Riss 2 cm \xE4{{CRLF}}x\xBF" "1")),
-            W("Riss 2 cm \xE4{{CRLF}}x\xBF" "1"));
+  EXPECT_EQ(CUeberschreitungsListe::EscapeBerichtsfeld(W("Riss 2 cm \xE4{{CRLF}}x\xBF"
+                                                         "1")),
+            W("Riss 2 cm \xE4{{CRLF}}x\xBF"
+              "1"));
   EXPECT_EQ(CUeberschreitungsListe::EscapeBerichtsfeld("a|b<c>d%"), "a%7Cb%3Cc%3Ed%25");
   // A "%" that no escaping wrote stays.
   EXPECT_EQ(CUeberschreitungsListe::UnescapeBerichtsfeld("50%, %G1, %7"), "50%, %G1, %7");
