@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "run/Messung.h"
 
 class QFile;
+class Abschnitt;
+class AbschnittListe;
 
 // One measurement run: the points read from one run file, the subset in the displayed
 // station range, the header data, the limit and the adjustments the user applied.
@@ -91,12 +94,23 @@ class CMessFahrtDaten {
   const std::vector<MESSUNG>& GetDisplayed() const { return m_displayed; }
   const std::vector<MESSUNG>& GetAllPoints() const { return m_points; }
 
+  // Speed statistics and automatic sections. A list, when given, leaves out points in
+  // sections that are not evaluated.
+  void ComputeSpeedStats(Abschnitt& section, const AbschnittListe* list) const;
+  void ComputeSpeedStatsForStations(Abschnitt& section) const;
+  void ComputeSpeedStatsAll(Abschnitt& section, const AbschnittListe* list) const;
+  // One section for every stretch of equal lane width and point limit.
+  void BuildAutoAbschnitte(Abschnitt& whole, AbschnittListe& list) const;
+
   const QStringList& GetRawLines() const { return m_rawLines; }
   QString GetRawText() const;
   const QStringList& GetExportRows() const { return m_exportRows; }
   QString ExportImexport(bool decimalComma, const QString& separator) const;
 
   void Clear();
+  // All points as a reader leaves them, for runs generated in tests and benchmarks;
+  // the caller follows with a range operation, as after reading.
+  void SetAllPoints(std::vector<MESSUNG> points) { m_points = std::move(points); }
 
   // Readers: each works on the raw lines and returns true when it accepts the file.
   bool ReadPm01bs02();

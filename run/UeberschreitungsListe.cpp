@@ -1,0 +1,277 @@
+#include "run/UeberschreitungsListe.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/Conversions.h"
+#include "app/GroupReader.h"
+#include "app/TextHelpers.h"
+
+namespace {
+
+const QChar kFeldTrenner(0xBF);  // '¿'
+const QString kZeilenumbruch = QStringLiteral("{{CRLF}}");
+const QString kBereichsMarke = QStringLiteral("{{BOK}}");
+
+QString BracketsToParentheses(QString text) {
+  text.replace(u'[', u'(');
+  text.replace(u']', u')');
+  return text;
+}
+
+QString LineBreaksToMarkers(QString text) {
+  text.replace(QStringLiteral("\r\n"), kZeilenumbruch);
+  text.replace(u'\r', kZeilenumbruch);
+  text.replace(u'\n', kZeilenumbruch);
+  return text;
+}
+
+void AppendPercentCode(QString& text, QChar ch) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const unsigned code = ch.unicode();
+  text += u'%';
+  text += QLatin1Char(kHex[(code >> 4) & 0xF]);
+  text += QLatin1Char(kHex[code & 0xF]);
+}
+
+int HexDigit(QChar ch) {
+  const char16_t c = ch.unicode();
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void CUeberschreitungsListe::Add(int station, int wert, int p, double geschwindigkeit, int seite,
+                                 bool beruecksichtigt) {
+  UEBERSCHREITUNG record;
+  record.seite = seite;
+  record.station = station;
+  record.wert = wert;
+  record.p = p;
+  record.laufendeNummer = 0;
+  record.pQuadrat = TruncToInt(static_cast<double>(p) * p + 0.00001);
+  record.beruecksichtigt = beruecksichtigt;
+  record.geschwindigkeit = geschwindigkeit;
+  m_records.push_back(record);
+  m_dirty = true;
+  m_stationIndexValid = false;
+}
+
+bool CUeberschreitungsListe::GetAt(int i, UEBERSCHREITUNG& record) {
+  if (m_dirty) Sort();
+  if (i < 0 || i >= GetCount()) {
+    record = UEBERSCHREITUNG();
+    return false;
+  }
+  record = m_records[i];
+  return true;
+}
+
+void CUeberschreitungsListe::SetSeite(int i, int seite) {
+  if (i >= 0 && i < GetCount()) m_records[i].seite = seite;
+}
+
+void CUeberschreitungsListe::SetBeruecksichtigt(int station, bool beruecksichtigt) {
+  const int i = FirstIndexOfStation(station);
+  if (i >= 0) m_records[i].beruecksichtigt = beruecksichtigt;
+}
+
+int CUeberschreitungsListe::FirstIndexOfStation(int station) const {
+  if (!m_stationIndexValid) {
+    m_firstOfStation.clear();
+    for (int i = GetCount() - 1; i >= 0; --i) m_firstOfStation.insert(m_records[i].station, i);
+    m_stationIndexValid = true;
+  }
+  return m_firstOfStation.value(station, -1);
+}
+
+void CUeberschreitungsListe::Sort() {
+  if (m_aufsteigend) {
+    std::stable_sort(
+        m_records.begin(), m_records.end(),
+        [](const UEBERSCHREITUNG& a, const UEBERSCHREITUNG& b) { return a.station < b.station; });
+  } else {
+    std::stable_sort(
+        m_records.begin(), m_records.end(),
+        [](const UEBERSCHREITUNG& a, const UEBERSCHREITUNG& b) { return a.station > b.station; });
+  }
+  for (int i = 0; i < GetCount(); ++i) m_records[i].laufendeNummer = i + 1;
+  m_dirty = false;
+  m_stationIndexValid = false;
+}
+
+void CUeberschreitungsListe::RemoveOutsideRanges(const BereichOhneErkennungListe& ranges) {
+  // The ranges merged into sorted, disjoint stretches, so that each record costs one search.
+  std::vector<std::pair<int, int>> stretches;
+  stretches.reserve(ranges.size());
+  for (const BEREICH_OHNE_ERKENNUNG_DATEN& range : ranges)
+    stretches.emplace_back(range.GetLow(), range.GetHigh());
+  std::sort(stretches.begin(), stretches.end());
+  std::vector<std::pair<int, int>> merged;
+  for (const auto& stretch : stretches) {
+    if (!merged.empty() && stretch.first <= merged.back().second) {
+      merged.back().second = std::max(merged.back().second, stretch.second);
+    } else {
+      merged.push_back(stretch);
+    }
+  }
+  const auto inside = [&merged](int station) {
+    const auto after =
+        std::upper_bound(merged.begin(), merged.end(), station,
+                         [](int value, const std::pair<int, int>& s) { return value < s.first; });
+    return after != merged.begin() && station <= std::prev(after)->second;
+  };
+  std::erase_if(m_records, [&inside](const UEBERSCHREITUNG& record) { return !inside(record.station); });
+  for (UEBERSCHREITUNG& record : m_records) record.beruecksichtigt = false;
+  m_stationIndexValid = false;
+}
+
+QString CUeberschreitungsListe::SaveRecords() const {
+  QString text;
+  text.reserve(static_cast<qsizetype>(m_records.size()) * 40);
+  const QChar semicolon = u';';
+  for (const UEBERSCHREITUNG& record : m_records) {
+    text += u'[';
+    text += FormatInt(record.station) + semicolon + FormatInt(record.wert) + semicolon + FormatInt(record.p) +
+            semicolon + FormatInt(record.laufendeNummer) + semicolon + FormatInt(record.seite) + semicolon +
+            (record.beruecksichtigt ? u'1' : u'0') + semicolon + semicolon +
+            FormatFixed(record.geschwindigkeit, 1) + semicolon + semicolon;
+    text += u']';
+  }
+  return text;
+}
+
+void CUeberschreitungsListe::LoadRecords(const QString& text) {
+  GroupReader groups(text, QStringLiteral("["), QStringLiteral("]"));
+  for (QString group = groups.Next(); !group.isEmpty(); group = groups.Next()) {
+    const auto field = [&group](int n) { return GetFieldByChar(group, u';', n); };
+    Add(intval(field(0)), intval(field(1)), intval(field(2)), StrToDouble(field(7)),
+        UEBERSCHREITUNG::kKeineSeite, field(5) != QLatin1String("0"));
+  }
+}
+
+void CUeberschreitungsListe::SetAbzugsParameter(const QString& text, int waehrungsIndex) {
+  m_abzugsParameter = text.isEmpty() ? DefaultAbzugsParameter(waehrungsIndex) : text;
+}
+
+QString CUeberschreitungsListe::DefaultAbzugsParameter(int waehrungsIndex) {
+  return waehrungsIndex == 1 ? QStringLiteral("0.0;1.0;0.60;;;CHF;;;;;;;;;;;;")
+                             : QStringLiteral("0.0;1.0;0.60;;;EUR;;;;;;;;;;;;");
+}
+
+QString CUeberschreitungsListe::GetWaehrungseinheit() const {
+  return GetFieldBySeparator(m_abzugsParameter, QStringLiteral(";"), 5);
+}
+
+QString CUeberschreitungsListe::GetParameterFeld6() const {
+  return GetFieldBySeparator(m_abzugsParameter, QStringLiteral(";"), 6);
+}
+
+int CUeberschreitungsListe::GetTrennwert() const {
+  return intval(GetParameterFeld6());
+}
+
+QString CUeberschreitungsListe::CleanBemerkungText(const QString& text) {
+  QString clean = LineBreaksToMarkers(BracketsToParentheses(text));
+  clean.replace(kFeldTrenner, u'?');
+  return clean;
+}
+
+QString CUeberschreitungsListe::BuildBemerkung(const QString& text, const QString& druckToken,
+                                               bool abschliessen) {
+  QString bemerkung = CleanBemerkungText(text) + kFeldTrenner + CleanBemerkungText(druckToken);
+  if (abschliessen) bemerkung += kFeldTrenner;
+  return bemerkung;
+}
+
+QString CUeberschreitungsListe::StationKey(int station) {
+  return FormatInt(station);
+}
+
+void CUeberschreitungsListe::SetBemerkung(const QString& key, const QString& bemerkung) {
+  const QString trimmed = TrimRightWhite(bemerkung);
+  const QString storedKey = CleanBemerkungText(key);
+  if (trimmed.isEmpty()) {
+    m_bemerkungen.remove(storedKey);
+  } else {
+    // Its "¿" separate the parts; what else could break the stored form is made safe here.
+    m_bemerkungen.insert(storedKey, LineBreaksToMarkers(BracketsToParentheses(trimmed)));
+  }
+}
+
+QString CUeberschreitungsListe::SaveBemerkungen() const {
+  QString text;
+  for (auto entry = m_bemerkungen.cbegin(); entry != m_bemerkungen.cend(); ++entry) {
+    text += u'[' + entry.key() + kFeldTrenner + entry.value() + u']';
+  }
+  return text;
+}
+
+void CUeberschreitungsListe::LoadBemerkungen(const QString& text) {
+  GroupReader groups(text, QStringLiteral("["), QStringLiteral("]"));
+  for (QString group = groups.Next(); !group.isEmpty(); group = groups.Next()) {
+    const QString separator(kFeldTrenner);
+    m_bemerkungen.insert(
+        GetFieldBySeparator(group, separator, 0),
+        GetFieldBySeparator(group, separator, 1) + kFeldTrenner + GetFieldBySeparator(group, separator, 2));
+  }
+}
+
+QString CUeberschreitungsListe::GetDiagrammBemerkung(const QString& key) const {
+  const QString bemerkung = GetBemerkung(key);
+  const QString separator(kFeldTrenner);
+  if (GetFieldBySeparator(bemerkung, separator, 1).compare(QLatin1String("1"), Qt::CaseInsensitive) != 0) {
+    return QString();
+  }
+  return GetFieldBySeparator(GetFieldBySeparator(bemerkung, separator, 0), kZeilenumbruch, 0).left(15);
+}
+
+void CUeberschreitungsListe::GetBerichtszeilen(QStringList& rows) const {
+  rows.reserve(rows.size() + GetCount());
+  const QChar bar = u'|';
+  for (const UEBERSCHREITUNG& record : m_records) {
+    rows.append(QStringLiteral("<<<") + FormatInt(record.station) + bar + FormatInt(record.p) + bar +
+                FormatInt(record.pQuadrat) + bar +
+                EscapeBerichtsfeld(GetBemerkung(StationKey(record.station))) + bar +
+                (record.beruecksichtigt ? u'1' : u'0') + bar + bar + FormatFixed(record.geschwindigkeit, 1) +
+                QStringLiteral(">>>"));
+  }
+}
+
+QString CUeberschreitungsListe::EscapeBerichtsfeld(const QString& text) {
+  QString escaped;
+  escaped.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text[i];
+    if (ch == u'%' || ch == u'|' || ch == u'<' || ch == u'>') {
+      AppendPercentCode(escaped, ch);
+    } else if (ch == u'{' && QStringView(text).mid(i).startsWith(kBereichsMarke)) {
+      // The marker of an excluded-range row; its "B" is written as a code.
+      escaped += QStringLiteral("{{");
+      AppendPercentCode(escaped, u'B');
+      i += 2;
+    } else {
+      escaped += ch;
+    }
+  }
+  return escaped;
+}
+
+QString CUeberschreitungsListe::UnescapeBerichtsfeld(const QString& text) {
+  QString plain;
+  plain.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const int high = text[i] == u'%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+    if (low >= 0) {
+      plain += QChar(static_cast<char16_t>(high * 16 + low));
+      i += 2;
+    } else {
+      plain += text[i];
+    }
+  }
+  return plain;
+}
