@@ -1,7 +1,9 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "platform/Cp1252.h"
 #include "platform/SystemError.h"
@@ -29,6 +31,11 @@ QStringList SplitTextLines(const QString& text) {
 }
 
 bool WriteTextFile(const QString& path, const QString& text, long& systemError) {
+  // QSaveFile refuses a folder before any system call could fail and give a number.
+  if (QFileInfo(path).isDir()) {
+    systemError = EISDIR;
+    return false;
+  }
   ClearSystemError();
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
