@@ -99,7 +99,7 @@ void EINSTELLUNGEN::LoadFromRegistry(const ProfileStore& profile) {
   });
 }
 
-void EINSTELLUNGEN::SaveToRegistry(ProfileStore& profile) const {
+bool EINSTELLUNGEN::SaveToRegistry(ProfileStore& profile) const {
   ForEachValue(*this, [&](const Place& place, const auto& value, const auto&) {
     if constexpr (kIsInt<decltype(value)>) {
       profile.WriteInt(place.section, place.name, value);
@@ -107,7 +107,7 @@ void EINSTELLUNGEN::SaveToRegistry(ProfileStore& profile) const {
       profile.WriteString(place.section, place.name, value);
     }
   });
-  profile.Flush();
+  return profile.Flush();
 }
 
 void EINSTELLUNGEN::LoadFromMap(const CMapString2String& map) {

@@ -37,7 +37,8 @@ struct EINSTELLUNGEN {
   // The "Rilvan Standard" values.
   void SetDefaults();
   void LoadFromRegistry(const ProfileStore& profile);
-  void SaveToRegistry(ProfileStore& profile) const;
+  // False when the profile could not be written.
+  bool SaveToRegistry(ProfileStore& profile) const;
   // A missing key gives the built-in default, never the record's current value.
   void LoadFromMap(const CMapString2String& map);
   // Stores the values that differ from the built-in defaults and removes the keys of the

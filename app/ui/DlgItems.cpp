@@ -10,8 +10,10 @@ QWidget* FindItem(QWidget* dialog, const QString& name) {
   return dialog && !name.isEmpty() ? dialog->findChild<QWidget*>(name) : nullptr;
 }
 
+// A control that never takes the focus (a label, a frame) gets no tab stop either.
 void SetTabStop(QWidget* control, bool tabStop) {
   const int policy = control->focusPolicy();
+  if (policy == Qt::NoFocus) return;
   const int changed = tabStop ? policy | Qt::TabFocus : policy & ~Qt::TabFocus;
   control->setFocusPolicy(static_cast<Qt::FocusPolicy>(changed));
 }

@@ -50,6 +50,12 @@ TEST_F(DlgItemsTest, EnableMovesTheTabStopAlong) {
   EnableDlgItem(&dialog, "IDC_BUTTON", true);
   EXPECT_TRUE(button->isEnabled());
   EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
+
+  EnableDlgItem(&dialog, "IDC_LABEL", false);
+  EXPECT_FALSE(label->isEnabled());
+  EnableDlgItem(&dialog, "IDC_LABEL", true);
+  EXPECT_TRUE(label->isEnabled());
+  EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(DlgItemsTest, ReadOnlyForEveryKindOfEditControl) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "TestSupport.h"
@@ -127,7 +128,7 @@ TEST(Einstellungen, ProfileFileRoundTrip) {
   {
     SettingsProfileStore profile(QStringLiteral("Rilvan"));
     EXPECT_EQ(profile.FileName(), iniPath);
-    AllChanged().SaveToRegistry(profile);
+    EXPECT_TRUE(AllChanged().SaveToRegistry(profile));
   }
   QFile ini(iniPath);
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -142,6 +143,10 @@ TEST(Einstellungen, ProfileFileRoundTrip) {
   read.LoadFromRegistry(again);
   EXPECT_EQ(read, AllChanged());
   QFile::remove(iniPath);
+
+  // A profile that cannot be written says so.
+  SettingsProfileStore folder = SettingsProfileStore::AtPath(QFileInfo(iniPath).path());
+  EXPECT_FALSE(EINSTELLUNGEN::Defaults().SaveToRegistry(folder));
 }
 
 TEST(Einstellungen, ProfileGivesDefaultsForWhatItLacks) {
