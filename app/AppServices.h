@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "app/Dib.h"
+#include "app/Einstellungen.h"
+#include "app/RecentVerwaltung.h"
+#include "view/PlotPageTexts.h"
+
+class ProfileStore;
+class UserMessages;
+
+// What every window shares: the profile, the way to tell the user something, the logo
+// of the printed pages, the value history, the page labels, the program's version text
+// and the settings for runs opened for the first time. The application owns one; code
+// that needs a part of it gets that part passed in.
+struct AppServices {
+  AppServices(ProfileStore& profileStore, UserMessages& userMessages);
+  AppServices(const AppServices&) = delete;
+  AppServices& operator=(const AppServices&) = delete;
+
+  // The running program's version as "major.minor.build.revision"; empty without one.
+  static QString ProgramVersionText();
+
+  ProfileStore& profile;
+  UserMessages& messages;
+  CDib logo;
+  CRecentVerwaltung recent;
+  PlotPageTexts pageTexts;
+  QString versionText;
+  EINSTELLUNGEN settings;
+};

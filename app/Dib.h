@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// One device-independent bitmap, the logo of the printed pages: the information header
+// with its colour table, the pixel rows bottom-up (each padded to 4 bytes) and the
+// palette made from the colour table. Empty until a Windows BMP is loaded into it.
+class CDib {
+ public:
+  // Larger pictures are refused rather than held.
+  static constexpr int kMaxSide = 16384;
+  static constexpr qsizetype kMaxBits = 256 * 1024 * 1024;
+
+  bool IsValid() const { return !m_header.isEmpty(); }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+  int GetBitCount() const { return m_bitCount; }
+  const QByteArray& GetHeader() const { return m_header; }
+  const QByteArray& GetBits() const { return m_bits; }
+  // The colour table as colour values 0x00BBGGRR; empty when the picture has none.
+  const QList<quint32>& GetPalette() const { return m_palette; }
+
+  // An uncompressed BMP of 1, 4, 8, 16 (5-5-5), 24 or 32 bits per pixel, rows stored
+  // either way up. Anything malformed, truncated or too large leaves the picture empty
+  // and gives false.
+  bool LoadFromBmp(const QByteArray& file);
+  bool LoadFile(const QString& path);
+  void Clear();
+
+  // The colour 0x00BBGGRR at (x, y), y counted from the top; 0 outside the picture or
+  // for an index beyond the colour table.
+  quint32 GetPixel(int x, int y) const;
+
+ private:
+  QByteArray m_header;
+  QByteArray m_bits;
+  QList<quint32> m_palette;
+  int m_width = 0;
+  int m_height = 0;
+  int m_bitCount = 0;
+  qsizetype m_stride = 0;
+};

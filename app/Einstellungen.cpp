@@ -1,0 +1,154 @@
+#include "app/Einstellungen.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "platform/ProfileStore.h"
+
+namespace {
+
+constexpr std::array<int, EINSTELLUNGEN::kFarben> kDefaultFarben = {
+    0x000000, 0xC000C0, 0x001EFF, 0xBE1E00, 0x0080FF, 0x00FF00, 0x008000, 0xFF8000, 0xC0C0C0,
+};
+constexpr int kDefaultDicke = 10;
+
+// One stored value of the record: where the profile keeps it and its key-map key.
+struct Place {
+  QString section;
+  QString name;
+  QString mapKey;
+};
+
+Place Numbered(const char* section, const char* name, int i) {
+  const QString numberedName = QLatin1String(name) + QString::number(i);
+  return {QLatin1String(section), numberedName, QLatin1String(section) + u'_' + numberedName};
+}
+
+Place Named(const char* section, const char* name) {
+  return {QLatin1String(section), QLatin1String(name), QLatin1String(section) + u'_' + QLatin1String(name)};
+}
+
+Place Named(const char* section, const char* name, const char* mapKey) {
+  return {QLatin1String(section), QLatin1String(name), QLatin1String(mapKey)};
+}
+
+// Walks every value of the record in its storage order, each with the same value of
+// the built-in defaults: colour and width per line, then the text-group colours, then
+// the options, the two annex numbers and the currency. The visitor takes
+// (place, value, default) with int or QString values; Record is const or not.
+template <class Record, class Visitor>
+void ForEachValue(Record& record, Visitor&& visit) {
+  const EINSTELLUNGEN d = EINSTELLUNGEN::Defaults();
+  for (int i = 0; i < EINSTELLUNGEN::kFarben; ++i) {
+    visit(Numbered("Farben", "Farbe", i), record.Farbe[i], d.Farbe[i]);
+    visit(Numbered("Dicken", "Dicke", i), record.Dicke[i], d.Dicke[i]);
+  }
+  for (int i = 0; i < EINSTELLUNGEN::kTextgruppen; ++i) {
+    visit(Numbered("Farben", "TextFarbe", i), record.TextFarbe[i], d.TextFarbe[i]);
+  }
+  visit(Named("Druck", "linkerRand"), record.linkerRand, d.linkerRand);
+  visit(Named("Druck", "VarKanzeigen"), record.VarKanzeigen, d.VarKanzeigen);
+  visit(Named("Druck", "Nummerierung"), record.Nummerierung, d.Nummerierung);
+  visit(Named("Druck", "MetadatenAufFolgeseiten"), record.MetadatenAufFolgeseiten, d.MetadatenAufFolgeseiten);
+  visit(Named("Druck", "DisplaySpeed"), record.DisplaySpeed, d.DisplaySpeed);
+  visit(Named("Sonstiges", "SpiegelabfrageAbschalten"), record.SpiegelabfrageAbschalten,
+        d.SpiegelabfrageAbschalten);
+  visit(Named("Sonstiges", "CheckNegativ", "NEGWERTENULL"), record.CheckNegativ, d.CheckNegativ);
+  visit(Named("Sonstiges", "NrAusWertung", "ANLAGENNUMMER_AUSWERTUNGSSEITEN"), record.NrAusWertung,
+        d.NrAusWertung);
+  visit(Named("Sonstiges", "NrDiagramme", "ANLAGENNUMMER_DIAGRAMMSEITEN"), record.NrDiagramme, d.NrDiagramme);
+  visit(Named("Sonstiges", "Waerung"), record.Waerung, d.Waerung);
+}
+
+template <class T>
+constexpr bool kIsInt = std::is_same_v<std::decay_t<T>, int>;
+
+}  // namespace
+
+EINSTELLUNGEN EINSTELLUNGEN::Defaults() {
+  EINSTELLUNGEN defaults;
+  defaults.SetDefaults();
+  return defaults;
+}
+
+void EINSTELLUNGEN::SetDefaults() {
+  Farbe = kDefaultFarben;
+  std::copy_n(kDefaultFarben.begin(), kTextgruppen, TextFarbe.begin());
+  Dicke.fill(kDefaultDicke);
+  linkerRand = 0;
+  VarKanzeigen = 1;
+  Nummerierung = 0;
+  MetadatenAufFolgeseiten = 0;
+  DisplaySpeed = 1;
+  SpiegelabfrageAbschalten = 0;
+  CheckNegativ = 0;
+  NrAusWertung = QStringLiteral("1");
+  NrDiagramme = QStringLiteral("2");
+  Waerung = 0;
+}
+
+void EINSTELLUNGEN::LoadFromRegistry(const ProfileStore& profile) {
+  SetDefaults();
+  // Each lookup gets the current value, which is the built-in default, as its default.
+  ForEachValue(*this, [&](const Place& place, auto& value, const auto&) {
+    if constexpr (kIsInt<decltype(value)>) {
+      value = profile.GetInt(place.section, place.name, value);
+    } else {
+      value = profile.GetString(place.section, place.name, value);
+    }
+  });
+}
+
+bool EINSTELLUNGEN::SaveToRegistry(ProfileStore& profile) const {
+  ForEachValue(*this, [&](const Place& place, const auto& value, const auto&) {
+    if constexpr (kIsInt<decltype(value)>) {
+      profile.WriteInt(place.section, place.name, value);
+    } else {
+      profile.WriteString(place.section, place.name, value);
+    }
+  });
+  return profile.Flush();
+}
+
+void EINSTELLUNGEN::LoadFromMap(const CMapString2String& map) {
+  ForEachValue(*this, [&](const Place& place, auto& value, const auto& defaultValue) {
+    if constexpr (kIsInt<decltype(value)>) {
+      value = LookupIntWithDefault(map, place.mapKey, defaultValue);
+    } else {
+      value = LookupWithDefault(map, place.mapKey, defaultValue);
+    }
+  });
+}
+
+void EINSTELLUNGEN::SaveToMap(CMapString2String& map, QString* fileText) const {
+  ForEachValue(*this, [&](const Place& place, const auto& value, const auto& defaultValue) {
+    if constexpr (kIsInt<decltype(value)>) {
+      StoreIntIfNotDefault(map, place.mapKey, value, defaultValue, fileText);
+    } else {
+      StoreIfNotDefault(map, place.mapKey, value, defaultValue, fileText);
+    }
+  });
+}
+
+int EINSTELLUNGEN::GetTextgruppenFarbe(unsigned index) const {
+  return index < static_cast<unsigned>(kTextgruppen) ? TextFarbe[index] : TextFarbe[0];
+}
+
+int EINSTELLUNGEN::GetFarbe(unsigned index) const {
+  return index < static_cast<unsigned>(kFarben) ? Farbe[index] : Farbe[0];
+}
+
+int EINSTELLUNGEN::GetZeichenDicke(unsigned index) const {
+  const int width = index < static_cast<unsigned>(kFarben) ? Dicke[index] : Dicke[0];
+  return std::clamp(width, 0, kMaxDicke);
+}
+
+int MapLineWidth(int value, bool toIndex) {
+  static constexpr int kWidths[] = {5, 10, 20, 30, 40};
+  constexpr int kCount = static_cast<int>(std::size(kWidths));
+  if (!toIndex) return value >= 0 && value < kCount ? kWidths[value] : 0;
+  for (int i = 0; i < kCount; ++i) {
+    if (kWidths[i] == value) return i;
+  }
+  return 0;
+}

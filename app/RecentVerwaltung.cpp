@@ -1,0 +1,82 @@
+#include "app/RecentVerwaltung.h"
+
+#include <QFileInfo>
+
+#include "app/TextHelpers.h"
+#include "app/UserMessages.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+const QString kSeparator = QStringLiteral("\u00bf");
+
+// Brackets enclose the key and the value on a line: inside a value they become
+// parentheses, for good.
+QString StoredValue(const QString& value) {
+  QString stored = RemoveLineBreaks(value);
+  stored.replace(u'[', u'(');
+  stored.replace(u']', u')');
+  return stored;
+}
+
+}  // namespace
+
+QString CRecentVerwaltung::PathIn(const QString& appDataFolder) {
+  return appDataFolder + QStringLiteral("/Rilvan4/recent.txt");
+}
+
+bool CRecentVerwaltung::Load(const QString& path) {
+  m_path = path;
+  if (!QFileInfo::exists(path)) {
+    long systemError = 0;
+    if (!WriteTextFile(path, QString(), systemError)) {
+      ShowFileError(m_messages, 3377, path, systemError);
+      return false;
+    }
+  }
+  QStringList lines;
+  if (!ReadTextFileLines(path, lines)) return false;
+  for (const QString& line : lines) {
+    const QString key = GetEnclosedText(line, QStringLiteral("["), QStringLiteral("]"), 0);
+    if (key.isEmpty()) continue;
+    m_lists.insert(key, GetEnclosedText(line, QStringLiteral("["), QStringLiteral("]"), 1));
+  }
+  return true;
+}
+
+bool CRecentVerwaltung::Save() {
+  QString text;
+  for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) {
+    text += u'[' + it.key() + QStringLiteral("][") + StoredValue(it.value()) + QStringLiteral("]\r\n");
+  }
+  text += QStringLiteral("EOF");
+  long systemError = 0;
+  if (WriteTextFile(m_path, text, systemError)) return true;
+  ShowFileError(m_messages, 1211, m_path, systemError);
+  return false;
+}
+
+void CRecentVerwaltung::AddFromArray(const QString& key, const QStringList& list, const QString& newText) {
+  const QString newEntry = TrimRightWhite(RemoveLineBreaks(newText));
+  QStringList entries;
+  if (!newEntry.isEmpty()) entries.append(newEntry);
+  for (const QString& item : list) {
+    const QString entry = RemoveLineBreaks(item);
+    if (entry != newEntry && !entry.isEmpty()) entries.append(entry);
+    if (entries.size() >= kMaxEntries) break;
+  }
+  QString value = entries.join(kSeparator);
+  while (value.endsWith(kSeparator)) value.chop(1);
+  m_lists.insert(key, value);
+}
+
+void CRecentVerwaltung::FillArray(const QString& key, QStringList& list) const {
+  const auto found = m_lists.constFind(key);
+  if (found == m_lists.constEnd()) {
+    list.append(QString());
+    return;
+  }
+  const QString value = TrimRightWhite(*found);
+  const int count = CountFieldsBySeparator(value, kSeparator);
+  for (int i = 0; i < count; ++i) list.append(GetFieldBySeparator(value, kSeparator, i));
+}

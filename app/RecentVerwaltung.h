@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "app/KeyMap.h"
+
+class UserMessages;
+
+// The history of values the user entered, per key, newest first: a list value is its
+// entries joined by "¿". Kept in "recent.txt" in the user's data folder; the dialogs
+// fill their fields from it and record into it on OK, then save it.
+class CRecentVerwaltung {
+ public:
+  static constexpr int kMaxEntries = 26;
+
+  explicit CRecentVerwaltung(UserMessages& messages) : m_messages(messages) {}
+
+  // The history file below the user's application-data folder.
+  static QString PathIn(const QString& appDataFolder);
+
+  // Reads the file into the lists (keys read replace those held, others stay); a missing
+  // file is created empty, and "Fehler 3377" is shown when that fails.
+  bool Load(const QString& path);
+  // Writes every list to the file; "Fehler 1211" when that fails, and the old file stays.
+  bool Save();
+
+  // Records a new text in front of the list it was offered with: the text trimmed at its
+  // end first, then the entries that differ from it and are not empty, at most 26 in all.
+  // Line breaks are taken out, so every entry stays one line of the file.
+  void AddFromArray(const QString& key, const QStringList& list, const QString& newText);
+  // Appends the entries of the key to the list; one empty entry when there are none.
+  void FillArray(const QString& key, QStringList& list) const;
+
+  const QString& GetPath() const { return m_path; }
+  const CMapString2String& GetLists() const { return m_lists; }
+
+ private:
+  UserMessages& m_messages;
+  QString m_path;
+  CMapString2String m_lists;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// How core code tells the user something or asks a question. The windows implement it
+// with message boxes; tests replace it with a recorder that gives scripted answers.
+class UserMessages {
+ public:
+  enum class Icon { None, Information, Exclamation, Error, Question };
+  enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+  enum class Answer { Ok, Cancel, Yes, No };
+
+  virtual ~UserMessages() = default;
+  // Shows the text with its caption, icon and buttons, without owner window, and
+  // returns the button the user chose.
+  virtual Answer Show(const QString& text, const QString& caption, Icon icon, Buttons buttons) = 0;
+
+  void Error(const QString& text, const QString& caption) { Show(text, caption, Icon::Error, Buttons::Ok); }
+  void Warning(const QString& text, const QString& caption) {
+    Show(text, caption, Icon::Exclamation, Buttons::Ok);
+  }
+  Answer Question(const QString& text, const QString& caption, Buttons buttons) {
+    return Show(text, caption, Icon::Question, buttons);
+  }
+};
+
+// The one style of file errors: "Fehler <number>:" with the file name and the system's
+// error number of the failed call, caption "Fehler <number>", error icon.
+void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError);

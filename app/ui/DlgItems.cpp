@@ -1,0 +1,42 @@
+#include "app/ui/DlgItems.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+QWidget* FindItem(QWidget* dialog, const QString& name) {
+  return dialog && !name.isEmpty() ? dialog->findChild<QWidget*>(name) : nullptr;
+}
+
+// A control that never takes the focus (a label, a frame) gets no tab stop either.
+void SetTabStop(QWidget* control, bool tabStop) {
+  const int policy = control->focusPolicy();
+  if (policy == Qt::NoFocus) return;
+  const int changed = tabStop ? policy | Qt::TabFocus : policy & ~Qt::TabFocus;
+  control->setFocusPolicy(static_cast<Qt::FocusPolicy>(changed));
+}
+
+}  // namespace
+
+void EnableDlgItem(QWidget* dialog, const QString& name, bool enable) {
+  QWidget* control = FindItem(dialog, name);
+  if (!control) return;
+  control->setEnabled(enable);
+  SetTabStop(control, enable);
+}
+
+void SetDlgItemReadOnly(QWidget* dialog, const QString& name, bool readOnly) {
+  QWidget* control = FindItem(dialog, name);
+  if (!control) return;
+  QObject* editor = control;
+  if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) editor = combo->lineEdit();
+  if (editor->metaObject()->indexOfProperty("readOnly") < 0) return;
+  editor->setProperty("readOnly", readOnly);
+  SetTabStop(control, !readOnly);
+}
+
+void ShowDlgItem(QWidget* dialog, const QString& name, bool show) {
+  if (QWidget* control = FindItem(dialog, name)) control->setVisible(show);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The application profile: values by section and name, integers and texts. Lookups
+// give the caller's default for a value that is missing or cannot be read.
+class ProfileStore {
+ public:
+  virtual ~ProfileStore() = default;
+
+  virtual int GetInt(const QString& section, const QString& name, int defaultValue) const = 0;
+  virtual QString GetString(const QString& section, const QString& name,
+                            const QString& defaultValue) const = 0;
+
+  void WriteInt(const QString& section, const QString& name, int value) { StoreInt(section, name, value); }
+  // A profile text is one line: CR and LF are taken out before it is stored.
+  void WriteString(const QString& section, const QString& name, const QString& value);
+
+  // Makes the written values permanent; false when they could not be written.
+  virtual bool Flush() { return true; }
+
+ protected:
+  virtual void StoreInt(const QString& section, const QString& name, int value) = 0;
+  virtual void StoreString(const QString& section, const QString& name, const QString& value) = 0;
+};

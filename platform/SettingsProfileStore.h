@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSettings>
+#include <memory>
+
+#include "platform/ProfileStore.h"
+
+// The profile in an INI file of QSettings: organisation "Sendrik", the application's
+// title as application name, one group per section.
+class SettingsProfileStore : public ProfileStore {
+ public:
+  explicit SettingsProfileStore(const QString& application);
+  // A profile in the given INI file.
+  static SettingsProfileStore AtPath(const QString& iniPath);
+
+  int GetInt(const QString& section, const QString& name, int defaultValue) const override;
+  QString GetString(const QString& section, const QString& name, const QString& defaultValue) const override;
+  bool Flush() override;
+
+  QString FileName() const { return m_settings->fileName(); }
+
+ protected:
+  void StoreInt(const QString& section, const QString& name, int value) override;
+  void StoreString(const QString& section, const QString& name, const QString& value) override;
+
+ private:
+  struct PathTag {};
+  SettingsProfileStore(const QString& iniPath, PathTag);
+  QVariant Value(const QString& section, const QString& name) const;
+
+  std::unique_ptr<QSettings> m_settings;
+};
+
+// A profile integer as text: an optional sign and decimal digits, blanks around them
+// allowed. Values up to 4294967295 wrap into the signed range, as a 32-bit registry
+// value does. Anything else is no integer.
+bool ParseProfileInt(const QString& text, int& value);

@@ -1,0 +1,7 @@
+#include "platform/UserDataFolder.h"
+
+#include <QStandardPaths>
+
+QString ApplicationDataFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "RecordingUserMessages.h"
+#include "TestSupport.h"
+#include "app/DateiVersion.h"
+#include "app/ui/FooApp.h"
+#include "app/ui/MessageBoxMessages.h"
+#include "platform/MemoryProfileStore.h"
+
+TEST(FooApp, SharedServicesStartAtTheirDefaults) {
+  CFooApp app;
+  AppServices& services = app.Services();
+  EXPECT_EQ(services.settings, EINSTELLUNGEN::Defaults());
+  EXPECT_FALSE(services.logo.IsValid());
+  EXPECT_TRUE(services.recent.GetPath().isEmpty());
+  EXPECT_EQ(services.pageTexts.Get("PLOTPAGE_ENCLOSURE", false), "Anlage");
+  EXPECT_TRUE(services.versionText.isEmpty());
+  EXPECT_TRUE(services.profile.GetString("Sonstiges", "LastFileOpen", "").isEmpty());
+}
+
+TEST(FooApp, VersionText) {
+  QString expected;
+  CDateiVersion::Running().Format("%i.%i.%i.%i", expected);
+  EXPECT_FALSE(expected.isEmpty());
+  EXPECT_EQ(AppServices::ProgramVersionText(), expected);
+}
+
+TEST(FooApp, PrinterOrientationForEachKindOfPrintout) {
+  CFooApp app;
+  const bool hasPrinter = app.SetPrinterPortrait();
+  EXPECT_EQ(app.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(app.SetPrinterLandscape(), hasPrinter);
+  EXPECT_EQ(app.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST(FooApp, ServicesWorkWithAnyProfileAndMessages) {
+  MemoryProfileStore profile;
+  RecordingUserMessages messages;
+  AppServices services(profile, messages);
+  profile.WriteInt("Farben", "Farbe0", 0x123);
+  services.settings.LoadFromRegistry(services.profile);
+  EXPECT_EQ(services.settings.Farbe[0], 0x123);
+  EXPECT_FALSE(services.recent.Save());
+  EXPECT_EQ(messages.shown.size(), 1);
+}
+
+namespace {
+
+struct SeenBox {
+  QString text;
+  QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  bool hasParent = true;
+};
+
+// Answers the next message box with the given button and notes what it showed.
+void AnswerNextBox(QMessageBox::StandardButton button, SeenBox& seen) {
+  QTimer::singleShot(0, [button, &seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = {box->text(), box->windowTitle(), box->icon(), box->standardButtons(),
+            box->parentWidget() != nullptr};
+    box->button(button)->click();
+  });
+}
+
+}  // namespace
+
+TEST(MessageBoxMessages, ShowsTextCaptionIconAndButtons) {
+  MessageBoxMessages messages;
+  struct Case {
+    UserMessages::Icon icon;
+    UserMessages::Buttons buttons;
+    QMessageBox::StandardButton click;
+    QMessageBox::Icon boxIcon;
+    QMessageBox::StandardButtons boxButtons;
+    UserMessages::Answer answer;
+  };
+  using U = UserMessages;
+  const Case cases[] = {
+      {U::Icon::Error, U::Buttons::Ok, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok,
+       U::Answer::Ok},
+      {U::Icon::Exclamation, U::Buttons::Ok, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok,
+       U::Answer::Ok},
+      {U::Icon::None, U::Buttons::Ok, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, U::Answer::Ok},
+      {U::Icon::Information, U::Buttons::OkCancel, QMessageBox::Cancel, QMessageBox::Information,
+       QMessageBox::Ok | QMessageBox::Cancel, U::Answer::Cancel},
+      {U::Icon::Question, U::Buttons::YesNoCancel, QMessageBox::No, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, U::Answer::No},
+      {U::Icon::Question, U::Buttons::YesNo, QMessageBox::Yes, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No, U::Answer::Yes},
+  };
+  for (const Case& c : cases) {
+    SeenBox seen;
+    AnswerNextBox(c.click, seen);
+    EXPECT_EQ(messages.Show(W("Fehler 1211:\nge\xF6"
+                              "ffnet"),
+                            "Fehler 1211", c.icon, c.buttons),
+              c.answer);
+    EXPECT_EQ(seen.text, W("Fehler 1211:\nge\xF6"
+                           "ffnet"));
+    EXPECT_EQ(seen.caption, "Fehler 1211");
+    EXPECT_EQ(seen.icon, c.boxIcon);
+    EXPECT_EQ(seen.buttons, c.boxButtons);
+    EXPECT_FALSE(seen.hasParent);
+  }
+}

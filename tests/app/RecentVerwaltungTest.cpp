@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+
+#include "RecordingUserMessages.h"
+#include "TestSupport.h"
+#include "app/RecentVerwaltung.h"
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QStringList Entries(const CRecentVerwaltung& store, const QString& key) {
+  QStringList list;
+  store.FillArray(key, list);
+  return list;
+}
+
+QString FileErrorText(int number, const QString& path, long error) {
+  return QString(
+             "Fehler %1:\nDie folgende Datei konnte nicht ge\u00f6ffnet werden:\n%2\n\nGetLastError(): %3")
+      .arg(number)
+      .arg(path)
+      .arg(error);
+}
+
+class RecentVerwaltungTest : public ::testing::Test {
+ protected:
+  QString PathOf(const QString& name) const { return dir.filePath(name); }
+
+  QTemporaryDir dir;
+  RecordingUserMessages messages;
+  CRecentVerwaltung store{messages};
+};
+
+}  // namespace
+
+TEST_F(RecentVerwaltungTest, RecordingPutsTheNewTextFirst) {
+  QStringList thirty;
+  for (int i = 0; i < 30; ++i) thirty << QString("i%1").arg(i);
+  const QStringList firstTwentySix = thirty.mid(0, 26);
+  const QString sep = W("\xBF");
+
+  struct Case {
+    QStringList list;
+    QString newText;
+    QString recorded;
+  };
+  const Case cases[] = {
+      {{"A", "B", "C"},
+       "B",
+       W("B\xBF"
+         "A\xBF"
+         "C")},
+      {thirty, "N", "N" + sep + thirty.mid(0, 25).join(sep)},
+      {thirty, "", firstTwentySix.join(sep)},
+      {thirty, "i3", "i3" + sep + (thirty.mid(0, 3) + thirty.mid(4, 22)).join(sep)},
+      {{"", ""}, "", ""},
+      {{"A", "B", "A"},
+       "A",
+       W("A\xBF"
+         "B")},
+      {{"abc "},
+       "abc",
+       W("abc\xBF"
+         "abc ")},
+      {{"x", "", " "},
+       "  y \t",
+       W("  y\xBF"
+         "x\xBF ")},
+      {{}, "neu", "neu"},
+      // Line breaks typed or pasted into a field never reach the file.
+      {{"B\r\n", "\n"},
+       "a\r\nb\n",
+       W("ab\xBF"
+         "B")},
+      {{"ende"},
+       W("x\xBF"),
+       W("x\xBF\xBF"
+         "ende")},
+      {{}, W("x\xBF\xBF"), "x"},
+  };
+  for (const Case& c : cases) {
+    store.AddFromArray("K", c.list, c.newText);
+    EXPECT_EQ(store.GetLists().value("K"), c.recorded) << c.newText.toStdString();
+  }
+}
+
+TEST_F(RecentVerwaltungTest, FillingOffersTheEntriesInOrder) {
+  EXPECT_EQ(Entries(store, "MISSING"), QStringList{""});
+  const std::pair<QString, QStringList> cases[] = {
+      {"", {""}},
+      {W("a\xBF"
+         "b \t"),
+       {"a", "b"}},
+      {W("a\xBF\xBF"
+         "b"),
+       {"a", "", "b"}},
+      {W(" a \xBF"
+         "b"),
+       {" a ", "b"}},
+  };
+  for (const auto& [value, entries] : cases) {
+    store.AddFromArray("K", {}, value);
+    QStringList list = {"before"};
+    store.FillArray("K", list);
+    EXPECT_EQ(list, QStringList{"before"} + entries) << value.toStdString();
+  }
+}
+
+TEST_F(RecentVerwaltungTest, SaveWritesTheFileByteForByte) {
+  const QString path = PathOf("recent.txt");
+  ASSERT_TRUE(store.Load(path));
+  store.AddFromArray("UEBERSCHRIFT_1", {"[x]", "alt"},
+                     W("Stra\xDF"
+                       "e"));
+  store.AddFromArray("IDC_EDI_9", {}, "");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadBytes(path), QByteArray("[IDC_EDI_9][]\r\n"
+                                        "[UEBERSCHRIFT_1][Stra\xDF"
+                                        "e\xBF(x)\xBF"
+                                        "alt]\r\n"
+                                        "EOF"));
+  EXPECT_TRUE(messages.shown.isEmpty());
+
+  // The brackets are gone for good after the next start.
+  CRecentVerwaltung next(messages);
+  ASSERT_TRUE(next.Load(path));
+  EXPECT_EQ(Entries(next, "UEBERSCHRIFT_1"), (QStringList{W("Stra\xDF"
+                                                            "e"),
+                                                          "(x)", "alt"}));
+  EXPECT_EQ(Entries(next, "IDC_EDI_9"), QStringList{""});
+}
+
+TEST_F(RecentVerwaltungTest, ReadsAFileOfAnotherInstallation) {
+  const QString path = PathOf("recent.txt");
+  WriteBytes(path, ReadFixture("recent-windows.txt"));
+  ASSERT_TRUE(store.Load(path));
+  EXPECT_EQ(store.GetLists().size(), 3);
+  EXPECT_EQ(Entries(store, "IDC_EDI_6"), (QStringList{W("M\xFCller"), "Meier"}));
+  EXPECT_EQ(Entries(store, "UEBERSCHRIFT_1"), (QStringList{W("Stra\xDF"
+                                                             "enbau (Los 2)"),
+                                                           "B 27"}));
+  EXPECT_EQ(Entries(store, "UEB_AUFTRAGGEBER"), QStringList{W("Stadt\tTiefbauamt\tK\xF6ln")});
+
+  // Written back unchanged.
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadBytes(path), ReadFixture("recent-windows.txt"));
+}
+
+TEST_F(RecentVerwaltungTest, ReadingRules) {
+  const QString path = PathOf("recent.txt");
+  WriteBytes(path,
+             "[K]\r\n"
+             "A=V\n"
+             "\n"
+             "[B][eins]\r"
+             "[B][zwei]\n"
+             "[][leer]\r\n"
+             "EOF\r\n"
+             "[NACH][eof]");
+  store.AddFromArray("VORHER", {}, "bleibt");
+  store.AddFromArray("B", {}, "ersetzt");
+  ASSERT_TRUE(store.Load(path));
+  EXPECT_EQ(store.GetLists(),
+            (CMapString2String{{"K", ""}, {"B", "zwei"}, {"NACH", "eof"}, {"VORHER", "bleibt"}}));
+}
+
+TEST_F(RecentVerwaltungTest, AMissingFileIsCreatedEmpty) {
+  const QString path = PathOf("recent.txt");
+  ASSERT_TRUE(store.Load(path));
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(ReadBytes(path), QByteArray());
+  EXPECT_TRUE(store.GetLists().isEmpty());
+  EXPECT_EQ(store.GetPath(), path);
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(RecentVerwaltungTest, AFileThatCannotBeCreatedIsReported) {
+  const QString path = PathOf("no-folder/recent.txt");
+  EXPECT_FALSE(store.Load(path));
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].text, FileErrorText(3377, path, ENOENT));
+  EXPECT_EQ(messages.shown[0].caption, "Fehler 3377");
+  EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
+  EXPECT_EQ(messages.shown[0].buttons, UserMessages::Buttons::Ok);
+  EXPECT_TRUE(store.GetLists().isEmpty());
+}
+
+TEST_F(RecentVerwaltungTest, AFailedSaveKeepsTheOldFile) {
+  // The file itself can be there, but no temporary file beside it: its name would be
+  // longer than the file system allows.
+  const QString path = PathOf(QString(245, u'r') + ".txt");
+  const QByteArray old = "[ALT][eins\xBFzwei]\r\nEOF";
+  WriteBytes(path, old);
+  ASSERT_TRUE(store.Load(path));
+  store.AddFromArray("ALT", {"eins", "zwei"}, "drei");
+
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
+  EXPECT_EQ(messages.shown[0].text, FileErrorText(1211, path, ENAMETOOLONG));
+  EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
+  // The history still works in memory.
+  EXPECT_EQ(Entries(store, "ALT"), (QStringList{"drei", "eins", "zwei"}));
+}
+
+TEST_F(RecentVerwaltungTest, SavingWithoutALoadedFileIsReported) {
+  store.AddFromArray("K", {}, "x");
+  EXPECT_FALSE(store.Save());
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
+  EXPECT_TRUE(messages.shown[0].text.startsWith(
+      "Fehler 1211:\nDie folgende Datei konnte nicht ge\u00f6ffnet werden:\n\n\nGetLastError(): "));
+}
+
+TEST(RecentVerwaltung, PathBelowTheDataFolder) {
+  EXPECT_EQ(CRecentVerwaltung::PathIn("/home/u/.local/share"), "/home/u/.local/share/Rilvan4/recent.txt");
+}

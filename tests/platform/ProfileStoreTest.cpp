@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <limits>
+
+#include "TestSupport.h"
+#include "platform/MemoryProfileStore.h"
+#include "platform/SettingsProfileStore.h"
+
+TEST(ProfileStore, IntegerTexts) {
+  const std::pair<const char*, int> valid[] = {
+      {"0", 0},
+      {"42", 42},
+      {" -7 ", -7},
+      {"+8", 8},
+      {"2147483647", std::numeric_limits<int>::max()},
+      {"-2147483648", std::numeric_limits<int>::min()},
+      {"4294967295", -1},
+      {"3221225472", -1073741824},
+  };
+  for (const auto& [text, expected] : valid) {
+    int value = 12345;
+    EXPECT_TRUE(ParseProfileInt(text, value)) << text;
+    EXPECT_EQ(value, expected) << text;
+  }
+  for (const char* text :
+       {"", " ", "-", "12x", "x12", "1.5", "4294967296", "-2147483649", "99999999999999999999"}) {
+    int value = 12345;
+    EXPECT_FALSE(ParseProfileInt(text, value)) << text;
+    EXPECT_EQ(value, 12345) << text;
+  }
+}
+
+TEST(ProfileStore, SectionsAreGroupsOfTheIniFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("profile.ini");
+  {
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    profile.WriteInt("Farben", "Farbe3", 0xBE1E00);
+    profile.WriteString("Sonstiges", "LastFileOpen",
+                        W("C:\\Messungen\\Stra\xDF"
+                          "e 1.txt"));
+    profile.WriteString("Sonstiges", "NrAusWertung", "1\r\n2");
+    EXPECT_TRUE(profile.Flush());
+  }
+  QFile ini(path);
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  const QByteArray content = ini.readAll();
+  EXPECT_TRUE(content.contains("[Farben]\nFarbe3=12459520\n")) << content.toStdString();
+  EXPECT_TRUE(content.contains("[Sonstiges]\n")) << content.toStdString();
+
+  const SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+  EXPECT_EQ(profile.GetInt("Farben", "Farbe3", 0), 0xBE1E00);
+  EXPECT_EQ(profile.GetString("Sonstiges", "LastFileOpen", ""), W("C:\\Messungen\\Stra\xDF"
+                                                                  "e 1.txt"));
+  EXPECT_EQ(profile.GetString("Sonstiges", "NrAusWertung", ""), "12");
+  EXPECT_EQ(profile.GetInt("Farben", "Farbe4", -3), -3);
+  EXPECT_EQ(profile.GetString("Farben", "Farbe4", "d"), "d");
+  // A text where a number belongs gives the default; a number read as text is its digits.
+  EXPECT_EQ(profile.GetInt("Sonstiges", "LastFileOpen", 9), 9);
+  EXPECT_EQ(profile.GetString("Farben", "Farbe3", ""), "12459520");
+}
+
+TEST(ProfileStore, HandEditedValues) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("profile.ini");
+  QFile ini(path);
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Sonstiges]\nNrAusWertung=1,2\nWaerung= 1 \nNrDiagramme=\n[Dicken]\nDicke0=dick\n");
+  ini.close();
+
+  const SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+  EXPECT_EQ(profile.GetString("Sonstiges", "NrAusWertung", ""), "1,2");
+  EXPECT_EQ(profile.GetInt("Sonstiges", "Waerung", 0), 1);
+  EXPECT_EQ(profile.GetString("Sonstiges", "NrDiagramme", "2"), "");
+  EXPECT_EQ(profile.GetInt("Dicken", "Dicke0", 10), 10);
+}
+
+TEST(ProfileStore, MemoryStoreBehavesAlike) {
+  MemoryProfileStore profile;
+  profile.WriteInt("Druck", "linkerRand", -20);
+  profile.WriteString("Sonstiges", "NrDiagramme", "\r\n7\n");
+  profile.SetRaw("Dicken", "Dicke0", "dick");
+  profile.SetRaw("Dicken", "Dicke1", " 30");
+  EXPECT_EQ(profile.GetInt("Druck", "linkerRand", 0), -20);
+  EXPECT_EQ(profile.GetString("Sonstiges", "NrDiagramme", ""), "7");
+  EXPECT_EQ(profile.GetInt("Dicken", "Dicke0", 10), 10);
+  EXPECT_EQ(profile.GetInt("Dicken", "Dicke1", 10), 30);
+  EXPECT_EQ(profile.GetInt("Dicken", "Dicke2", 10), 10);
+  EXPECT_TRUE(profile.Flush());
+}
