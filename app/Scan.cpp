@@ -219,3 +219,8 @@ Scanner::Outcome Scanner::Convert(char conversion, bool assign, qsizetype width)
 int ScanWith(const QString& text, const char* format, std::initializer_list<ScanTarget> targets) {
   return Scanner(text, targets).Run(format);
 }
+
+bool HoldsNumber(const QString& text) {
+  double unused = 0.0;
+  return Scan(CommaToPoint(text), "%lf", &unused) == 1;
+}

@@ -32,3 +32,7 @@ template <typename... Targets>
 int Scan(const QString& text, const char* format, Targets*... targets) {
   return ScanWith(text, format, {ScanTarget(targets)...});
 }
+
+// True when StrToDouble would read a number from the text rather than give 0 for none:
+// after white space, a decimal number with '.' or ',' as its decimal sign.
+bool HoldsNumber(const QString& text);
