@@ -65,10 +65,10 @@ bool CMessFahrtDaten::ReadDruckprotokoll() {
     QString comment;
     if (!ParseProtokollZeile(m_rawLines[i], point.wert, point.station, point.bemerkung, comment)) continue;
     point.kommentar = TrimWhite(comment);
-    // Rows at one station are one point: the highest value, and the comment of a remarked row.
+    // Rows at one station are one point: the highest value, and the text of a remarked row.
     if (!points.empty() && points.back().station == point.station) {
       points.back().MergeMaxWert(point);
-      if (point.bemerkung) points.back().SetKommentar(point.kommentar);
+      if (point.bemerkung && !point.kommentar.isEmpty()) points.back().SetKommentar(point.kommentar);
     } else {
       points.push_back(point);
     }

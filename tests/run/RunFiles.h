@@ -53,7 +53,7 @@ struct PointFields {
   int wert = 0;
   int breite = 0;
   bool bemerkung = false;
-  QString kommentar;
+  QString kommentar{};
   double geschwindigkeit = -1.0;
   int grenzwert = -1;
 
