@@ -21,8 +21,16 @@ QString Bytes(const char* bytes) { return Cp1252::Decode(QByteArray(bytes)); }
 // Any of these anywhere in a header line makes it a header field.
 const QStringList& KopfKeys() {
   static const QStringList keys = {
-      Bytes("Datum:"),         Bytes("Pruefer:"),     Bytes("Pr\xC3\xBC" "fer:"), Bytes("Strasse:"),
-      Bytes("Baumassnahme:"),  Bytes("Ma\xC3\x9F" "nahme"), Bytes("Gesamtl\xE4nge:"), Bytes("L\xC3\xA4nge:"),
+      Bytes("Datum:"),
+      Bytes("Pruefer:"),
+      Bytes("Pr\xC3\xBC"
+            "fer:"),
+      Bytes("Strasse:"),
+      Bytes("Baumassnahme:"),
+      Bytes("Ma\xC3\x9F"
+            "nahme"),
+      Bytes("Gesamtl\xE4nge:"),
+      Bytes("L\xC3\xA4nge:"),
   };
   return keys;
 }
@@ -84,9 +92,9 @@ QString NormalizedDateLine(const QString& line) {
       Scan(line, "Datum:;%2d.%2d.%4d, %2d:%2d:%2d", &day, &month, &year, &hour, &minute, &second) != 6) {
     return QString();
   }
-  return QStringLiteral("Datum: ") + ZeroPadded(day, 2) + QLatin1Char('.') + ZeroPadded(month, 2) + QLatin1Char('.') +
-         ZeroPadded(year, 4) + QLatin1Char(' ') + ZeroPadded(hour, 2) + QLatin1Char(':') + ZeroPadded(minute, 2) +
-         QLatin1Char(':') + ZeroPadded(second, 2);
+  return QStringLiteral("Datum: ") + ZeroPadded(day, 2) + QLatin1Char('.') + ZeroPadded(month, 2) +
+         QLatin1Char('.') + ZeroPadded(year, 4) + QLatin1Char(' ') + ZeroPadded(hour, 2) + QLatin1Char(':') +
+         ZeroPadded(minute, 2) + QLatin1Char(':') + ZeroPadded(second, 2);
 }
 
 }  // namespace

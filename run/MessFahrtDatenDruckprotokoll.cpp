@@ -46,7 +46,8 @@ bool CMessFahrtDaten::ReadDruckprotokoll() {
     const QString& line = m_rawLines[i];
     if (line.contains(kKontrollpruefung)) return false;
     // Captures of other formats are no protocols.
-    if (i == 0 && (line.contains(QLatin1String("Datum:")) || line.contains(QLatin1String("file")))) return false;
+    if (i == 0 && (line.contains(QLatin1String("Datum:")) || line.contains(QLatin1String("file"))))
+      return false;
     if (line.contains(kSkala)) scaleLine = i;
   }
   const qsizetype limitLine = FirstLineContaining(m_rawLines, QStringLiteral("Grenzwert"));
@@ -83,7 +84,8 @@ bool CMessFahrtDaten::ReadDruckprotokoll() {
   for (qsizetype i = 0; i < kopfEnd; ++i) {
     const QString line = TrimLeftWhite(m_rawLines[i]);
     for (const Label& label : kLabels) {
-      if (line.startsWith(QLatin1String(label.text))) texts[label.index] = TrimWhite(line.mid(qstrlen(label.text)));
+      if (line.startsWith(QLatin1String(label.text)))
+        texts[label.index] = TrimWhite(line.mid(qstrlen(label.text)));
     }
     if (line.startsWith(QLatin1String("Messfahrt")) && i + 1 < lineCount) {
       const QString& next = m_rawLines[i + 1];

@@ -32,13 +32,15 @@ bool CMessFahrtDaten::ReadGrenzwertDatei() {
   if (m_rawLines.isEmpty() || !m_rawLines[0].startsWith(QLatin1String("Grenzwert"))) return false;
   int runLimit = 0;
   double limitMm = 0.0;
-  if (Scan(m_rawLines[0], "Grenzwert %lf", &limitMm) == 1 && FitsInt(limitMm * 10.0)) runLimit = MmToZehntel(limitMm);
+  if (Scan(m_rawLines[0], "Grenzwert %lf", &limitMm) == 1 && FitsInt(limitMm * 10.0))
+    runLimit = MmToZehntel(limitMm);
 
   std::vector<MESSUNG> points;
   for (qsizetype i = kFirstDataLine; i < m_rawLines.size(); ++i) {
     double km = 0.0, mm = 0.0, speed = -1.0, pointLimitMm = -1.0;
     if (Scan(m_rawLines[i], "%lf%lf%lf%lf", &km, &mm, &speed, &pointLimitMm) < 2) continue;
-    if (!FitsInt(km * 10000.0) || !FitsInt(mm * 10.0) || !std::isfinite(speed) || !FitsInt(pointLimitMm * 10.0)) {
+    if (!FitsInt(km * 10000.0) || !FitsInt(mm * 10.0) || !std::isfinite(speed) ||
+        !FitsInt(pointLimitMm * 10.0)) {
       continue;
     }
     MESSUNG point;

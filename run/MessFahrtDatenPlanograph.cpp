@@ -5,7 +5,9 @@
 #include "run/MessFahrtDaten.h"
 
 bool CMessFahrtDaten::ReadPlanograph() {
-  static const QString kKennung = Cp1252::Decode(QByteArrayLiteral("PLANOGRAPH: Me\xDF" "dats\xE4tze;"));
+  static const QString kKennung =
+      Cp1252::Decode(QByteArrayLiteral("PLANOGRAPH: Me\xDF"
+                                       "dats\xE4tze;"));
   if (m_rawLines.isEmpty() || !m_rawLines[0].startsWith(kKennung)) return false;
   int runLimit = 0;
   std::vector<MESSUNG> points;
@@ -21,7 +23,8 @@ bool CMessFahrtDaten::ReadPlanograph() {
       continue;
     }
     double limitMm = 0.0;
-    if (Scan(row, "Grenzwert [mm]:;%lf;", &limitMm) == 1 && FitsInt(limitMm * 10.0)) runLimit = MmToZehntel(limitMm);
+    if (Scan(row, "Grenzwert [mm]:;%lf;", &limitMm) == 1 && FitsInt(limitMm * 10.0))
+      runLimit = MmToZehntel(limitMm);
   }
   if (points.empty()) return false;
   m_grenzwert = runLimit;

@@ -25,7 +25,8 @@ QString WithoutTrailingTabs(const QString& line) {
 bool CMessFahrtDaten::ReadPm01bs01() {
   if (m_rawLines.isEmpty() || !m_rawLines[0].contains(QLatin1String("PM01BS01"))) return false;
   int day = 0, month = 0, year = 0, hour = 0, minute = 0;
-  if (Scan(m_rawLines.value(1), "%2d.%2d.%4d %2d:%2d", &day, &month, &year, &hour, &minute) != 5) return false;
+  if (Scan(m_rawLines.value(1), "%2d.%2d.%4d %2d:%2d", &day, &month, &year, &hour, &minute) != 5)
+    return false;
   QString kopf = QString(m_rawLines[1]).replace(QLatin1Char('\t'), QLatin1Char(' ')) + kFieldEnd;
   qsizetype lineIndex = kFirstLabelLine;
   for (const char* label : kKopfLabels) {
@@ -55,8 +56,8 @@ bool CMessFahrtDaten::ReadPm01bs01() {
     point.breite = RoundToInt(cm);
     point.SetKommentar(comment);
     points.push_back(point);
-    m_rawLines[i] = valueText + QLatin1Char('\t') + stationText + QLatin1Char('\t') + widthText + QLatin1Char('\t') +
-                    comment;
+    m_rawLines[i] = valueText + QLatin1Char('\t') + stationText + QLatin1Char('\t') + widthText +
+                    QLatin1Char('\t') + comment;
   }
   if (points.empty()) return false;
   m_grenzwert = 0;

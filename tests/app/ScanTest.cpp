@@ -1,5 +1,3 @@
-#include "app/Scan.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,6 +5,7 @@
 #include <limits>
 
 #include "TestSupport.h"
+#include "app/Scan.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ void ExpectDecimalCases() {
       {"%lf%lf", "  \t1e3\t+.5x", 2, 1000.0, 0.5},
       {"%lf%lf", "0,1234 2,5", 1, 0.0, -1.0},  // a comma ends a number
       {"%lf%lf", "1. 2", 2, 1.0, 2.0},
-      {"%lf%lf", "1e 2", 1, 1.0, -1.0},         // "e" without digits is no exponent
+      {"%lf%lf", "1e 2", 1, 1.0, -1.0},  // "e" without digits is no exponent
       {"%lf%lf", "1e+x", 1, 1.0, -1.0},
       {"%lf%lf", ". 2", 0, -1.0, -1.0},
       {"%lf%lf", "nan 1", 0, -1.0, -1.0},
@@ -104,7 +103,8 @@ TEST(Scan, DatesAndWholeNumbers) {
   };
   for (const Case& c : cases) {
     std::array<int, 6> values{};
-    const int count = Scan(W(c.text), c.format, &values[0], &values[1], &values[2], &values[3], &values[4], &values[5]);
+    const int count =
+        Scan(W(c.text), c.format, &values[0], &values[1], &values[2], &values[3], &values[4], &values[5]);
     EXPECT_EQ(count, c.count) << c.format << " on " << c.text;
     EXPECT_EQ(values, c.values) << c.format << " on " << c.text;
   }
@@ -134,7 +134,12 @@ TEST(Scan, WordsCharactersPositionsAndSuppression) {
 
   EXPECT_EQ(Scan(W("100%"), "%d%%", &value), 1);
   EXPECT_EQ(Scan(W("100"), "%d%%", &value), 1);
-  EXPECT_EQ(Scan(W("Me\xDF" "daten 5"), "Me\xDF" "daten %d", &value), 1);  // literal bytes of the code page
+  EXPECT_EQ(Scan(W("Me\xDF"
+                   "daten 5"),
+                 "Me\xDF"
+                 "daten %d",
+                 &value),
+            1);  // literal bytes of the code page
   EXPECT_EQ(value, 5);
 
   float single = 0.0F;

@@ -27,8 +27,9 @@ std::vector<Fixture> AllFormats() {
       {"pm01bs01.txt", ReadFixture("pm01bs01.txt")},
       {"datum_spalten.csv", ReadFixture("datum_spalten.csv")},
       {"kontrollpruefung.txt", ReadFixture("kontrollpruefung.txt")},
-      {"PM01BS02", Pm01bs02File({"Pruefer|Team 2", "Str.-Nr.|27"},
-                                {{1.5, 0.1234, 3.5, "Riss"}, {4.6, 0.1235, 3.5, ""}, {-0.3, 0.1236, 3.75, "Fuge"}})},
+      {"PM01BS02",
+       Pm01bs02File({"Pruefer|Team 2", "Str.-Nr.|27"},
+                    {{1.5, 0.1234, 3.5, "Riss"}, {4.6, 0.1235, 3.5, ""}, {-0.3, 0.1236, 3.75, "Fuge"}})},
       {"IMEXPORT001", CrLf({"IMEXPORT001 FELDTRENNER=;", "Pruefer|Team 2", "***", "1,5;0,1234;3,5;Riss",
                             "4,6;0,1235;3,5;", "***"})},
   };
@@ -74,8 +75,9 @@ class Damage {
   int Below(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
 
   QByteArray Token() {
-    static const QByteArray kTokens[] = {"nan", "inf", "1e999", "-1e999", "99999999999", "2147483648", "-", ";;;;;;",
-                                         "\r\n", "*", "Grenzwert", "Station;", "0;", "table", QByteArray(2100, 'x')};
+    static const QByteArray kTokens[] = {"nan",        "inf",      "1e999",  "-1e999", "99999999999",
+                                         "2147483648", "-",        ";;;;;;", "\r\n",   "*",
+                                         "Grenzwert",  "Station;", "0;",     "table",  QByteArray(2100, 'x')};
     return kTokens[Below(sizeof kTokens / sizeof kTokens[0])];
   }
 

@@ -23,7 +23,8 @@ TEST(DruckprotokollReader, ReadsHeaderTextsLimitAndRows) {
   EXPECT_EQ(run.GetGrenzwert(), 40);
   EXPECT_EQ(run.GetKopfdaten(), "");
   const QStringList texts = {"17", "12.03.24", "Bauamt Nord", "Strassenbau", "M. Koehler", "B", "27"};
-  for (int i = 0; i < CMessFahrtDaten::kProtokollTexte; ++i) EXPECT_EQ(run.GetProtokollText(i), texts[i]) << i;
+  for (int i = 0; i < CMessFahrtDaten::kProtokollTexte; ++i)
+    EXPECT_EQ(run.GetProtokollText(i), texts[i]) << i;
   // Two rows at station 10 are one point with the higher value; the closing row at 0 goes.
   const std::vector<PointFields> expected = {
       {.station = 0, .wert = 12, .kommentar = "|  o"},
@@ -38,8 +39,8 @@ TEST(DruckprotokollReader, ReadsHeaderTextsLimitAndRows) {
 TEST(DruckprotokollReader, RowsAtOneStationMerge) {
   CMessFahrtDaten run;
   // A remarked row without text keeps the comment the point has.
-  run.LoadFromBytes(Protocol({"  120  1000   |  o", "  135  1000   |    o  *  Riss", "  100  1000   |", "   90  1000 * ",
-                              "   -3  1500 o |", "    5  1000   |"}));
+  run.LoadFromBytes(Protocol({"  120  1000   |  o", "  135  1000   |    o  *  Riss", "  100  1000   |",
+                              "   90  1000 * ", "   -3  1500 o |", "    5  1000   |"}));
   ASSERT_TRUE(run.IsLoaded());
   const std::vector<PointFields> expected = {
       {.station = 1000, .wert = 135, .bemerkung = true, .kommentar = "|    o     Riss"},
@@ -54,7 +55,8 @@ TEST(DruckprotokollReader, DataStartAndLastRow) {
   // Without a scale line the rows start after the limit line.
   run.LoadFromBytes(CrLf({"MESSUNG NR. 3", "12 99", "Grenzwert 4,0 mm", "12 10", "14 20 |"}));
   ASSERT_TRUE(run.IsLoaded());
-  EXPECT_EQ(Points(run), (std::vector<PointFields>{{.station = 10, .wert = 12}, {.station = 20, .wert = 14, .kommentar = "|"}}));
+  EXPECT_EQ(Points(run), (std::vector<PointFields>{{.station = 10, .wert = 12},
+                                                   {.station = 20, .wert = 14, .kommentar = "|"}}));
 
   // Only the very last point goes when it is at station 0.
   run.LoadFromBytes(Protocol({"12 0", "14 10", "0 0", "0 0"}));
@@ -64,7 +66,8 @@ TEST(DruckprotokollReader, DataStartAndLastRow) {
   // Text lines among the rows are no points at station 0.
   run.LoadFromBytes(Protocol({"12 10", "Ende der Messung", "-- --", "14 20", "Unterschrift"}));
   ASSERT_TRUE(run.IsLoaded());
-  EXPECT_EQ(Points(run), (std::vector<PointFields>{{.station = 10, .wert = 12}, {.station = 20, .wert = 14}}));
+  EXPECT_EQ(Points(run),
+            (std::vector<PointFields>{{.station = 10, .wert = 12}, {.station = 20, .wert = 14}}));
 }
 
 TEST(DruckprotokollReader, Declined) {
@@ -77,7 +80,8 @@ TEST(DruckprotokollReader, Declined) {
       {"no limit line", CrLf({"MESSUNG NR. 3", kSkala, "12 10"})},
       {"limit line without digits", CrLf({"MESSUNG NR. 3", "Grenzwert: fehlt", kSkala, "12 10"})},
       {"control test", ReadFixture("kontrollpruefung.txt")},
-      {"control test below", CrLf({"MESSUNG NR. 3", "Grenzwert 4,0", "Planograf - Kontrollpruefung", kSkala, "1 1"})},
+      {"control test below",
+       CrLf({"MESSUNG NR. 3", "Grenzwert 4,0", "Planograf - Kontrollpruefung", kSkala, "1 1"})},
       {"file in line 1", CrLf({"file: messung.txt", "Grenzwert 4,0", kSkala, "1 1"})},
       {"Datum: in line 1", CrLf({"Datum: 12.03.24", "Grenzwert 4,0", kSkala, "1 1"})},
       {"numbers beyond int", Protocol({"1 99999999999", "99999999999 1"})},
@@ -120,7 +124,8 @@ TEST(DruckprotokollReader, HeaderTexts) {
   ASSERT_TRUE(run.IsLoaded());
   // Without "vom" the date and time come from the line below "Messfahrt".
   const QStringList texts = {"", "12.03.24 09:41", ": Nord", "", "", "", "27"};
-  for (int i = 0; i < CMessFahrtDaten::kProtokollTexte; ++i) EXPECT_EQ(run.GetProtokollText(i), texts[i]) << i;
+  for (int i = 0; i < CMessFahrtDaten::kProtokollTexte; ++i)
+    EXPECT_EQ(run.GetProtokollText(i), texts[i]) << i;
 
   run.LoadFromBytes(CrLf({"vom 01.02.20", "Messfahrt", "kurz", "Grenzwert 4,0", "12 10"}));
   ASSERT_TRUE(run.IsLoaded());
@@ -132,8 +137,12 @@ TEST(DruckprotokollReader, HeaderTexts) {
 
 TEST(DruckprotokollReader, LimitLine) {
   const std::pair<const char*, int> cases[] = {
-      {"Grenzwert 4,5 mm", 45}, {"Grenzwert 4,0 mm", 40}, {"Grenzwert: 4 mm", 0},
-      {"Grenzwert 12.3", 123},  {"4 5 6", 45},           {"Grenzwert 99999999999,5", 0},
+      {"Grenzwert 4,5 mm", 45},
+      {"Grenzwert 4,0 mm", 40},
+      {"Grenzwert: 4 mm", 0},
+      {"Grenzwert 12.3", 123},
+      {"4 5 6", 45},
+      {"Grenzwert 99999999999,5", 0},
       {"Grenzwert 300000000,5", 0},
   };
   for (const auto& [line, expected] : cases) {

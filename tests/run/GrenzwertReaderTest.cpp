@@ -36,7 +36,12 @@ TEST(GrenzwertReader, ReadsLimitPointsAndTheCommentTable) {
   // Line 2 is never a data row; the heading and the row outside the table give no comment.
   const std::vector<PointFields> expected = {
       {.station = 0, .wert = 12, .geschwindigkeit = 12.5, .grenzwert = 40},
-      {.station = 10, .wert = 46, .bemerkung = true, .kommentar = "Riss quer", .geschwindigkeit = 12.5, .grenzwert = 60},
+      {.station = 10,
+       .wert = 46,
+       .bemerkung = true,
+       .kommentar = "Riss quer",
+       .geschwindigkeit = 12.5,
+       .grenzwert = 60},
       {.station = 20, .wert = -3, .grenzwert = 40},
       {.station = 30, .wert = 21, .geschwindigkeit = 13.0, .grenzwert = 40},
   };
@@ -59,7 +64,8 @@ TEST(GrenzwertReader, LimitLineAndRows) {
   EXPECT_EQ(Points(run), expected);
 
   const std::pair<const char*, int> limits[] = {
-      {"Grenzwert 4.3", 43}, {"Grenzwert 0.57 mm", 5}, {"Grenzwert: 4.3", 0}, {"Grenzwert 1e300", 0}, {"Grenzwerte", 0},
+      {"Grenzwert 4.3", 43},  {"Grenzwert 0.57 mm", 5}, {"Grenzwert: 4.3", 0},
+      {"Grenzwert 1e300", 0}, {"Grenzwerte", 0},
   };
   for (const auto& [line, limit] : limits) {
     run.LoadFromBytes(CrLf({line, "km mm", "0.1 1"}));
@@ -80,8 +86,8 @@ TEST(GrenzwertReader, CommentFileNextToTheRunFile) {
   const QString run1 = dir.filePath("R1.TXT");
   ASSERT_TRUE(WriteFile(run1, kRun));
   // Both run files R1.TXT and R1.PGM lead to R1.PGC; CR-only line ends are read too.
-  QByteArray table = Table({"0.0010\ta\tb\tc\tRiss", "0.0020\ta\tb\tc\td\t Fuge ", "0.0020\ta\tb\tc\tFuge quer",
-                            "0.0000\ta\tb\tRiss"});
+  QByteArray table = Table({"0.0010\ta\tb\tc\tRiss", "0.0020\ta\tb\tc\td\t Fuge ",
+                            "0.0020\ta\tb\tc\tFuge quer", "0.0000\ta\tb\tRiss"});
   table.replace("\r\n", "\r");
   ASSERT_TRUE(WriteFile(dir.filePath("R1.PGC"), "Kopf\r\n" + table + "0.0000\ta\tb\tc\tausserhalb\r\n"));
 
@@ -104,7 +110,9 @@ TEST(GrenzwertReader, CommentFileIsLookedForOnlyBesideANameWithAThreeCharacterEx
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   ASSERT_TRUE(QDir(dir.path()).mkpath("sub.dir"));
-  const QByteArray table = Table({"0.0010\ta\tb\tc\tRiss \xC3\xBC" "ber Fuge"});
+  const QByteArray table =
+      Table({"0.0010\ta\tb\tc\tRiss \xC3\xBC"
+             "ber Fuge"});
   ASSERT_TRUE(WriteFile(dir.filePath("klein.pgc"), table));
   ASSERT_TRUE(WriteFile(dir.filePath("R2.PGC"), table));
   ASSERT_TRUE(WriteFile(dir.filePath("sub.PGC"), table));
@@ -113,15 +121,23 @@ TEST(GrenzwertReader, CommentFileIsLookedForOnlyBesideANameWithAThreeCharacterEx
   EXPECT_EQ(CMessFahrtDaten::LoadPgcKommentare(dir.filePath("klein.txt")).size(), 1u);
   EXPECT_EQ(CMessFahrtDaten::LoadPgcKommentare(dir.filePath("klein.TXT")).size(), 1u);
   const QString noCompanion[] = {
-      "", "R2", ".TXT", dir.filePath("R2"), dir.filePath("R2.TX"), dir.filePath("R2.TEXT"), dir.filePath("sub.dir/x"),
+      "",
+      "R2",
+      ".TXT",
+      dir.filePath("R2"),
+      dir.filePath("R2.TX"),
+      dir.filePath("R2.TEXT"),
+      dir.filePath("sub.dir/x"),
       dir.filePath("fehlt.txt"),
   };
-  for (const QString& path : noCompanion) EXPECT_TRUE(CMessFahrtDaten::LoadPgcKommentare(path).empty()) << path.toStdString();
+  for (const QString& path : noCompanion)
+    EXPECT_TRUE(CMessFahrtDaten::LoadPgcKommentare(path).empty()) << path.toStdString();
 
   // The comment gets its UTF-8 umlaut repaired.
   CMessFahrtDaten run;
   run.SetFilePath(dir.filePath("R2.TXT"));
   run.LoadFromBytes(kRun);
   ASSERT_TRUE(run.IsLoaded());
-  EXPECT_EQ(run.GetAllPoints()[1].kommentar, W("Riss \xFC" "ber Fuge"));
+  EXPECT_EQ(run.GetAllPoints()[1].kommentar, W("Riss \xFC"
+                                               "ber Fuge"));
 }

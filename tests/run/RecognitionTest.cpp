@@ -70,7 +70,8 @@ TEST(Recognition, FilesOfNoFormatAreDeclined) {
       {"control test printout", ReadFixture("kontrollpruefung.txt"), CMessFahrtDaten::kDruckprotokoll},
       {"date without seconds", CrLf({"12.03.2024 09:41", "0.0;1.2;0;", "1.0;4.6;1;Riss"}),
        CMessFahrtDaten::kDruckprotokoll},
-      {"street file without rows", CrLf({"Strasse: B 27", "Start-Km: 12,5", "Ende"}), CMessFahrtDaten::kDruckprotokoll},
+      {"street file without rows", CrLf({"Strasse: B 27", "Start-Km: 12,5", "Ende"}),
+       CMessFahrtDaten::kDruckprotokoll},
       {"PM01BS02 without records", QByteArray("PM01BS02\r\nPruefer|Team 2\r\n***\r\n***\r\n"), 0},
       {"IMEXPORT001 without closing marker", CrLf({"IMEXPORT001 FELDTRENNER=;", "***", "1;0,1;3,5;"}), 0},
   };

@@ -29,7 +29,8 @@ struct Pm01bs02Record {
 };
 
 // A "PM01BS02" file: header lines, then records of five little-endian doubles and a comment.
-inline QByteArray Pm01bs02File(std::initializer_list<const char*> header, std::initializer_list<Pm01bs02Record> records) {
+inline QByteArray Pm01bs02File(std::initializer_list<const char*> header,
+                               std::initializer_list<Pm01bs02Record> records) {
   QByteArray file = "PM01BS02\r\n";
   for (const char* line : header) file += QByteArray(line) + "\r\n";
   file += "***\r\n";
@@ -61,9 +62,9 @@ struct PointFields {
 };
 
 inline void PrintTo(const PointFields& p, std::ostream* os) {
-  *os << "{station " << p.station << ", wert " << p.wert << ", breite " << p.breite << ", bemerkung " << p.bemerkung
-      << ", kommentar \"" << p.kommentar.toStdString() << "\", geschwindigkeit " << p.geschwindigkeit
-      << ", grenzwert " << p.grenzwert << "}";
+  *os << "{station " << p.station << ", wert " << p.wert << ", breite " << p.breite << ", bemerkung "
+      << p.bemerkung << ", kommentar \"" << p.kommentar.toStdString() << "\", geschwindigkeit "
+      << p.geschwindigkeit << ", grenzwert " << p.grenzwert << "}";
 }
 
 inline std::vector<PointFields> Points(const CMessFahrtDaten& run) {
