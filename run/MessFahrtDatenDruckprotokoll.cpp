@@ -46,8 +46,8 @@ bool CMessFahrtDaten::ReadDruckprotokoll() {
     const QString& line = m_rawLines[i];
     if (line.contains(kKontrollpruefung)) return false;
     // Captures of other formats are no protocols.
-    if (i == 0 && (line.contains(QLatin1String("Datum:")) || line.contains(QLatin1String("file"))))
-      return false;
+    const bool otherCapture = line.contains(QLatin1String("Datum:")) || line.contains(QLatin1String("file"));
+    if (i == 0 && otherCapture) return false;
     if (line.contains(kSkala)) scaleLine = i;
   }
   const qsizetype limitLine = FirstLineContaining(m_rawLines, QStringLiteral("Grenzwert"));
@@ -74,7 +74,7 @@ bool CMessFahrtDaten::ReadDruckprotokoll() {
       points.push_back(point);
     }
   }
-  // The device ends its printout with a row at station 0 that is no measurement.
+  // A last row at station 0 is no measuring point.
   if (!points.empty() && points.back().station == 0) points.pop_back();
   if (points.empty()) return false;
 
@@ -84,8 +84,8 @@ bool CMessFahrtDaten::ReadDruckprotokoll() {
   for (qsizetype i = 0; i < kopfEnd; ++i) {
     const QString line = TrimLeftWhite(m_rawLines[i]);
     for (const Label& label : kLabels) {
-      if (line.startsWith(QLatin1String(label.text)))
-        texts[label.index] = TrimWhite(line.mid(qstrlen(label.text)));
+      if (!line.startsWith(QLatin1String(label.text))) continue;
+      texts[label.index] = TrimWhite(line.mid(qstrlen(label.text)));
     }
     if (line.startsWith(QLatin1String("Messfahrt")) && i + 1 < lineCount) {
       const QString& next = m_rawLines[i + 1];

@@ -32,8 +32,9 @@ bool CMessFahrtDaten::ReadGrenzwertDatei() {
   if (m_rawLines.isEmpty() || !m_rawLines[0].startsWith(QLatin1String("Grenzwert"))) return false;
   int runLimit = 0;
   double limitMm = 0.0;
-  if (Scan(m_rawLines[0], "Grenzwert %lf", &limitMm) == 1 && FitsInt(limitMm * 10.0))
+  if (Scan(m_rawLines[0], "Grenzwert %lf", &limitMm) == 1 && FitsInt(limitMm * 10.0)) {
     runLimit = MmToZehntel(limitMm);
+  }
 
   std::vector<MESSUNG> points;
   for (qsizetype i = kFirstDataLine; i < m_rawLines.size(); ++i) {
@@ -53,11 +54,9 @@ bool CMessFahrtDaten::ReadGrenzwertDatei() {
   if (points.empty()) return false;
 
   const std::map<int, QString> comments = LoadPgcKommentare(m_filePath);
-  if (!comments.empty()) {
-    for (MESSUNG& point : points) {
-      const auto found = comments.find(point.station);
-      if (found != comments.end()) point.SetKommentar(found->second);
-    }
+  for (MESSUNG& point : points) {
+    const auto found = comments.find(point.station);
+    if (found != comments.end()) point.SetKommentar(found->second);
   }
   m_grenzwert = runLimit;
   TakePoints(std::move(points));

@@ -23,8 +23,9 @@ bool CMessFahrtDaten::ReadPlanograph() {
       continue;
     }
     double limitMm = 0.0;
-    if (Scan(row, "Grenzwert [mm]:;%lf;", &limitMm) == 1 && FitsInt(limitMm * 10.0))
+    if (Scan(row, "Grenzwert [mm]:;%lf;", &limitMm) == 1 && FitsInt(limitMm * 10.0)) {
       runLimit = MmToZehntel(limitMm);
+    }
   }
   if (points.empty()) return false;
   m_grenzwert = runLimit;
