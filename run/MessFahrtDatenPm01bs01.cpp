@@ -25,8 +25,9 @@ QString WithoutTrailingTabs(const QString& line) {
 bool CMessFahrtDaten::ReadPm01bs01() {
   if (m_rawLines.isEmpty() || !m_rawLines[0].contains(QLatin1String("PM01BS01"))) return false;
   int day = 0, month = 0, year = 0, hour = 0, minute = 0;
-  if (Scan(m_rawLines.value(1), "%2d.%2d.%4d %2d:%2d", &day, &month, &year, &hour, &minute) != 5)
+  if (Scan(m_rawLines.value(1), "%2d.%2d.%4d %2d:%2d", &day, &month, &year, &hour, &minute) != 5) {
     return false;
+  }
   QString kopf = QString(m_rawLines[1]).replace(QLatin1Char('\t'), QLatin1Char(' ')) + kFieldEnd;
   qsizetype lineIndex = kFirstLabelLine;
   for (const char* label : kKopfLabels) {
