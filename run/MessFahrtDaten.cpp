@@ -142,6 +142,11 @@ void CMessFahrtDaten::Clear() {
   m_rawTextCached = false;
 }
 
+void CMessFahrtDaten::TakePoints(std::vector<MESSUNG>&& points) {
+  m_points = std::move(points);
+  ResetRange();
+}
+
 void CMessFahrtDaten::ResetForReading() {
   Clear();
   m_formatCode = 0;
@@ -152,6 +157,7 @@ void CMessFahrtDaten::ResetForReading() {
   m_stationShift = 0;
   m_loaded = false;
   m_unvollstaendig = false;
+  m_ablehnungsMeldung.clear();
   m_von = 0;
   m_bis = 0;
   m_grenzwert = 0;

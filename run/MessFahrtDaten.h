@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,8 @@ class CMessFahrtDaten {
 
   bool IsLoaded() const { return m_loaded; }
   bool IsUnvollstaendig() const { return m_unvollstaendig; }
+  // Why the last read declined the file, for the user; empty when there is nothing to say.
+  const QString& GetAblehnungsMeldung() const { return m_ablehnungsMeldung; }
   int GetGrenzwert() const { return m_grenzwert; }
   void SetGrenzwertMm(double mm);
   bool IsKopfdatenFormat() const;
@@ -124,6 +127,12 @@ class CMessFahrtDaten {
   bool ReadDatumSpalten();
   bool ReadDruckprotokoll();
 
+  // Station (dm) to comment from the ".PGC" file beside a limit-value run file.
+  static std::map<int, QString> LoadPgcKommentare(const QString& runFilePath);
+  // Protocol lines: the run limit in 1/10 mm, and one data row.
+  static bool ParseProtokollGrenzwert(const QString& line, int& limit);
+  static bool ParseProtokollZeile(const QString& line, int& value, int& station, bool& remark, QString& comment);
+
  private:
   // Everything a file leaves behind; reading a file starts from here.
   void ResetForReading();
@@ -132,6 +141,10 @@ class CMessFahrtDaten {
   // Header lines "key|value" shared by the two marker formats.
   bool ReadMarkerFormat(bool binaryRecords);
   void AppendPoint(const MESSUNG& point) { m_points.push_back(point); }
+  // The two dated semicolon formats differ only in their row width.
+  bool ReadDatiert(int fieldCount);
+  // A text reader collects its points aside and hands them over only when it accepts the file.
+  void TakePoints(std::vector<MESSUNG>&& points);
 
   int m_formatCode = 0;
   bool m_spiegeln = false;
@@ -142,6 +155,7 @@ class CMessFahrtDaten {
   int m_stationShift = 0;
   bool m_loaded = false;
   bool m_unvollstaendig = false;
+  QString m_ablehnungsMeldung;
   int m_von = 0;
   int m_bis = 0;
   std::vector<MESSUNG> m_points;
