@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "MarkerFiles.h"
 #include "TestSupport.h"
 #include "run/MessFahrtDaten.h"
 
@@ -31,21 +32,12 @@ struct Pm01bs02Record {
 // A "PM01BS02" file: header lines, then records of five little-endian doubles and a comment.
 inline QByteArray Pm01bs02File(std::initializer_list<const char*> header,
                                std::initializer_list<Pm01bs02Record> records) {
-  QByteArray file = "PM01BS02\r\n";
-  for (const char* line : header) file += QByteArray(line) + "\r\n";
-  file += "***\r\n";
-  for (const Pm01bs02Record& record : records) {
-    const double numbers[5] = {record.mm, 0.0, record.km, record.m, 0.0};
-    for (const double number : numbers) {
-      quint64 bits = 0;
-      std::memcpy(&bits, &number, sizeof bits);
-      bits = qToLittleEndian(bits);
-      file.append(reinterpret_cast<const char*>(&bits), sizeof bits);
-    }
-    file += QByteArray(record.comment) + "\r\n";
-  }
-  file += "***\r\n";
-  return file;
+  Pm01bs02Builder file;
+  file.bytes = "PM01BS02\r\n";
+  for (const char* line : header) file.Header(line);
+  file.Marker();
+  for (const Pm01bs02Record& record : records) file.Record(record.mm, record.km, record.m, record.comment);
+  return file.Marker().bytes;
 }
 
 // The fields of a point that the readers fill, to compare whole runs at once.
