@@ -384,22 +384,25 @@ TEST_F(Render, HatchesKeepTheirScreenSpacingOnPaper) {
 }
 
 TEST_F(Render, PenWidthsScaleAndZeroOrOneIsTheThinnest) {
-  const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {5, 1}, {100, 10}, {300, 30}};  // width, pixels
-  int y = -500;
-  for (const auto& [width, pixels] : cases) {
-    Canvas().SetPen(CanvasPen::Solid(width, 0));
-    Canvas().MoveTo({0, y});
-    Canvas().LineTo({2000, y});
-    y -= 800;
-  }
-  const QImage& out = Finish();
-  y = -500;
-  for (const auto& [width, pixels] : cases) {
-    const QPoint centre = Pixel({1000, y});
+  struct Case {
+    double scale;
+    int width, pixels;
+  };
+  const Case cases[] = {{0.1, 0, 1}, {0.1, 1, 1}, {0.1, 5, 1},  {0.1, 100, 10}, {0.1, 300, 30},
+                        {5.0, 0, 1}, {5.0, 1, 1}, {5.0, 2, 10}, {5.0, 4, 20}};
+  painter.end();
+  for (const Case& c : cases) {
+    QImage out(200, 200, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    QPainterCanvas canvas(p, c.scale, QPointF(0, 100));
+    canvas.SetPen(CanvasPen::Solid(c.width, 0));
+    canvas.MoveTo({0, 0});
+    canvas.LineTo({int(200 / c.scale), 0});
+    p.end();
     int thickness = 0;
-    for (int dy = -40; dy <= 40; ++dy) thickness += IsDark(out, centre.x(), centre.y() + dy) ? 1 : 0;
-    EXPECT_NEAR(thickness, pixels, 1) << width;
-    y -= 800;
+    for (int y = 50; y < 150; ++y) thickness += IsDark(out, 100, y) ? 1 : 0;
+    EXPECT_NEAR(thickness, c.pixels, 1) << c.width << " at " << c.scale;
   }
 }
 
