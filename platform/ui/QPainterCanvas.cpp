@@ -109,11 +109,12 @@ void QPainterCanvas::UsePenAndBrush() {
     case BrushStyle::Solid:
       brush = QBrush(ToQColor(state.brush.color));
       break;
-    case BrushStyle::Hatched:
+    case BrushStyle::Hatched: {
       brush = QBrush(ToQColor(state.brush.color), ToQtHatch(state.brush.hatch));
-      brush.setTransform(QTransform::fromScale(std::max(1.0, std::round(scale_ / kScreenScale)),
-                                               std::max(1.0, std::round(scale_ / kScreenScale))));
+      const double patternScale = std::max(1.0, std::round(scale_ / kScreenScale));
+      brush.setTransform(QTransform::fromScale(patternScale, patternScale));
       break;
+    }
     case BrushStyle::Null:
       brush = QBrush(Qt::NoBrush);
       break;

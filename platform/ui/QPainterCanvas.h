@@ -9,7 +9,9 @@ class QPainter;
 
 // The canvas on a QPainter (screen, image, printer, preview). A logical point (x, y) lies at
 // device point offset + (x * scale, -y * scale): y is flipped in this mapping, never by a
-// negative painter scale, which would mirror glyphs and hatches.
+// negative painter scale, which would mirror glyphs and hatches. The canvas sets the painter's
+// pen, brush, font and background for each primitive; the painter's own transform is left to
+// the caller and should be no more than a translation.
 class QPainterCanvas : public Canvas {
  public:
   // scale: device units per logical unit (device dpi / 2540 for true size).
