@@ -1,0 +1,122 @@
+#include "platform/ui/PrintJob.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+
+#include "platform/ui/QPainterCanvas.h"
+
+namespace {
+
+// The pages are laid out for A4 with the unprintable edge of a usual office printer.
+constexpr double kPdfMarginMm = 5.0;
+
+bool ReplaceFileWith(const QString& sourcePath, const QString& targetPath) {
+  QFile source(sourcePath);
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  QSaveFile target(targetPath);
+  if (!target.open(QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = source.readAll();
+  if (target.write(bytes) != bytes.size()) {
+    target.cancelWriting();
+    return false;
+  }
+  return target.commit();
+}
+
+}  // namespace
+
+PrintJob::PrintJob(QPrinter& printer, IPrintable& printable) : printer_(printer), printable_(printable) {}
+
+bool PrintJob::Prepare() {
+  prepared_ = PrintInfo();
+  if (!printable_.PreparePrinting(prepared_)) return false;
+  printer_.setPageOrientation(prepared_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                                  : QPageLayout::Portrait);
+  printer_.setPrintRange(QPrinter::AllPages);
+  printer_.setFromTo(0, 0);
+  return true;
+}
+
+bool PrintJob::Print(QWidget* parent) {
+  if (!Prepare()) return false;
+  bool printed = false;
+  if (prepared_.maxPage >= 1) {
+    QPrintDialog dialog(&printer_, parent);
+    dialog.setMinMax(1, prepared_.maxPage);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() == QDialog::Accepted) printed = RenderPages(printer_);
+  }
+  printable_.EndPrinting();
+  return printed;
+}
+
+bool PrintJob::PrintDirect() {
+  if (!Prepare()) return false;
+  const bool printed = RenderPages(printer_);
+  printable_.EndPrinting();
+  return printed;
+}
+
+bool PrintJob::PrintToPdf(const QString& path) {
+  // Written beside the target first, so a failed printout leaves an existing file alone.
+  QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/XXXXXX.pdf"));
+  if (!temporary.open()) return false;
+  temporary.close();
+  printer_.setOutputFormat(QPrinter::PdfFormat);
+  printer_.setOutputFileName(temporary.fileName());
+  printer_.setPageSize(QPageSize(QPageSize::A4));
+  printer_.setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                          QPageLayout::Millimeter);
+  if (!Prepare()) return false;
+  const bool printed = RenderPages(printer_);
+  printable_.EndPrinting();
+  return printed && ReplaceFileWith(temporary.fileName(), path);
+}
+
+void PrintJob::Preview(QWidget* parent) {
+  if (!Prepare()) return;
+  QPrintPreviewDialog dialog(&printer_, parent);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [this](QPrinter* printer) { RenderPages(*printer); });
+  // The preview shows page 1 after its first rendering; turn it to the page the user was looking at.
+  if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) {
+    const int page = std::clamp(prepared_.currentPage, 1, std::max(prepared_.maxPage, 1));
+    QObject::connect(
+        view, &QPrintPreviewWidget::previewChanged, view, [view, page] { view->setCurrentPage(page); },
+        Qt::SingleShotConnection);
+  }
+  dialog.exec();
+  printable_.EndPrinting();
+}
+
+bool PrintJob::RenderPages(QPrinter& printer) {
+  const bool ranged = printer.printRange() == QPrinter::PageRange;
+  const PageRange pages =
+      PlanPages(prepared_.maxPage, ranged ? printer.fromPage() : 0, ranged ? printer.toPage() : 0);
+  if (pages.IsEmpty()) return false;
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
+
+  const double scale = printer.resolution() / 2540.0;
+  PrintInfo info = prepared_;
+  info.maxPage = pages.last;
+  info.drawRect = {0, 0, qRound(printer.width() / scale), -qRound(printer.height() / scale)};
+  for (int page = pages.first; page <= pages.last; ++page) {
+    if (page > pages.first) printer.newPage();
+    info.currentPage = page;
+    QPainterCanvas canvas(painter, scale);
+    printable_.PrintPage(canvas, info);
+  }
+  return painter.end();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/IPrintable.h"
+
+class QPrinter;
+class QWidget;
+
+// Runs one printout of a printable over a QPrinter: preparation, print dialog or preview, the
+// page loop and the end, with the same page numbers everywhere. Each page is drawn on a fresh
+// canvas in true size (1/100 mm) with its origin at the top left of the printable area.
+class PrintJob {
+ public:
+  PrintJob(QPrinter& printer, IPrintable& printable);
+
+  // Shows the print dialog, then prints the chosen pages; false when cancelled or nothing printed.
+  bool Print(QWidget* parent);
+  // Prints all pages with the printer's current settings, without a dialog.
+  bool PrintDirect();
+  // Switches the printer to an A4 PDF file at the path and prints all pages into it; an existing
+  // file stays as it was when that fails.
+  bool PrintToPdf(const QString& path);
+  // Shows the preview, opened at the page the preparation named as current.
+  void Preview(QWidget* parent);
+
+ private:
+  bool Prepare();
+  // Draws the pages of the printer's page range; used for printing and for the preview.
+  bool RenderPages(QPrinter& printer);
+
+  QPrinter& printer_;
+  IPrintable& printable_;
+  PrintInfo prepared_;
+};

@@ -1,0 +1,206 @@
+#include "platform/ui/QPainterCanvas.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor ToQColor(ColorRef color) {
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+Qt::PenStyle ToQtPenStyle(PenStyle style) {
+  switch (style) {
+    case PenStyle::Solid:
+      return Qt::SolidLine;
+    case PenStyle::Dash:
+      return Qt::DashLine;
+    case PenStyle::Dot:
+      return Qt::DotLine;
+    case PenStyle::DashDot:
+      return Qt::DashDotLine;
+    case PenStyle::DashDotDot:
+      return Qt::DashDotDotLine;
+    case PenStyle::Null:
+      return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+
+Qt::BrushStyle ToQtHatch(HatchStyle hatch) {
+  switch (hatch) {
+    case HatchStyle::Horizontal:
+      return Qt::HorPattern;
+    case HatchStyle::Vertical:
+      return Qt::VerPattern;
+    case HatchStyle::ForwardDiagonal:
+      return Qt::FDiagPattern;
+    case HatchStyle::BackwardDiagonal:
+      return Qt::BDiagPattern;
+    case HatchStyle::Cross:
+      return Qt::CrossPattern;
+    case HatchStyle::DiagonalCross:
+      return Qt::DiagCrossPattern;
+  }
+  return Qt::HorPattern;
+}
+
+// Hatch lines keep the spacing they have on a 96-dpi screen on every device, so that a hatched
+// range on paper looks like the one on the screen instead of a grey tone.
+constexpr double kScreenScale = 96.0 / 2540.0;
+
+}  // namespace
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, double scale, QPointF offset)
+    : painter_(painter), scale_(scale > 0.0 ? scale : kScreenScale), offset_(offset) {
+  painter_.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+}
+
+QPointF QPainterCanvas::ToDevice(QPoint logical) const {
+  return offset_ + QPointF(logical.x() * scale_, -logical.y() * scale_);
+}
+
+QRectF QPainterCanvas::DeviceRect(const LogicalRect& rect) const {
+  return QRectF(ToDevice(QPoint(rect.left, rect.top)), ToDevice(QPoint(rect.right, rect.bottom)))
+      .normalized();
+}
+
+QFont QPainterCanvas::DeviceFont(const CanvasFont& font) const {
+  QFont device(font.face);
+  device.setWeight(QFont::Weight(std::clamp(font.weight > 0 ? font.weight : 400, 1, 1000)));
+  device.setItalic(font.italic);
+  device.setUnderline(font.underline);
+  // Unhinted glyphs scale linearly, so text widths on the screen and on paper agree.
+  device.setHintingPreference(QFont::PreferNoHinting);
+  constexpr double kProbeSize = 100.0;
+  device.setPointSizeF(kProbeSize);
+  const QFontMetricsF probe(device, painter_.device());
+  const double probeCell = probe.ascent() + probe.descent();
+  const double wantedCell = std::max(font.height, 1) * scale_;
+  if (probeCell > 0.0) device.setPointSizeF(kProbeSize * wantedCell / probeCell);
+  return device;
+}
+
+const QFont& QPainterCanvas::CurrentFont() const {
+  if (!hasCachedFont_ || cachedFor_ != State().font) {
+    cachedFont_ = DeviceFont(State().font);
+    cachedFor_ = State().font;
+    hasCachedFont_ = true;
+  }
+  return cachedFont_;
+}
+
+void QPainterCanvas::UsePenAndBrush() {
+  const CanvasState& state = State();
+  QPen pen(ToQtPenStyle(state.pen.style));
+  pen.setColor(ToQColor(state.pen.color));
+  const double width = state.pen.width * scale_;
+  pen.setWidthF(state.pen.width <= 1 || width < 1.0 ? 0.0 : width);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter_.setPen(pen);
+
+  QBrush brush;
+  switch (state.brush.style) {
+    case BrushStyle::Solid:
+      brush = QBrush(ToQColor(state.brush.color));
+      break;
+    case BrushStyle::Hatched: {
+      brush = QBrush(ToQColor(state.brush.color), ToQtHatch(state.brush.hatch));
+      const double patternScale = std::max(1.0, std::round(scale_ / kScreenScale));
+      brush.setTransform(QTransform::fromScale(patternScale, patternScale));
+      break;
+    }
+    case BrushStyle::Null:
+      brush = QBrush(Qt::NoBrush);
+      break;
+  }
+  painter_.setBrush(brush);
+  painter_.setBackground(QBrush(ToQColor(state.bkColor)));
+  painter_.setBackgroundMode(state.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+}
+
+void QPainterCanvas::DrawLine(QPoint from, QPoint to) {
+  UsePenAndBrush();
+  painter_.drawLine(ToDevice(from), ToDevice(to));
+}
+
+void QPainterCanvas::DrawRectangle(const LogicalRect& rect) {
+  UsePenAndBrush();
+  painter_.drawRect(DeviceRect(rect));
+}
+
+void QPainterCanvas::DrawPolygon(const QList<QPoint>& points) {
+  UsePenAndBrush();
+  QPolygonF polygon;
+  for (QPoint point : points) polygon.append(ToDevice(point));
+  painter_.drawPolygon(polygon, Qt::OddEvenFill);
+}
+
+void QPainterCanvas::DrawPolyline(const QList<QPoint>& points) {
+  UsePenAndBrush();
+  QPolygonF polyline;
+  for (QPoint point : points) polyline.append(ToDevice(point));
+  painter_.drawPolyline(polyline);
+}
+
+QSize QPainterCanvas::TextExtent(const QString& text) const {
+  const QFontMetricsF metrics(CurrentFont(), painter_.device());
+  return QSize(qRound(metrics.horizontalAdvance(text) / scale_),
+               qRound((metrics.ascent() + metrics.descent()) / scale_));
+}
+
+void QPainterCanvas::DrawText(QPoint point, const QString& text) {
+  const CanvasState& state = State();
+  const QFont& font = CurrentFont();
+  const QFontMetricsF metrics(font, painter_.device());
+  const double width = metrics.horizontalAdvance(text);
+  double x = 0.0;
+  if (state.align.horizontal == HAlign::Center) x = -width / 2.0;
+  if (state.align.horizontal == HAlign::Right) x = -width;
+  double baseline = 0.0;
+  if (state.align.vertical == VAlign::Top) baseline = metrics.ascent();
+  if (state.align.vertical == VAlign::Bottom) baseline = -metrics.descent();
+
+  // The text is laid out upright about its reference point and turned there by the escapement.
+  painter_.save();
+  painter_.translate(ToDevice(point));
+  painter_.rotate(-state.font.escapement / 10.0);
+  if (state.bkMode == BkMode::Opaque) {
+    painter_.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
+                      ToQColor(state.bkColor));
+  }
+  painter_.setBackgroundMode(Qt::TransparentMode);
+  painter_.setFont(font);
+  painter_.setPen(ToQColor(state.textColor));
+  painter_.drawText(QPointF(x, baseline), text);
+  painter_.restore();
+}
+
+void QPainterCanvas::DrawTextInRect(const LogicalRect& rect, const QString& text) {
+  const CanvasState& state = State();
+  const QFont& font = CurrentFont();
+  const QFontMetricsF metrics(font, painter_.device());
+  const QRectF box = DeviceRect(rect);
+  const double width = metrics.horizontalAdvance(text);
+  const double cellHeight = metrics.ascent() + metrics.descent();
+  const QRectF cell(box.center().x() - width / 2.0, box.center().y() - cellHeight / 2.0, width, cellHeight);
+
+  painter_.save();
+  painter_.setClipRect(box, Qt::IntersectClip);
+  if (state.bkMode == BkMode::Opaque) painter_.fillRect(cell, ToQColor(state.bkColor));
+  painter_.setBackgroundMode(Qt::TransparentMode);
+  painter_.setFont(font);
+  painter_.setPen(ToQColor(state.textColor));
+  painter_.drawText(QPointF(cell.left(), cell.top() + metrics.ascent()), text);
+  painter_.restore();
+}
+
+void QPainterCanvas::DrawImage(const LogicalRect& rect, const QByteArray& encodedImage) {
+  const QImage image = QImage::fromData(encodedImage);
+  if (!image.isNull()) painter_.drawImage(DeviceRect(rect), image);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFont>
+#include <QPointF>
+
+#include "platform/Canvas.h"
+
+class QPainter;
+
+// The canvas on a QPainter (screen, image, printer, preview). A logical point (x, y) lies at
+// device point offset + (x * scale, -y * scale): y is flipped in this mapping, never by a
+// negative painter scale, which would mirror glyphs and hatches. The canvas sets the painter's
+// pen, brush, font and background for each primitive; the painter's own transform is left to
+// the caller and should be no more than a translation.
+class QPainterCanvas : public Canvas {
+ public:
+  // scale: device units per logical unit (device dpi / 2540 for true size).
+  QPainterCanvas(QPainter& painter, double scale, QPointF offset = QPointF());
+
+  QPointF ToDevice(QPoint logical) const;
+  QSize TextExtent(const QString& text) const override;
+  // The Qt font for a canvas font: the font's cell height (ascent + descent) equals its height.
+  QFont DeviceFont(const CanvasFont& font) const;
+
+ protected:
+  void DrawLine(QPoint from, QPoint to) override;
+  void DrawRectangle(const LogicalRect& rect) override;
+  void DrawPolygon(const QList<QPoint>& points) override;
+  void DrawPolyline(const QList<QPoint>& points) override;
+  void DrawText(QPoint point, const QString& text) override;
+  void DrawTextInRect(const LogicalRect& rect, const QString& text) override;
+  void DrawImage(const LogicalRect& rect, const QByteArray& encodedImage) override;
+
+ private:
+  QRectF DeviceRect(const LogicalRect& rect) const;
+  void UsePenAndBrush();
+  const QFont& CurrentFont() const;
+
+  QPainter& painter_;
+  double scale_;
+  QPointF offset_;
+  // Building a font measures it, so the last one is kept.
+  mutable CanvasFont cachedFor_;
+  mutable QFont cachedFont_;
+  mutable bool hasCachedFont_ = false;
+};

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/DcZustand.h"
+#include "platform/ui/PrintJob.h"
+
+namespace {
+
+// Stands in for the view: states its pages and orientation, records what the job asks of it
+// and writes the page number on every page.
+class FakePrintable : public IPrintable {
+ public:
+  int pageCount = 3;
+  int shownPage = 1;
+  PageOrientation orientation = PageOrientation::Landscape;
+  bool prepareSucceeds = true;
+
+  int prepared = 0;
+  int ended = 0;
+  QList<PrintInfo> printed;
+
+  bool PreparePrinting(PrintInfo& info) override {
+    ++prepared;
+    info.maxPage = pageCount;
+    info.currentPage = shownPage;
+    info.orientation = orientation;
+    return prepareSucceeds;
+  }
+  void PrintPage(Canvas& canvas, const PrintInfo& info) override {
+    printed.append(info);
+    DcZustand zustand(canvas);
+    canvas.SetFont(CanvasFont{.face = "Arial", .height = 1000});
+    canvas.TextOut({2000, -2000}, QStringLiteral("Seite %1 von %2").arg(info.currentPage).arg(info.maxPage));
+    canvas.Rectangle(info.drawRect);
+  }
+  void EndPrinting() override { ++ended; }
+
+  QList<int> PrintedPages() const {
+    QList<int> pages;
+    for (const PrintInfo& info : printed) pages.append(info.currentPage);
+    return pages;
+  }
+};
+
+QList<int> Pages(int first, int last) {
+  QList<int> pages;
+  for (int page = first; page <= last; ++page) pages.append(page);
+  return pages;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int PdfPageCount(const QByteArray& pdf) {
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+  return int(QString::fromLatin1(pdf).count(page));
+}
+
+// Width and height of the first page's media box in points.
+QSizeF PdfMediaBox(const QByteArray& pdf) {
+  static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"));
+  const QRegularExpressionMatch match = box.match(QString::fromLatin1(pdf));
+  return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+class PrintJobTest : public ::testing::Test {
+ protected:
+  QString PdfPath() const { return dir.filePath("Lauf.pdf"); }
+
+  QTemporaryDir dir;
+  QPrinter printer{QPrinter::HighResolution};
+  FakePrintable view;
+};
+
+}  // namespace
+
+TEST_F(PrintJobTest, PdfGetsOnePageForEveryPageInTheOrientationAsked) {
+  struct Case {
+    int pages;
+    PageOrientation orientation;
+    LogicalRect drawRect;  // A4 less a 5 mm edge on every side
+  };
+  const Case cases[] = {
+      {3, PageOrientation::Landscape, {0, 0, 28700, -20000}},
+      {2, PageOrientation::Portrait, {0, 0, 20000, -28700}},
+      {1, PageOrientation::Landscape, {0, 0, 28700, -20000}},
+  };
+  for (const Case& c : cases) {
+    FakePrintable printable;
+    printable.pageCount = c.pages;
+    printable.orientation = c.orientation;
+    QPrinter pdfPrinter(QPrinter::HighResolution);
+    PrintJob job(pdfPrinter, printable);
+    const QString path = dir.filePath(QStringLiteral("pages%1.pdf").arg(c.pages));
+    ASSERT_TRUE(job.PrintToPdf(path)) << c.pages;
+
+    EXPECT_EQ(printable.prepared, 1);
+    EXPECT_EQ(printable.ended, 1);
+    EXPECT_EQ(printable.PrintedPages(), Pages(1, c.pages));
+    for (const PrintInfo& info : printable.printed) {
+      EXPECT_EQ(info.maxPage, c.pages);
+      EXPECT_EQ(info.orientation, c.orientation);
+      // The PDF engine keeps sizes in whole points.
+      EXPECT_NEAR(info.drawRect.right, c.drawRect.right, 25) << c.pages;
+      EXPECT_NEAR(info.drawRect.bottom, c.drawRect.bottom, 25) << c.pages;
+      EXPECT_EQ(info.drawRect.left, 0);
+      EXPECT_EQ(info.drawRect.top, 0);
+    }
+    const QByteArray pdf = ReadAll(path);
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << c.pages;
+    EXPECT_EQ(PdfPageCount(pdf), c.pages);
+    EXPECT_TRUE(pdf.contains("LiberationSans")) << "Arial is printed as its metric twin";
+    const QSizeF media = PdfMediaBox(pdf);
+    if (c.orientation == PageOrientation::Landscape) {
+      EXPECT_GT(media.width(), media.height());
+    } else {
+      EXPECT_LT(media.width(), media.height());
+    }
+    EXPECT_NEAR(std::max(media.width(), media.height()), 841.9, 1.0);  // A4 in points
+  }
+}
+
+TEST_F(PrintJobTest, NothingToPrintLeavesAnExistingFileAlone) {
+  {
+    QFile old(PdfPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  view.pageCount = 0;
+  PrintJob job(printer, view);
+  EXPECT_FALSE(job.PrintToPdf(PdfPath()));
+  EXPECT_TRUE(view.printed.isEmpty());
+  EXPECT_EQ(view.ended, 1);
+  EXPECT_EQ(ReadAll(PdfPath()), QByteArray("old"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lauf.pdf"});  // no temporary file left
+}
+
+TEST_F(PrintJobTest, ACancelledPreparationPrintsNothingAndEndsNothing) {
+  view.prepareSucceeds = false;
+  PrintJob job(printer, view);
+  EXPECT_FALSE(job.PrintToPdf(PdfPath()));
+  EXPECT_EQ(view.prepared, 1);
+  EXPECT_EQ(view.ended, 0);
+  EXPECT_TRUE(view.printed.isEmpty());
+  EXPECT_FALSE(QFile::exists(PdfPath()));
+}
+
+TEST_F(PrintJobTest, AnUnwritableFolderFailsWithoutDrawing) {
+  PrintJob job(printer, view);
+  EXPECT_FALSE(job.PrintToPdf(dir.filePath("missing/Lauf.pdf")));
+  EXPECT_EQ(view.prepared, 0);
+  EXPECT_TRUE(view.printed.isEmpty());
+}
+
+TEST_F(PrintJobTest, PrintDirectPrintsAllPagesWhateverRangeWasLeft) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(PdfPath());
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 2);
+  view.pageCount = 4;
+  view.orientation = PageOrientation::Portrait;
+  PrintJob job(printer, view);
+  ASSERT_TRUE(job.PrintDirect());
+  EXPECT_EQ(view.PrintedPages(), Pages(1, 4));
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(PdfPageCount(ReadAll(PdfPath())), 4);
+}
+
+TEST_F(PrintJobTest, ThePrintDialogsRangeEndsTheJob) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(PdfPath());
+  view.pageCount = 5;
+  bool dialogSeen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialogSeen = true;
+    EXPECT_EQ(dialog->minPage(), 1);
+    EXPECT_EQ(dialog->maxPage(), 5);
+    auto* range = dialog->findChild<QRadioButton*>("printRange");
+    auto* from = dialog->findChild<QSpinBox*>("from");
+    auto* to = dialog->findChild<QSpinBox*>("to");
+    if (range && from && to) {
+      range->setChecked(true);
+      from->setValue(2);
+      to->setValue(3);
+    }
+    dialog->accept();
+  });
+  PrintJob job(printer, view);
+  const bool printed = job.Print(nullptr);
+  ASSERT_TRUE(dialogSeen);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(view.PrintedPages(), Pages(2, 3));
+  for (const PrintInfo& info : view.printed) EXPECT_EQ(info.maxPage, 3);
+  EXPECT_EQ(view.ended, 1);
+}
+
+TEST_F(PrintJobTest, ACancelledPrintDialogStillEndsThePrintout) {
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  PrintJob job(printer, view);
+  EXPECT_FALSE(job.Print(nullptr));
+  EXPECT_TRUE(view.printed.isEmpty());
+  EXPECT_EQ(view.prepared, 1);
+  EXPECT_EQ(view.ended, 1);
+}
+
+TEST_F(PrintJobTest, PreviewOpensAtThePageShownOnTheScreen) {
+  view.pageCount = 5;
+  view.shownPage = 3;
+  int previewPage = 0, previewPages = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+      previewPage = preview->currentPage();
+      previewPages = preview->pageCount();
+    }
+    dialog->reject();
+  });
+  PrintJob job(printer, view);
+  job.Preview(nullptr);
+  EXPECT_EQ(previewPages, 5);
+  EXPECT_EQ(previewPage, 3);
+  EXPECT_EQ(view.PrintedPages().mid(0, 5), Pages(1, 5));
+  EXPECT_EQ(view.ended, 1);
+}
