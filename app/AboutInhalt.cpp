@@ -19,7 +19,8 @@ AboutInhalt AboutInhaltFuer(const QString& versionText) {
   AboutInhalt inhalt;
   const QString version = VersionOhneRevision(versionText);
   inhalt.versionZeile = version.isEmpty() ? QStringLiteral("Rilvan") : QStringLiteral("Rilvan ") + version;
-  inhalt.beschreibung = QStringLiteral("Programm zur Darstellung und Auswertung der \nMessdaten von Planografen");
+  inhalt.beschreibung =
+      QStringLiteral("Programm zur Darstellung und Auswertung der \nMessdaten von Planografen");
   inhalt.kontakt = QStringLiteral(
       "Sendrik\n"
       "Musterstra\u00dfe 1\n"

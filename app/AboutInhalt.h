@@ -6,7 +6,7 @@
 struct AboutInhalt {
   QString versionZeile;  // product name and version, "Rilvan 4.5.49"
   QString beschreibung;
-  QString kontakt;       // the maker's contact details
+  QString kontakt;  // the maker's contact details
   QString webAdresse;
   QString mailAdresse;
 };

@@ -15,13 +15,16 @@ QStringList AnlagennummerListe() {
   return entries;
 }
 
-QStringList WaehrungsListe() { return {QStringLiteral("EUR"), QStringLiteral("CHF")}; }
+QStringList WaehrungsListe() {
+  return {QStringLiteral("EUR"), QStringLiteral("CHF")};
+}
 
 AllgEinstellungenWerte WerteAusEinstellungen(const EINSTELLUNGEN& record) {
   AllgEinstellungenWerte werte;
   werte.Farbe = record.Farbe;
   werte.TextFarbe = record.TextFarbe;
-  for (int i = 0; i < EINSTELLUNGEN::kFarben; ++i) werte.DickePosition[i] = MapLineWidth(record.Dicke[i], true);
+  for (int i = 0; i < EINSTELLUNGEN::kFarben; ++i)
+    werte.DickePosition[i] = MapLineWidth(record.Dicke[i], true);
   werte.linkerRand = QString::number(record.linkerRand);
   werte.VarKanzeigen = record.VarKanzeigen != 0;
   werte.Nummerierung = record.Nummerierung != 0;
@@ -66,7 +69,8 @@ bool WerteInEinstellungen(const AllgEinstellungenWerte& werte, EINSTELLUNGEN& re
   if (!ParseGanzzahl(werte.linkerRand, linkerRand)) return false;
   record.Farbe = werte.Farbe;
   record.TextFarbe = werte.TextFarbe;
-  for (int i = 0; i < EINSTELLUNGEN::kFarben; ++i) record.Dicke[i] = MapLineWidth(werte.DickePosition[i], false);
+  for (int i = 0; i < EINSTELLUNGEN::kFarben; ++i)
+    record.Dicke[i] = MapLineWidth(werte.DickePosition[i], false);
   record.linkerRand = linkerRand;
   record.VarKanzeigen = werte.VarKanzeigen;
   record.Nummerierung = werte.Nummerierung;

@@ -12,7 +12,7 @@ struct AllgEinstellungenWerte {
   std::array<int, EINSTELLUNGEN::kFarben> Farbe{};
   std::array<int, EINSTELLUNGEN::kTextgruppen> TextFarbe{};
   std::array<int, EINSTELLUNGEN::kFarben> DickePosition{};  // 0..4
-  QString linkerRand;                                        // as in its field
+  QString linkerRand;                                       // as in its field
   bool VarKanzeigen = false;
   bool Nummerierung = false;
   bool MetadatenAufFolgeseiten = false;

@@ -5,6 +5,12 @@
 constexpr int WinColor(int red, int green, int blue) {
   return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
-constexpr int WinColorRed(int color) { return color & 0xFF; }
-constexpr int WinColorGreen(int color) { return (color >> 8) & 0xFF; }
-constexpr int WinColorBlue(int color) { return (color >> 16) & 0xFF; }
+constexpr int WinColorRed(int color) {
+  return color & 0xFF;
+}
+constexpr int WinColorGreen(int color) {
+  return (color >> 8) & 0xFF;
+}
+constexpr int WinColorBlue(int color) {
+  return (color >> 16) & 0xFF;
+}

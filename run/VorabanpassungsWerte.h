@@ -18,8 +18,8 @@ struct VorabanpassungsWerte {
 struct VorabanpassungsAnzeige {
   QString newStartText;  // metres; empty when nothing changes
   QString newEndText;
-  QString note;          // "angepasst und gespiegelt", "angepasst", "gespiegelt" or empty
-  bool marked = false;   // the new values are shown on kVorabanpassungFarbe
+  QString note;         // "angepasst und gespiegelt", "angepasst", "gespiegelt" or empty
+  bool marked = false;  // the new values are shown on kVorabanpassungFarbe
 };
 
 // Background of the new start and end while they differ from the run as read.

@@ -26,7 +26,8 @@ CAboutDlg::CAboutDlg(const AppServices& services, QWidget* parent) : QDialog(par
   setObjectName(QStringLiteral("IDD_ABOUTBOX"));
   setWindowTitle(QStringLiteral("Info \u00fcber Rilvan"));
   // The version is read at start-up; before that, from the program itself.
-  const QString version = services.versionText.isEmpty() ? AppServices::ProgramVersionText() : services.versionText;
+  const QString version =
+      services.versionText.isEmpty() ? AppServices::ProgramVersionText() : services.versionText;
   const AboutInhalt inhalt = AboutInhaltFuer(version);
 
   auto* icon = NewLabel(QString(), QStringLiteral("IDC_PROGRAMMSYMBOL"));
@@ -36,6 +37,7 @@ CAboutDlg::CAboutDlg(const AppServices& services, QWidget* parent) : QDialog(par
   auto* contact = new QPlainTextEdit(inhalt.kontakt);
   contact->setObjectName(QStringLiteral("IDC_KONTAKT"));
   contact->setReadOnly(true);
+  contact->setFixedHeight(contact->fontMetrics().lineSpacing() * 7);
 
   m_web = new CLabel(inhalt.webAdresse);
   m_web->setObjectName(QStringLiteral("IDC_WEBLINK"));
@@ -51,8 +53,9 @@ CAboutDlg::CAboutDlg(const AppServices& services, QWidget* parent) : QDialog(par
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(NewLabel(QStringLiteral("Entwicklung, Vertrieb und Service:"), QStringLiteral("IDC_SERVICE")), 0,
-                  0, Qt::AlignTop);
+  grid->addWidget(
+      NewLabel(QStringLiteral("Entwicklung, Vertrieb und Service:"), QStringLiteral("IDC_SERVICE")), 0, 0,
+      Qt::AlignTop);
   grid->addWidget(contact, 0, 1);
   grid->addWidget(NewLabel(QStringLiteral("direkt zur Website:"), QStringLiteral("IDC_WEBSITE")), 1, 0);
   grid->addWidget(m_web, 1, 1);

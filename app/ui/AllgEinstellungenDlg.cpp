@@ -169,7 +169,8 @@ QWidget* CAllgEinstellungenDlg::BuildPrintGroup() {
   m_linkerRand = new QLineEdit;
   m_linkerRand->setObjectName(QStringLiteral("IDC_LINKERRAND"));
   // Digits only, as typed; a value read from the profile is shown as it is.
-  m_linkerRand->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+  m_linkerRand->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
   connect(m_linkerRand, &QLineEdit::editingFinished, this,
           [this] { m_linkerRand->setText(NormalizeGanzzahlText(m_linkerRand->text())); });
   m_varK = NewCheck(QStringLiteral("Variationskoeffizient VarK anzeigen"), QStringLiteral("IDC_VARK"));
@@ -198,7 +199,8 @@ QWidget* CAllgEinstellungenDlg::BuildLowerGroups() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  layout->addWidget(NewLabel(QStringLiteral("Vorgaben f\u00fcr die Fahrten:"), QStringLiteral("IDC_VORGABEN")));
+  layout->addWidget(
+      NewLabel(QStringLiteral("Vorgaben f\u00fcr die Fahrten:"), QStringLiteral("IDC_VORGABEN")));
   auto* negative = new QGroupBox(QStringLiteral(" Behandlung negativer Werte "));
   auto* negativeLayout = new QVBoxLayout(negative);
   m_checkNegativ = NewCheck(QStringLiteral("negative Messwerte als Werte gleich 0 zeichnen."),

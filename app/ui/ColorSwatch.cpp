@@ -4,7 +4,9 @@
 
 #include "app/ui/QtWinColor.h"
 
-ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) { setFixedSize(kWidth, kHeight); }
+ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) {
+  setFixedSize(kWidth, kHeight);
+}
 
 void ColorSwatch::SetColor(int color) {
   m_color = color;

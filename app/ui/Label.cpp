@@ -21,7 +21,9 @@ int CLabel::TextColor() const {
   return m_textColor.value_or(ToWinColor(palette().color(QPalette::WindowText)));
 }
 
-QUrl CLabel::ClickUrl() const { return LinkUrl(m_linkKind, m_linkTarget, text()); }
+QUrl CLabel::ClickUrl() const {
+  return LinkUrl(m_linkKind, m_linkTarget, text());
+}
 
 CLabel& CLabel::SetBackgroundColors(int color, int secondColor, int gradient) {
   m_backColor = color;
@@ -155,7 +157,9 @@ void CLabel::StartFlashing(FlashKind kind, bool flash) {
   Redraw();
 }
 
-void CLabel::Redraw() { update(); }
+void CLabel::Redraw() {
+  update();
+}
 
 void CLabel::UpdateFrame() {
   if (m_border) {
@@ -175,7 +179,9 @@ void CLabel::ChangeFont(const std::function<void(QFont&)>& change) {
   Redraw();
 }
 
-QColor CLabel::DefaultBackground() const { return palette().color(backgroundRole()); }
+QColor CLabel::DefaultBackground() const {
+  return palette().color(backgroundRole());
+}
 
 void CLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -192,7 +198,8 @@ void CLabel::PaintBackground(QPainter& painter, const QRect& area) const {
   const bool hidden = m_flashKind == kFlashBackground && !m_flashPhase;
   if (m_gradient != 0 && !hidden) {
     for (const GradientBand& band : GradientBands(area.left(), area.width(), m_backColor, m_secondColor)) {
-      painter.fillRect(QRect(band.left, area.top(), band.right - band.left, area.height()), ToQColor(band.color));
+      painter.fillRect(QRect(band.left, area.top(), band.right - band.left, area.height()),
+                       ToQColor(band.color));
     }
     return;
   }

@@ -8,4 +8,6 @@
 inline QColor ToQColor(int winColor) {
   return QColor(WinColorRed(winColor), WinColorGreen(winColor), WinColorBlue(winColor));
 }
-inline int ToWinColor(const QColor& color) { return WinColor(color.red(), color.green(), color.blue()); }
+inline int ToWinColor(const QColor& color) {
+  return WinColor(color.red(), color.green(), color.blue());
+}

@@ -44,7 +44,6 @@ bool CSplashDlg::Create() {
     move(area.topLeft());
   }
   show();
-  raise();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return isVisible();
 }

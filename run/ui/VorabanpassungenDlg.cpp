@@ -62,9 +62,10 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(int first, int last, QWidget* parent)
 
 void CVorabanpassungenDlg::BuildControls() {
   auto* intro = NewLabel(
-      QStringLiteral("Die Messfahrtdatei wird offensichtlich zum ersten Mal geladen. Deswegen erfolgt hier die "
-                     "Abfrage zu Datenanpassungen, die zu einem sp\u00e4teren Zeitpunkt nicht mehr m\u00f6glich "
-                     "sind. \n\nSollten Sie keine \u00c4nderungen vornehmen wollen, klicken Sie einfach jetzt OK."),
+      QStringLiteral(
+          "Die Messfahrtdatei wird offensichtlich zum ersten Mal geladen. Deswegen erfolgt hier die "
+          "Abfrage zu Datenanpassungen, die zu einem sp\u00e4teren Zeitpunkt nicht mehr m\u00f6glich "
+          "sind. \n\nSollten Sie keine \u00c4nderungen vornehmen wollen, klicken Sie einfach jetzt OK."),
       QStringLiteral("IDC_EINLEITUNG"));
   intro->setWordWrap(true);
 
@@ -74,7 +75,8 @@ void CVorabanpassungenDlg::BuildControls() {
   m_newEndLabel = NewValueLabel(QStringLiteral("IDC_NEUES_ENDE"));
   m_note = NewLabel(QString(), QStringLiteral("IDC_ANPASSUNG"));
   auto* values = new QGridLayout;
-  values->addWidget(NewLabel(QStringLiteral("lt. Messfahrtdatei"), QStringLiteral("IDC_LT_MESSFAHRTDATEI")), 0, 1);
+  values->addWidget(NewLabel(QStringLiteral("lt. Messfahrtdatei"), QStringLiteral("IDC_LT_MESSFAHRTDATEI")),
+                    0, 1);
   values->addWidget(NewLabel(QStringLiteral("Start [m]:"), QStringLiteral("IDC_ERSTER_TEXT")), 1, 0);
   values->addWidget(m_first, 1, 1);
   values->addWidget(m_newStartLabel, 1, 2);
@@ -159,7 +161,8 @@ void CVorabanpassungenDlg::NewEnd() {
 void CVorabanpassungenDlg::UpdateDisplay() {
   const VorabanpassungsAnzeige anzeige = VorabanpassungsAnzeigeFuer(m_werte);
   // Unmarked, the labels take the dialog's own colour again.
-  const int background = anzeige.marked ? kVorabanpassungFarbe : ToWinColor(palette().color(QPalette::Window));
+  const int background =
+      anzeige.marked ? kVorabanpassungFarbe : ToWinColor(palette().color(QPalette::Window));
   m_newStartLabel->SetLabelText(anzeige.newStartText).SetBackgroundColors(background, 0, 0);
   m_newEndLabel->SetLabelText(anzeige.newEndText).SetBackgroundColors(background, 0, 0);
   m_note->setText(anzeige.note);

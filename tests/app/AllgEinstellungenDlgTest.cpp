@@ -108,14 +108,18 @@ TEST(AllgEinstellungenWerte, LeftMarginMustBeAWholeNumber) {
     const char* normalized;
   };
   const Case cases[] = {
-      {"25", true, 25, "25"},          {"  007 ", true, 7, "7"},
-      {"-25", true, -25, "-25"},       {"+3", true, 3, "3"},
+      {"25", true, 25, "25"},
+      {"  007 ", true, 7, "7"},
+      {"-25", true, -25, "-25"},
+      {"+3", true, 3, "3"},
       {"2147483647", true, 2147483647, "2147483647"},
       {"-2147483648", true, -2147483647 - 1, "-2147483648"},
-      {"", false, 0, ""},              {"   ", false, 0, "   "},
+      {"", false, 0, ""},
+      {"   ", false, 0, "   "},
       {"2147483648", false, 0, "2147483648"},
       {"99999999999999999999", false, 0, "99999999999999999999"},
-      {"12a", false, 0, "12a"},        {"1.5", false, 0, "1.5"},
+      {"12a", false, 0, "12a"},
+      {"1.5", false, 0, "1.5"},
       {"-", false, 0, "-"},
   };
   for (const Case& c : cases) {

@@ -23,7 +23,9 @@ QImage Render(CLabel& label) {
   return image;
 }
 
-QColor Pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+QColor Pixel(const QImage& image, int x, int y) {
+  return image.pixelColor(x, y);
+}
 
 bool HasDarkPixel(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -175,8 +177,14 @@ TEST(Label, FlashingBackgroundShowsTheDialogColourInItsFirstPhase) {
 
 TEST(Label, SettersChainAndKeepTheirValues) {
   CLabel label("a");
-  CLabel& same = label.SetTextColor(0x00FF00).SetHighlightColor(0xFF).SetItalic(true).SetUnderline(true)
-                     .SetPointSize(14).SetPointSize(0).SetFaceName("Liberation Sans").SetRaised3D(true, true)
+  CLabel& same = label.SetTextColor(0x00FF00)
+                     .SetHighlightColor(0xFF)
+                     .SetItalic(true)
+                     .SetUnderline(true)
+                     .SetPointSize(14)
+                     .SetPointSize(0)
+                     .SetFaceName("Liberation Sans")
+                     .SetRaised3D(true, true)
                      .SetLinkTarget("https://example.com");
   EXPECT_EQ(&same, &label);
   EXPECT_EQ(label.TextColor(), 0x00FF00);

@@ -59,8 +59,10 @@ TEST(LinkAddress, OnlyWebAndMailAddressesOpen) {
 }
 
 TEST(LinkAddress, WebLinkOpensItsTargetOrItsText) {
-  EXPECT_EQ(LinkUrl(LinkKind::Web, QString(), "https://www.example.com").toString(), "https://www.example.com");
-  EXPECT_EQ(LinkUrl(LinkKind::Web, "https://example.org/x", "Unsere Seite").toString(), "https://example.org/x");
+  EXPECT_EQ(LinkUrl(LinkKind::Web, QString(), "https://www.example.com").toString(),
+            "https://www.example.com");
+  EXPECT_EQ(LinkUrl(LinkKind::Web, "https://example.org/x", "Unsere Seite").toString(),
+            "https://example.org/x");
   // The target decides; a safe text does not make an unsafe target safe.
   EXPECT_FALSE(LinkUrl(LinkKind::Web, "file:///etc/passwd", "https://example.com").isValid());
   EXPECT_FALSE(LinkUrl(LinkKind::None, QString(), "https://example.com").isValid());
@@ -68,7 +70,8 @@ TEST(LinkAddress, WebLinkOpensItsTargetOrItsText) {
 
 TEST(LinkAddress, MailLinkOpensANewMailToItsText) {
   EXPECT_EQ(LinkUrl(LinkKind::Mail, QString(), "info@example.com").toString(), "mailto:info@example.com");
-  EXPECT_EQ(LinkUrl(LinkKind::Mail, QString(), "mailto:info@example.com").toString(), "mailto:info@example.com");
+  EXPECT_EQ(LinkUrl(LinkKind::Mail, QString(), "mailto:info@example.com").toString(),
+            "mailto:info@example.com");
   EXPECT_FALSE(LinkUrl(LinkKind::Mail, QString(), "").isValid());
   EXPECT_FALSE(LinkUrl(LinkKind::Mail, QString(), "info@example.com & calc").isValid());
   EXPECT_FALSE(LinkUrl(LinkKind::Mail, QString(), "a@b\"c").isValid());
