@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/WinColor.h"
+#include "platform/ColorRef.h"
 
 namespace {
 
@@ -18,20 +18,20 @@ struct Channel {
 
 }  // namespace
 
-std::vector<GradientBand> GradientBands(int left, int width, int startColor, int endColor) {
+std::vector<GradientBand> GradientBands(int left, int width, ColorRef startColor, ColorRef endColor) {
   std::vector<GradientBand> bands;
   // A label without width has nothing to paint; the band width would divide by zero.
   if (width <= 0) return bands;
   const int count = std::min(kMaxBands, width);
   const int bandWidth = width / count;
-  Channel red(WinColorRed(startColor), WinColorRed(endColor), count);
-  Channel green(WinColorGreen(startColor), WinColorGreen(endColor), count);
-  Channel blue(WinColorBlue(startColor), WinColorBlue(endColor), count);
+  Channel red(RedOf(startColor), RedOf(endColor), count);
+  Channel green(GreenOf(startColor), GreenOf(endColor), count);
+  Channel blue(BlueOf(startColor), BlueOf(endColor), count);
   bands.reserve(count);
   for (int i = 0; i < count; ++i) {
     const int bandLeft = left + i * bandWidth;
     const int bandRight = i == count - 1 ? left + width : bandLeft + bandWidth;
-    bands.push_back({bandLeft, bandRight, WinColor(red.Whole(), green.Whole(), blue.Whole())});
+    bands.push_back({bandLeft, bandRight, RgbColor(red.Whole(), green.Whole(), blue.Whole())});
     red.value += red.step;
     green.value += green.step;
     blue.value += blue.step;

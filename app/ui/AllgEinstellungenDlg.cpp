@@ -15,7 +15,7 @@
 #include "app/UserMessages.h"
 #include "app/ui/ColorSwatch.h"
 #include "app/ui/FooApp.h"
-#include "app/ui/QtWinColor.h"
+#include "platform/ui/QtColor.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr LineRow kLineRows[] = {
 std::optional<int> PickWithColorDialog(int color, QWidget* parent) {
   const QColor picked = QColorDialog::getColor(ToQColor(color), parent);
   if (!picked.isValid()) return std::nullopt;
-  return ToWinColor(picked);
+  return ToColorRef(picked);
 }
 
 QCheckBox* NewCheck(const QString& text, const QString& name) {

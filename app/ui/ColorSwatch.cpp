@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/ui/QtWinColor.h"
+#include "platform/ui/QtColor.h"
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) {
   setFixedSize(kWidth, kHeight);

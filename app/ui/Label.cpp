@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "app/GradientBand.h"
-#include "app/ui/QtWinColor.h"
+#include "platform/ui/QtColor.h"
 
 CLabel::CLabel(QWidget* parent) : CLabel(QString(), parent) {}
 
@@ -18,7 +18,7 @@ CLabel::CLabel(const QString& text, QWidget* parent)
 }
 
 int CLabel::TextColor() const {
-  return m_textColor.value_or(ToWinColor(palette().color(QPalette::WindowText)));
+  return m_textColor.value_or(ToColorRef(palette().color(QPalette::WindowText)));
 }
 
 QUrl CLabel::ClickUrl() const {

@@ -1,5 +1,7 @@
 #include "platform/ui/QPainterCanvas.h"
 
+#include "platform/ui/QtColor.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -8,10 +10,6 @@
 #include <cmath>
 
 namespace {
-
-QColor ToQColor(ColorRef color) {
-  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
 
 Qt::PenStyle ToQtPenStyle(PenStyle style) {
   switch (style) {

@@ -11,7 +11,7 @@
 #include "app/Conversions.h"
 #include "app/ui/DlgItems.h"
 #include "app/ui/Label.h"
-#include "app/ui/QtWinColor.h"
+#include "platform/ui/QtColor.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ void CVorabanpassungenDlg::UpdateDisplay() {
   const VorabanpassungsAnzeige anzeige = VorabanpassungsAnzeigeFuer(m_werte);
   // Unmarked, the labels take the dialog's own colour again.
   const int background =
-      anzeige.marked ? kVorabanpassungFarbe : ToWinColor(palette().color(QPalette::Window));
+      anzeige.marked ? kVorabanpassungFarbe : ToColorRef(palette().color(QPalette::Window));
   m_newStartLabel->SetLabelText(anzeige.newStartText).SetBackgroundColors(background, 0, 0);
   m_newEndLabel->SetLabelText(anzeige.newEndText).SetBackgroundColors(background, 0, 0);
   m_note->setText(anzeige.note);

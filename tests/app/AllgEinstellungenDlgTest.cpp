@@ -11,7 +11,7 @@
 #include "app/AllgEinstellungenWerte.h"
 #include "app/ui/AllgEinstellungenDlg.h"
 #include "app/ui/ColorSwatch.h"
-#include "app/ui/QtWinColor.h"
+#include "platform/ui/QtColor.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "TestSupport.h"
 #include "app/GradientBand.h"
-#include "app/WinColor.h"
+#include "platform/ColorRef.h"
 #include "app/ui/Label.h"
-#include "app/ui/QtWinColor.h"
+#include "platform/ui/QtColor.h"
 
 namespace {
 
@@ -60,18 +60,18 @@ class LabelLinkTest : public ::testing::Test {
 
 TEST(GradientBands, CountWidthAndColours) {
   // 40 pixels: 40 bands of 1 pixel; red steps by 5, green by 2.5 (whole parts), blue by 1.
-  const std::vector<GradientBand> narrow = GradientBands(0, 40, WinColor(0, 0, 0), WinColor(200, 100, 40));
+  const std::vector<GradientBand> narrow = GradientBands(0, 40, RgbColor(0, 0, 0), RgbColor(200, 100, 40));
   ASSERT_EQ(narrow.size(), 40u);
   for (int i = 0; i < 40; ++i) {
-    EXPECT_EQ(narrow[i], (GradientBand{i, i + 1, WinColor(5 * i, 5 * i / 2, i)})) << i;
+    EXPECT_EQ(narrow[i], (GradientBand{i, i + 1, RgbColor(5 * i, 5 * i / 2, i)})) << i;
   }
 
   // 250 pixels: 100 bands of 2 pixels, the last one taking the rest up to the right edge.
-  const std::vector<GradientBand> wide = GradientBands(10, 250, WinColor(200, 0, 0), WinColor(0, 0, 0));
+  const std::vector<GradientBand> wide = GradientBands(10, 250, RgbColor(200, 0, 0), RgbColor(0, 0, 0));
   ASSERT_EQ(wide.size(), 100u);
-  EXPECT_EQ(wide.front(), (GradientBand{10, 12, WinColor(200, 0, 0)}));
-  EXPECT_EQ(wide[98], (GradientBand{206, 208, WinColor(4, 0, 0)}));
-  EXPECT_EQ(wide.back(), (GradientBand{208, 260, WinColor(2, 0, 0)}));
+  EXPECT_EQ(wide.front(), (GradientBand{10, 12, RgbColor(200, 0, 0)}));
+  EXPECT_EQ(wide[98], (GradientBand{206, 208, RgbColor(4, 0, 0)}));
+  EXPECT_EQ(wide.back(), (GradientBand{208, 260, RgbColor(2, 0, 0)}));
 
   // One pixel: one band in the start colour.
   EXPECT_EQ(GradientBands(0, 1, 0x123456, 0xFFFFFF), (std::vector<GradientBand>{{0, 1, 0x123456}}));
@@ -85,7 +85,7 @@ TEST(GradientBands, NoWidthGivesNoBands) {
 TEST(Label, GradientPaintsOneBandPerPixelWhenNarrow) {
   CLabel label;
   label.resize(40, 10);
-  label.SetBackgroundColors(WinColor(0, 0, 0), WinColor(200, 100, 40), 1);
+  label.SetBackgroundColors(RgbColor(0, 0, 0), RgbColor(200, 100, 40), 1);
   const QImage image = Render(label);
   for (int x = 0; x < 40; ++x) {
     EXPECT_EQ(Pixel(image, x, 5), QColor(5 * x, 5 * x / 2, x)) << x;
@@ -95,7 +95,7 @@ TEST(Label, GradientPaintsOneBandPerPixelWhenNarrow) {
 TEST(Label, GradientPaintsAHundredBandsWhenWide) {
   CLabel label;
   label.resize(300, 10);
-  label.SetBackgroundColors(WinColor(0, 0, 0), WinColor(200, 0, 0), 1);
+  label.SetBackgroundColors(RgbColor(0, 0, 0), RgbColor(200, 0, 0), 1);
   const QImage image = Render(label);
   for (int x = 0; x < 300; ++x) {
     EXPECT_EQ(Pixel(image, x, 0).red(), 2 * (x / 3)) << x;
@@ -115,11 +115,11 @@ TEST(Label, SolidBackgroundAndTransparency) {
   const QColor dialog = label.palette().color(label.backgroundRole());
   EXPECT_EQ(Pixel(Render(label), 15, 5), dialog);
 
-  label.SetBackgroundColors(WinColor(191, 255, 255), 0, 0);
+  label.SetBackgroundColors(RgbColor(191, 255, 255), 0, 0);
   EXPECT_EQ(Pixel(Render(label), 15, 5), QColor(191, 255, 255));
   EXPECT_EQ(Pixel(Render(label), 29, 9), QColor(191, 255, 255));
   // Back to the dialog's colour, as the first-load dialog does with unmarked values.
-  label.SetBackgroundColors(ToWinColor(dialog), 0, 0);
+  label.SetBackgroundColors(ToColorRef(dialog), 0, 0);
   EXPECT_EQ(Pixel(Render(label), 15, 5), dialog);
 
   label.SetTransparent(true);
@@ -132,7 +132,7 @@ TEST(Label, PaintsNothingWithoutWidth) {
   label.SetBorder(true);
   label.resize(2, 20);
   ASSERT_EQ(label.contentsRect().width(), 0);
-  label.SetBackgroundColors(WinColor(255, 0, 0), WinColor(250, 0, 0), 1);
+  label.SetBackgroundColors(RgbColor(255, 0, 0), RgbColor(250, 0, 0), 1);
   const QImage image = Render(label);
   ASSERT_EQ(label.contentsRect().width(), 0);
   const QColor border = label.palette().color(QPalette::WindowText);
@@ -142,7 +142,7 @@ TEST(Label, PaintsNothingWithoutWidth) {
 
   CLabel zero("Text");
   zero.resize(0, 20);
-  zero.SetBackgroundColors(WinColor(255, 0, 0), WinColor(250, 0, 0), 1);
+  zero.SetBackgroundColors(RgbColor(255, 0, 0), RgbColor(250, 0, 0), 1);
   QImage target(1, 20, QImage::Format_RGB32);
   target.fill(kUntouched);
   zero.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
@@ -152,7 +152,7 @@ TEST(Label, PaintsNothingWithoutWidth) {
 TEST(Label, TextColourAndFlashing) {
   CLabel label("XXXXXXXX");
   label.resize(120, 30);
-  label.SetBackgroundColors(WinColor(255, 255, 255), 0, 0).SetTextColor(0).SetBold(true);
+  label.SetBackgroundColors(RgbColor(255, 255, 255), 0, 0).SetTextColor(0).SetBold(true);
   EXPECT_TRUE(HasDarkPixel(Render(label)));
 
   label.FlashText(true);
@@ -169,7 +169,7 @@ TEST(Label, TextColourAndFlashing) {
 TEST(Label, FlashingBackgroundShowsTheDialogColourInItsFirstPhase) {
   CLabel label;
   label.resize(30, 10);
-  label.SetBackgroundColors(WinColor(191, 255, 255), 0, 0).FlashBackground(true);
+  label.SetBackgroundColors(RgbColor(191, 255, 255), 0, 0).FlashBackground(true);
   EXPECT_EQ(Pixel(Render(label), 15, 5), label.palette().color(label.backgroundRole()));
   label.FlashBackground(false);
   EXPECT_EQ(Pixel(Render(label), 15, 5), QColor(191, 255, 255));

@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "app/ui/Label.h"
-#include "app/ui/QtWinColor.h"
+#include "platform/ui/QtColor.h"
 #include "run/VorabanpassungsWerte.h"
 #include "run/ui/VorabanpassungenDlg.h"
 
@@ -230,7 +230,7 @@ TEST_F(VorabanpassungenDlgTest, UnmarkedLabelsTakeTheDialogColourAgain) {
   Item<QCheckBox>("IDC_SPIEGELN")->click();
   CLabel* label = Item<CLabel>("IDC_NEUER_START");
   EXPECT_EQ(label->text(), "");
-  EXPECT_EQ(label->BackgroundColor(), ToWinColor(dialog.palette().color(QPalette::Window)));
+  EXPECT_EQ(label->BackgroundColor(), ToColorRef(dialog.palette().color(QPalette::Window)));
   EXPECT_EQ(Text("IDC_ANPASSUNG"), "");
 }
 
