@@ -26,23 +26,31 @@ SectionPointFinder::SectionPointFinder(const std::vector<MESSUNG>& points) : m_p
     falling = falling && points[i - 1].station >= points[i].station;
   }
   m_order = rising ? 1 : falling ? -1 : 0;
+  if (m_order != 0) return;
+  m_byStation.reserve(points.size());
+  for (size_t i = 0; i < points.size(); ++i) m_byStation.emplace_back(points[i].station, static_cast<int>(i));
+  std::sort(m_byStation.begin(), m_byStation.end());
 }
 
 std::vector<int> SectionPointFinder::Find(int low, int high) const {
   std::vector<int> found;
   if (low >= high) return found;
-  const auto inSection = [low, high](const MESSUNG& p) { return p.station >= low && p.station < high; };
+  if (m_order == 0) {
+    auto it = std::lower_bound(m_byStation.begin(), m_byStation.end(), std::make_pair(low, 0));
+    for (; it != m_byStation.end() && it->first < high; ++it) found.push_back(it->second);
+    // Found by station; the section wants them in run order.
+    std::sort(found.begin(), found.end());
+    return found;
+  }
   auto first = m_points.begin(), last = m_points.end();
   if (m_order > 0) {
     first = std::partition_point(first, last, [low](const MESSUNG& p) { return p.station < low; });
     last = std::partition_point(first, last, [high](const MESSUNG& p) { return p.station < high; });
-  } else if (m_order < 0) {
+  } else {
     first = std::partition_point(first, last, [high](const MESSUNG& p) { return p.station >= high; });
     last = std::partition_point(first, last, [low](const MESSUNG& p) { return p.station >= low; });
   }
-  for (auto it = first; it != last; ++it) {
-    if (inSection(*it)) found.push_back(static_cast<int>(it - m_points.begin()));
-  }
+  for (auto it = first; it != last; ++it) found.push_back(static_cast<int>(it - m_points.begin()));
   return found;
 }
 

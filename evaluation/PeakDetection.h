@@ -40,7 +40,7 @@ class PeakList : public std::vector<WERTEPAAR> {
 };
 
 // The displayed points of a run, indexed once so that each section finds its points
-// without walking the whole run when the stations are monotonic.
+// without walking the whole run, whatever order the stations have.
 class SectionPointFinder {
  public:
   explicit SectionPointFinder(const std::vector<MESSUNG>& points);
@@ -51,6 +51,8 @@ class SectionPointFinder {
  private:
   const std::vector<MESSUNG>& m_points;
   int m_order = 0;  // +1 rising, -1 falling, 0 neither
+  // Stations in neither order: (station, position) sorted by station.
+  std::vector<std::pair<int, int>> m_byStation;
 };
 
 struct ErkennungsParameter {
