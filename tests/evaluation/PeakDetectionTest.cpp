@@ -218,3 +218,27 @@ TEST(PeakDetection, SectionPointsInRunOrder) {
     }
   }
 }
+
+TEST(PeakDetection, StationRangesAsAnyOfTheRanges) {
+  const std::vector<std::vector<std::pair<int, int>>> cases = {
+      {},
+      {{30, 20}},
+      {{10, 20}, {15, 40}, {60, 50}},
+      {{10, 50}, {20, 30}},         // nested
+      {{10, 20}, {21, 30}},         // side by side
+      {{40, 40}, {-5, 0}, {5, 5}},  // single stations
+  };
+  for (const auto& ranges : cases) {
+    const StationRanges merged(ranges);
+    BereichOhneErkennungListe list;
+    for (const auto& [from, to] : ranges) list.append({from, to, QString()});
+    const StationRanges fromList(list);
+    for (int station = -10; station <= 70; ++station) {
+      bool inside = false;
+      for (const auto& [from, to] : ranges)
+        inside = inside || (std::min(from, to) <= station && station <= std::max(from, to));
+      EXPECT_EQ(merged.Contains(station), inside) << ranges.size() << " ranges, station " << station;
+      EXPECT_EQ(fromList.Contains(station), inside) << ranges.size() << " ranges, station " << station;
+    }
+  }
+}
