@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "app/Conversions.h"
 
@@ -26,34 +28,68 @@ SectionPointFinder::SectionPointFinder(const std::vector<MESSUNG>& points) : m_p
     falling = falling && points[i - 1].station >= points[i].station;
   }
   m_order = rising ? 1 : falling ? -1 : 0;
+  if (m_order != 0) return;
+  m_byStation.reserve(points.size());
+  for (size_t i = 0; i < points.size(); ++i) m_byStation.emplace_back(points[i].station, static_cast<int>(i));
+  std::sort(m_byStation.begin(), m_byStation.end());
 }
 
 std::vector<int> SectionPointFinder::Find(int low, int high) const {
   std::vector<int> found;
   if (low >= high) return found;
-  const auto inSection = [low, high](const MESSUNG& p) { return p.station >= low && p.station < high; };
+  if (m_order == 0) {
+    auto it = std::lower_bound(m_byStation.begin(), m_byStation.end(), std::make_pair(low, 0));
+    for (; it != m_byStation.end() && it->first < high; ++it) found.push_back(it->second);
+    // Found by station; the section wants them in run order.
+    std::sort(found.begin(), found.end());
+    return found;
+  }
   auto first = m_points.begin(), last = m_points.end();
   if (m_order > 0) {
     first = std::partition_point(first, last, [low](const MESSUNG& p) { return p.station < low; });
     last = std::partition_point(first, last, [high](const MESSUNG& p) { return p.station < high; });
-  } else if (m_order < 0) {
+  } else {
     first = std::partition_point(first, last, [high](const MESSUNG& p) { return p.station >= high; });
     last = std::partition_point(first, last, [low](const MESSUNG& p) { return p.station >= low; });
   }
-  for (auto it = first; it != last; ++it) {
-    if (inSection(*it)) found.push_back(static_cast<int>(it - m_points.begin()));
-  }
+  for (auto it = first; it != last; ++it) found.push_back(static_cast<int>(it - m_points.begin()));
   return found;
 }
 
-namespace {
-
-bool InExcludedRange(int station, const std::vector<std::pair<int, int>>& ranges) {
-  for (const auto& [from, to] : ranges) {
-    if (station >= std::min(from, to) && station <= std::max(from, to)) return true;
-  }
-  return false;
+StationRanges::StationRanges(const std::vector<std::pair<int, int>>& ranges) {
+  Merge(ranges);
 }
+
+StationRanges::StationRanges(const BereichOhneErkennungListe& ranges) {
+  std::vector<std::pair<int, int>> pairs;
+  pairs.reserve(ranges.size());
+  for (const BEREICH_OHNE_ERKENNUNG_DATEN& range : ranges) pairs.emplace_back(range.von, range.bis);
+  Merge(std::move(pairs));
+}
+
+void StationRanges::Merge(std::vector<std::pair<int, int>> ranges) {
+  for (auto& [from, to] : ranges) {
+    if (from > to) std::swap(from, to);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  m_merged.clear();
+  for (const auto& range : ranges) {
+    if (!m_merged.empty() && range.first <= m_merged.back().second) {
+      m_merged.back().second = std::max(m_merged.back().second, range.second);
+    } else {
+      m_merged.push_back(range);
+    }
+  }
+}
+
+bool StationRanges::Contains(int station) const {
+  const auto after =
+      std::upper_bound(m_merged.begin(), m_merged.end(), station,
+                       [](int value, const std::pair<int, int>& range) { return value < range.first; });
+  return after != m_merged.begin() && station <= std::prev(after)->second;
+}
+
+namespace {
 
 // Candidates: local maxima above the limit, their excess rounded to whole millimetres.
 PeakList Candidates(const std::vector<MESSUNG>& section, int limit, const ErkennungsParameter& parameter) {
@@ -68,7 +104,7 @@ PeakList Candidates(const std::vector<MESSUNG>& section, int limit, const Erkenn
     const long long excess = static_cast<long long>(v) - limit;
     const long long rounded = (excess + roundingUp) / 10 * 10;
     if (rounded <= 0) continue;
-    if (InExcludedRange(point.station, parameter.ausgeschlossen)) continue;
+    if (parameter.ausgeschlossen.Contains(point.station)) continue;
     WERTEPAAR peak;
     peak.messung.wert = v;
     peak.messung.station = point.station;
@@ -216,8 +252,10 @@ void NeighbourTwoMetreCells(PeakList& peaks, const std::vector<MESSUNG>& section
 
 std::vector<ErkannteUeberschreitung> DetectPeaks(const SectionPointFinder& points, int start, int end, int limit,
                                                  const ErkennungsParameter& parameter) {
+  const std::vector<int> positions = points.Find(std::min(start, end), std::max(start, end));
   std::vector<MESSUNG> section;
-  for (int i : points.Find(std::min(start, end), std::max(start, end))) section.push_back(points.Points()[i]);
+  section.reserve(positions.size());
+  for (int i : positions) section.push_back(points.Points()[i]);
 
   PeakList peaks = Candidates(section, limit, parameter);
   ComputeCells(peaks, start);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "evaluation/BereichOhneErkennungDaten.h"
 #include "run/Messung.h"
 
 // Evaluation variants: 0 TP Eben 2007, 2 RVS 11.06.62 (limits in mm/4m); 1 TP Eben 2017
@@ -40,7 +41,7 @@ class PeakList : public std::vector<WERTEPAAR> {
 };
 
 // The displayed points of a run, indexed once so that each section finds its points
-// without walking the whole run when the stations are monotonic.
+// without walking the whole run, whatever order the stations have.
 class SectionPointFinder {
  public:
   explicit SectionPointFinder(const std::vector<MESSUNG>& points);
@@ -51,13 +52,30 @@ class SectionPointFinder {
  private:
   const std::vector<MESSUNG>& m_points;
   int m_order = 0;  // +1 rising, -1 falling, 0 neither
+  // Stations in neither order: (station, position) sorted by station.
+  std::vector<std::pair<int, int>> m_byStation;
+};
+
+// Closed station ranges, their ends in either order, merged once so that a station is
+// looked up by binary search however many ranges a run has.
+class StationRanges {
+ public:
+  StationRanges() = default;
+  // Implicit, so that a list of (from, to) pairs can stand where ranges are asked for.
+  StationRanges(const std::vector<std::pair<int, int>>& ranges);
+  explicit StationRanges(const BereichOhneErkennungListe& ranges);
+  bool Contains(int station) const;
+
+ private:
+  void Merge(std::vector<std::pair<int, int>> ranges);
+  std::vector<std::pair<int, int>> m_merged;  // (low, high), sorted and disjoint
 };
 
 struct ErkennungsParameter {
   int variante = 1;
   double varianteMaxMm = 0.5;  // trough limit, mm
   int trennwert = 0;           // separation value, 1/10 mm
-  std::vector<std::pair<int, int>> ausgeschlossen;  // excluded ranges, either order, ends included
+  StationRanges ausgeschlossen;                     // excluded ranges, ends included
   std::function<int(int)> seiteVonStation;          // diagram page of a station
 };
 

@@ -107,6 +107,9 @@ bool CMessFahrtDaten::ReadMarkerFormat(bool binaryRecords) {
   }
 
   Kopf kopf;
+  // Nearly every line is a record: room for all at once instead of regrowing a large run.
+  m_points.reserve(m_rawLines.size());
+  m_exportRows.reserve(m_rawLines.size());
   int records = 0;
   bool firstMarker = false;
   bool closingMarker = false;

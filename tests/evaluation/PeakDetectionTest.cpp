@@ -189,11 +189,56 @@ TEST(PeakDetection, PagesComeFromTheLookup) {
   EXPECT_EQ(found[1].seite, 2);
 }
 
-TEST(PeakDetection, SectionPointsWithoutMonotonicStations) {
-  std::vector<MESSUNG> points = Profile(0, 50, 0, {{20, 80}});
-  std::vector<MESSUNG> zigzag = Profile(60, 40, 0, {});
-  points.insert(points.end(), zigzag.begin(), zigzag.end());
-  SectionPointFinder finder(points);
-  EXPECT_EQ(finder.Find(45, 55).size(), 6u + 10u);
-  EXPECT_EQ(finder.Find(10, 10).size(), 0u);
+// Whatever order the stations have, a section gets its points in run order, as a walk
+// over the whole run would give them.
+TEST(PeakDetection, SectionPointsInRunOrder) {
+  const auto joined = [](std::initializer_list<std::vector<MESSUNG>> parts) {
+    std::vector<MESSUNG> points;
+    for (const auto& part : parts) points.insert(points.end(), part.begin(), part.end());
+    return points;
+  };
+  const std::vector<std::vector<MESSUNG>> runs = {
+      Profile(0, 100, 0, {}),
+      Profile(100, 0, 0, {}),
+      joined({Profile(0, 50, 0, {}), Profile(60, 40, 0, {})}),
+      joined({Profile(0, 30, 0, {}), Profile(30, 10, 0, {}), Profile(10, 60, 0, {})}),
+      joined({Profile(50, 50, 0, {}), Profile(50, 50, 0, {}), Profile(20, 80, 0, {})}),
+      {},
+  };
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const SectionPointFinder finder(runs[r]);
+    for (int low = -5; low <= 105; low += 5) {
+      for (int high = low; high <= 110; high += 7) {
+        std::vector<int> walked;
+        for (size_t i = 0; i < runs[r].size(); ++i) {
+          if (runs[r][i].station >= low && runs[r][i].station < high) walked.push_back(static_cast<int>(i));
+        }
+        ASSERT_EQ(finder.Find(low, high), walked) << "run " << r << " [" << low << ", " << high << ")";
+      }
+    }
+  }
+}
+
+TEST(PeakDetection, StationRangesAsAnyOfTheRanges) {
+  const std::vector<std::vector<std::pair<int, int>>> cases = {
+      {},
+      {{30, 20}},
+      {{10, 20}, {15, 40}, {60, 50}},
+      {{10, 50}, {20, 30}},         // nested
+      {{10, 20}, {21, 30}},         // side by side
+      {{40, 40}, {-5, 0}, {5, 5}},  // single stations
+  };
+  for (const auto& ranges : cases) {
+    const StationRanges merged(ranges);
+    BereichOhneErkennungListe list;
+    for (const auto& [from, to] : ranges) list.append({from, to, QString()});
+    const StationRanges fromList(list);
+    for (int station = -10; station <= 70; ++station) {
+      bool inside = false;
+      for (const auto& [from, to] : ranges)
+        inside = inside || (std::min(from, to) <= station && station <= std::max(from, to));
+      EXPECT_EQ(merged.Contains(station), inside) << ranges.size() << " ranges, station " << station;
+      EXPECT_EQ(fromList.Contains(station), inside) << ranges.size() << " ranges, station " << station;
+    }
+  }
 }
