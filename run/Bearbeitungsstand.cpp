@@ -31,12 +31,12 @@ constexpr int kMaxVariante = 6;
 const QString kDefaultVarianteMax = QStringLiteral("0.5");
 
 const std::array<const char*, CBearbeitungsstand::kFahrbahnNamen> kFahrbahnTabelle = {
-    "-",         "AC 16 D S",  "AC 11 D S",  "AC 11 D N",    "AC 11 D L",    "AC 8 D S",  "AC 8 D N",
-    "AC 8 D L",  "AC 5 D L",   "AC 5 D LOA", "SMA 22 B S",   "SMA 16 B S",   "SMA 16 DTS", "SMA 11 S",
-    "SMA 8 S",   "SMA 8 N",    "SMA 5 N",    "SMA 8 LA",     "SMA 5 LA",     "MA 11 S",   "MA 11 N",
-    "MA 8 S",    "MA 8 N",     "MA 5 S",     "MA 5 N",       "PA 16",        "PA 11",     "PA 8",
-    "PMA 8",     "PMA 5",      "AC 16 T D",  "DSH - V 8",    "DSH - V 5",    "AC 22 B S", "AC 16 B S",
-    "AC 16 B N", "AC 11 B N",  "AC 22 B S SG", "AC 16 B S SG", "Beton",      "C 30/37",
+    "-",         "AC 16 D S", "AC 11 D S",    "AC 11 D N",    "AC 11 D L",  "AC 8 D S",   "AC 8 D N",
+    "AC 8 D L",  "AC 5 D L",  "AC 5 D LOA",   "SMA 22 B S",   "SMA 16 B S", "SMA 16 DTS", "SMA 11 S",
+    "SMA 8 S",   "SMA 8 N",   "SMA 5 N",      "SMA 8 LA",     "SMA 5 LA",   "MA 11 S",    "MA 11 N",
+    "MA 8 S",    "MA 8 N",    "MA 5 S",       "MA 5 N",       "PA 16",      "PA 11",      "PA 8",
+    "PMA 8",     "PMA 5",     "AC 16 T D",    "DSH - V 8",    "DSH - V 5",  "AC 22 B S",  "AC 16 B S",
+    "AC 16 B N", "AC 11 B N", "AC 22 B S SG", "AC 16 B S SG", "Beton",      "C 30/37",
 };
 
 enum class Leseergebnis { Gelesen, Fehlt, NichtLesbar };
@@ -49,12 +49,15 @@ Leseergebnis ReadZi4Lines(const QString& path, QStringList& lines) {
   if (info.isDir() || !file.open(QIODevice::ReadOnly)) return Leseergebnis::NichtLesbar;
   if (file.size() > kMaxDateiGroesse) return Leseergebnis::NichtLesbar;
   const QByteArray bytes = file.read(kMaxDateiGroesse + 1);
-  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxDateiGroesse) return Leseergebnis::NichtLesbar;
+  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxDateiGroesse)
+    return Leseergebnis::NichtLesbar;
   lines = SplitTextLines(Cp1252::Decode(bytes));
   return Leseergebnis::Gelesen;
 }
 
-QString VglKey(const char* name, int row) { return QLatin1String(name) + QString::number(row + 1); }
+QString VglKey(const char* name, int row) {
+  return QLatin1String(name) + QString::number(row + 1);
+}
 
 }  // namespace
 
@@ -129,7 +132,9 @@ void CBearbeitungsstand::DecodeFromMap() {
   m_einstellungen.LoadFromMap(m_map);
 }
 
-bool CBearbeitungsstand::Save() { return WriteFile(); }
+bool CBearbeitungsstand::Save() {
+  return WriteFile();
+}
 
 bool CBearbeitungsstand::WriteFile() {
   if (m_readOnly) return false;
@@ -147,6 +152,10 @@ bool CBearbeitungsstand::WriteFile() {
 }
 
 QString CBearbeitungsstand::ComposeFile(CMapString2String& map) const {
+  // The rows of the three settings that have keys of their own are taken from the
+  // settings block too: a setting put back to its default must not come back from an
+  // older map value in its row.
+  m_einstellungen.SaveToMap(map, nullptr);
   const QString lineEnd = QStringLiteral("\r\n");
   QString text = kKommentarZeile + lineEnd + kVersionZeile + lineEnd;
   const auto line = [&](const QString& key, const QString& value) { text += key + u'=' + value + lineEnd; };
@@ -237,13 +246,19 @@ void CBearbeitungsstand::Remove(const QString& key) {
 }
 
 // Every value is one line of the file.
-void CBearbeitungsstand::SetText(const QString& key, const QString& text) { Put(key, RemoveLineBreaks(text)); }
+void CBearbeitungsstand::SetText(const QString& key, const QString& text) {
+  Put(key, RemoveLineBreaks(text));
+}
 
 // Keyed texts ------------------------------------------------------------------------
 
-#define RILVAN_TEXT_ACCESSORS(Name, key)                                                        \
-  QString CBearbeitungsstand::Get##Name() const { return GetValue(QStringLiteral(key), QString()); } \
-  void CBearbeitungsstand::Set##Name(const QString& text) { SetText(QStringLiteral(key), text); }
+#define RILVAN_TEXT_ACCESSORS(Name, key)                    \
+  QString CBearbeitungsstand::Get##Name() const {           \
+    return GetValue(QStringLiteral(key), QString());        \
+  }                                                         \
+  void CBearbeitungsstand::Set##Name(const QString& text) { \
+    SetText(QStringLiteral(key), text);                     \
+  }
 
 RILVAN_TEXT_ACCESSORS(UeberschriftZeile1, "UBERSCHRIFT_ZEILE_1")
 RILVAN_TEXT_ACCESSORS(UeberschriftZeile2, "UBERSCHRIFT_ZEILE_2")
@@ -270,11 +285,17 @@ void CBearbeitungsstand::SetSpiegeln(bool spiegeln) {
   Put(QStringLiteral("BOOL_SPIEGELN"), spiegeln ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-int CBearbeitungsstand::GetKalibrierwert() const { return GetIntValue(QStringLiteral("KALIBRIERWERT"), 0); }
+int CBearbeitungsstand::GetKalibrierwert() const {
+  return GetIntValue(QStringLiteral("KALIBRIERWERT"), 0);
+}
 
-void CBearbeitungsstand::SetKalibrierwert(int value) { Put(QStringLiteral("KALIBRIERWERT"), FormatInt(value)); }
+void CBearbeitungsstand::SetKalibrierwert(int value) {
+  Put(QStringLiteral("KALIBRIERWERT"), FormatInt(value));
+}
 
-int CBearbeitungsstand::GetDezimeterOffset() const { return GetIntValue(QStringLiteral("DEZIMETER_OFFSET"), 0); }
+int CBearbeitungsstand::GetDezimeterOffset() const {
+  return GetIntValue(QStringLiteral("DEZIMETER_OFFSET"), 0);
+}
 
 int CBearbeitungsstand::GetManuVon() const {
   return intval(GetFieldByChar(GetValue(QStringLiteral("MANUVONBIS"), QStringLiteral("-1;-1")), u';', 0));
@@ -288,7 +309,9 @@ void CBearbeitungsstand::SetManuVonBis(int von, int bis) {
   Put(QStringLiteral("MANUVONBIS"), FormatInt(von) + u';' + FormatInt(bis));
 }
 
-QString CBearbeitungsstand::GetStatGes() const { return GetValue(QStringLiteral("STATGES"), QStringLiteral("-||-")); }
+QString CBearbeitungsstand::GetStatGes() const {
+  return GetValue(QStringLiteral("STATGES"), QStringLiteral("-||-"));
+}
 
 void CBearbeitungsstand::SetStatGes(const Abschnitt& record) {
   SetText(QStringLiteral("STATGES"),
@@ -311,7 +334,8 @@ void CBearbeitungsstand::GetVergleichsfahrtWerte(int row, QString& path, double&
   offset = StrToDouble(offsetText);
 }
 
-void CBearbeitungsstand::SetVergleichsfahrt(int row, const QString& path, const QString& offset, bool mirror) {
+void CBearbeitungsstand::SetVergleichsfahrt(int row, const QString& path, const QString& offset,
+                                            bool mirror) {
   if (row < 0 || row > 3) return;
   SetText(VglKey("VGL_PATH_", row), path);
   SetText(VglKey("VGL_OFF_", row), offset);
@@ -348,7 +372,9 @@ void CBearbeitungsstand::SetFahrbahn(int index) {
   }
 }
 
-QString CBearbeitungsstand::GetFahrbahnName() const { return FahrbahnName(m_fahrbahnIndex); }
+QString CBearbeitungsstand::GetFahrbahnName() const {
+  return FahrbahnName(m_fahrbahnIndex);
+}
 
 QString CBearbeitungsstand::FahrbahnName(int index) {
   if (index < 0 || index >= kFahrbahnNamen) return QString();
@@ -371,21 +397,40 @@ void CBearbeitungsstand::SetTpEbene2017(int variant, const QString& limitText) {
   Put(QStringLiteral("TPEBENE2017MAX"), m_varianteMax);
 }
 
-double CBearbeitungsstand::GetTpEbene2017MaxValue() const { return StrToDouble(m_varianteMax); }
+double CBearbeitungsstand::GetTpEbene2017MaxValue() const {
+  return StrToDouble(m_varianteMax);
+}
 
-bool CBearbeitungsstand::IsTpEben2007() const { return Auswertungsvariante::IsTpEben2007(m_variante); }
-bool CBearbeitungsstand::IsTpEben2017() const { return Auswertungsvariante::IsTpEben2017(m_variante); }
-bool CBearbeitungsstand::IsMm4mMode() const { return Auswertungsvariante::IsMm4mMode(m_variante); }
-bool CBearbeitungsstand::IsMerge1mMode() const { return Auswertungsvariante::IsMerge1mMode(m_variante); }
-bool CBearbeitungsstand::IsMerge2mMode() const { return Auswertungsvariante::IsMerge2mMode(m_variante); }
-bool CBearbeitungsstand::IsMuldenMode() const { return Auswertungsvariante::IsMuldenMode(m_variante); }
-bool CBearbeitungsstand::IsRvs() const { return Auswertungsvariante::IsRvs(m_variante); }
+bool CBearbeitungsstand::IsTpEben2007() const {
+  return Auswertungsvariante::IsTpEben2007(m_variante);
+}
+bool CBearbeitungsstand::IsTpEben2017() const {
+  return Auswertungsvariante::IsTpEben2017(m_variante);
+}
+bool CBearbeitungsstand::IsMm4mMode() const {
+  return Auswertungsvariante::IsMm4mMode(m_variante);
+}
+bool CBearbeitungsstand::IsMerge1mMode() const {
+  return Auswertungsvariante::IsMerge1mMode(m_variante);
+}
+bool CBearbeitungsstand::IsMerge2mMode() const {
+  return Auswertungsvariante::IsMerge2mMode(m_variante);
+}
+bool CBearbeitungsstand::IsMuldenMode() const {
+  return Auswertungsvariante::IsMuldenMode(m_variante);
+}
+bool CBearbeitungsstand::IsRvs() const {
+  return Auswertungsvariante::IsRvs(m_variante);
+}
 
-void CBearbeitungsstand::StoreSettings() { m_einstellungen.SaveToMap(m_map, nullptr); }
+void CBearbeitungsstand::StoreSettings() {
+  m_einstellungen.SaveToMap(m_map, nullptr);
+}
 
 QString CBearbeitungsstand::GetKennung() const {
   QString text;
-  for (const char* key : {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3", "STERNTEXTE"}) {
+  for (const char* key :
+       {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3", "STERNTEXTE"}) {
     text = TrimRightWhite(text + GetValue(QLatin1String(key), QString()));
   }
   // Nothing compares the mark, so any fixed seeds serve; unsigned sums wrap like the

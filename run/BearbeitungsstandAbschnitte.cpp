@@ -28,7 +28,9 @@ ABSCHNITT ParseGroup(const QString& group, bool zeroLimit) {
 
 // Stations come from the file and may lie anywhere in the int range: distances are
 // taken in 64 bits.
-long long Distance(int a, int b) { return std::llabs(static_cast<long long>(a) - b); }
+long long Distance(int a, int b) {
+  return std::llabs(static_cast<long long>(a) - b);
+}
 
 QString Item(char kind, std::initializer_list<long long> numbers) {
   QString item = u'[' + QChar::fromLatin1(kind);
@@ -38,7 +40,9 @@ QString Item(char kind, std::initializer_list<long long> numbers) {
 
 }  // namespace
 
-void CBearbeitungsstand::ParseAbschnitte(bool zeroLimit) { BuildAbschnitte(zeroLimit); }
+void CBearbeitungsstand::ParseAbschnitte(bool zeroLimit) {
+  BuildAbschnitte(zeroLimit);
+}
 
 void CBearbeitungsstand::BuildAbschnitte(bool zeroLimit) const {
   m_abschnitte.clear();
@@ -113,7 +117,8 @@ ABSCHNITT CBearbeitungsstand::GetAbschnitt(int i) const {
 
 bool CBearbeitungsstand::HasMarkierterAbschnitt() const {
   EnsureAbschnitte();
-  return std::any_of(m_abschnitte.begin(), m_abschnitte.end(), [](const ABSCHNITT& r) { return r.auswerten; });
+  return std::any_of(m_abschnitte.begin(), m_abschnitte.end(),
+                     [](const ABSCHNITT& r) { return r.auswerten; });
 }
 
 QString CBearbeitungsstand::GetAbschnittZeichenliste(int a, int b) const {

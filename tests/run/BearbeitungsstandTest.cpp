@@ -1,16 +1,15 @@
-#include "run/Bearbeitungsstand.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <unistd.h>
 
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "evaluation/Abschnitt.h"
+#include "run/Bearbeitungsstand.h"
 
 namespace {
 
@@ -97,7 +96,27 @@ TEST_F(BearbeitungsstandTest, AFreshStateTakesTheGlobalSettings) {
   const QStringList lines = WrittenLines(Zi4());
   EXPECT_EQ(lines.mid(6, 1), QStringList{"NEGWERTENULL=1"});
   EXPECT_EQ(lines.mid(14, 1), QStringList{"ANLAGENNUMMER_DIAGRAMMSEITEN=D"});
-  EXPECT_EQ(lines.mid(15), (QStringList{"Farben_Farbe3=1193046", "NEGWERTENULL=1", "ANLAGENNUMMER_DIAGRAMMSEITEN=D"}));
+  EXPECT_EQ(lines.mid(15),
+            (QStringList{"Farben_Farbe3=1193046", "NEGWERTENULL=1", "ANLAGENNUMMER_DIAGRAMMSEITEN=D"}));
+}
+
+TEST_F(BearbeitungsstandTest, TheSettingsBlockDecidesItsOwnRows) {
+  WriteBytes(Zi4(), "NEGWERTENULL=1\r\nANLAGENNUMMER_DIAGRAMMSEITEN=D\r\n");
+  CBearbeitungsstand store = NewStore();
+  store.Load(Zi4());
+  ASSERT_TRUE(store.GetNegWerteNull());
+  // Changed without StoreSettings: the save still writes what the block holds.
+  store.GetEinstellungen().CheckNegativ = 0;
+  store.GetEinstellungen().NrDiagramme = "E";
+  ASSERT_TRUE(store.Save());
+  const QStringList lines = WrittenLines(Zi4());
+  EXPECT_EQ(lines[6], "NEGWERTENULL=0");
+  EXPECT_EQ(lines[14], "ANLAGENNUMMER_DIAGRAMMSEITEN=E");
+  EXPECT_EQ(lines.mid(15), QStringList{"ANLAGENNUMMER_DIAGRAMMSEITEN=E"});
+  CBearbeitungsstand reopened = NewStore();
+  reopened.Load(Zi4());
+  EXPECT_FALSE(reopened.GetNegWerteNull());
+  EXPECT_EQ(reopened.GetAnlagennummerDiagrammseiten(), "E");
 }
 
 TEST_F(BearbeitungsstandTest, AProgramWithoutVersionWritesAnEmptyVersion) {
@@ -183,9 +202,10 @@ TEST_F(BearbeitungsstandTest, KeysThatAreReadButNeverWritten) {
   EXPECT_EQ(store.GetValue("FREMD", ""), "1");
   ASSERT_TRUE(store.Save());
   const QStringList lines = WrittenLines(Zi4());
-  EXPECT_EQ(lines.mid(1, 6), (QStringList{"VERSION=40000", "INITIIERT_MIT_PROGRAMMVERSION=010000001",
-                                           "ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION=" + kVersion,
-                                           "BOOLMANUVONBIS=FALSE", "MASSSTAB_DER_LAENGE=400", "NEGWERTENULL=0"}));
+  EXPECT_EQ(lines.mid(1, 6),
+            (QStringList{"VERSION=40000", "INITIIERT_MIT_PROGRAMMVERSION=010000001",
+                         "ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION=" + kVersion, "BOOLMANUVONBIS=FALSE",
+                         "MASSSTAB_DER_LAENGE=400", "NEGWERTENULL=0"}));
   EXPECT_EQ(lines[7], "DEZIMETER_OFFSET=15");
   EXPECT_EQ(lines[8], "MANUVONBIS=-1;-1");
   EXPECT_EQ(lines[10], "KENNUNG=" + store.GetKennung());
@@ -207,15 +227,18 @@ TEST_F(BearbeitungsstandTest, EveryKeySurvivesReopening) {
   store.SetBereichstexte("1_2_b<3>_");
   store.SetBereichOhneErkennungDaten("10_20_A");
   store.SetAbschnitte("[0|350|40|0|1.5|2,5|1|Beton|55.1|3.2|5.8]");
-  store.SetKopfdaten(W("Pr\xFC"
-                       "fer: X\xBF"
-                       "Strasse: Y"));
-  store.SetKopfFussdaten(W("[1][a\xBF"
-                           "b\xBF]"));
+  store.SetKopfdaten(
+      W("Pr\xFC"
+        "fer: X\xBF"
+        "Strasse: Y"));
+  store.SetKopfFussdaten(
+      W("[1][a\xBF"
+        "b\xBF]"));
   store.SetUeberschreitungsdaten1("[u1]");
   store.SetUeberschreitungsdaten2("0;1;2");
-  store.SetUeberschreitungsdaten4(W("[150\xBFtext\xBF"
-                                    "1]"));
+  store.SetUeberschreitungsdaten4(
+      W("[150\xBFtext\xBF"
+        "1]"));
   store.SetKilometrierungAngepasst("5000;0");
   store.SetSpiegeln(true);
   store.SetKalibrierwert(-7);
@@ -226,7 +249,8 @@ TEST_F(BearbeitungsstandTest, EveryKeySurvivesReopening) {
   stats.varK = "5.8";
   store.SetStatGes(stats);
   for (int row = 0; row < 4; ++row) {
-    store.SetVergleichsfahrt(row, QString("/runs/vgl%1.txt").arg(row), QString("%1.5").arg(row), row % 2 == 0);
+    store.SetVergleichsfahrt(row, QString("/runs/vgl%1.txt").arg(row), QString("%1.5").arg(row),
+                             row % 2 == 0);
   }
   store.SetMassstabDerLaenge(1000);
   store.SetFahrbahn(39);
@@ -336,9 +360,9 @@ TEST_F(BearbeitungsstandTest, TheEvaluationVariantSurvivesReopening) {
 TEST_F(BearbeitungsstandTest, VariantTests) {
   // variant: 2007, 2017, mm/4m, 1-m merge, 2-m merge, troughs, RVS
   const bool expected[7][7] = {
-      {true, false, true, false, false, false, false},  {false, true, false, false, false, false, false},
-      {false, false, true, false, false, false, true},  {false, true, false, true, false, false, false},
-      {false, true, false, false, true, false, false},  {false, true, false, false, false, true, false},
+      {true, false, true, false, false, false, false}, {false, true, false, false, false, false, false},
+      {false, false, true, false, false, false, true}, {false, true, false, true, false, false, false},
+      {false, true, false, false, true, false, false}, {false, true, false, false, false, true, false},
       {false, true, false, false, true, true, false},
   };
   CBearbeitungsstand store = NewStore();
@@ -346,8 +370,9 @@ TEST_F(BearbeitungsstandTest, VariantTests) {
   EXPECT_EQ(store.GetTpEbene2017Max(), "");
   for (int variant = 0; variant < 7; ++variant) {
     store.SetTpEbene2017(variant, "1.5");
-    const bool actual[7] = {store.IsTpEben2007(),   store.IsTpEben2017(), store.IsMm4mMode(), store.IsMerge1mMode(),
-                            store.IsMerge2mMode(),  store.IsMuldenMode(), store.IsRvs()};
+    const bool actual[7] = {store.IsTpEben2007(),  store.IsTpEben2017(),  store.IsMm4mMode(),
+                            store.IsMerge1mMode(), store.IsMerge2mMode(), store.IsMuldenMode(),
+                            store.IsRvs()};
     for (int test = 0; test < 7; ++test) EXPECT_EQ(actual[test], expected[variant][test]) << variant << test;
     EXPECT_EQ(store.GetTpEbene2017(), variant);
     EXPECT_DOUBLE_EQ(store.GetTpEbene2017MaxValue(), 1.5);
@@ -359,9 +384,13 @@ TEST_F(BearbeitungsstandTest, VariantTests) {
 
 TEST_F(BearbeitungsstandTest, OnlyKnownLengthScalesAreUsed) {
   const std::pair<const char*, int> cases[] = {
-      {"", 400},     {"MASSSTAB_DER_LAENGE=100\r\n", 100},   {"MASSSTAB_DER_LAENGE=5000\r\n", 5000},
-      {"MASSSTAB_DER_LAENGE=0\r\n", 400},   {"MASSSTAB_DER_LAENGE=300\r\n", 400},
-      {"MASSSTAB_DER_LAENGE=-200\r\n", 400}, {"MASSSTAB_DER_LAENGE=abc\r\n", 400},
+      {"", 400},
+      {"MASSSTAB_DER_LAENGE=100\r\n", 100},
+      {"MASSSTAB_DER_LAENGE=5000\r\n", 5000},
+      {"MASSSTAB_DER_LAENGE=0\r\n", 400},
+      {"MASSSTAB_DER_LAENGE=300\r\n", 400},
+      {"MASSSTAB_DER_LAENGE=-200\r\n", 400},
+      {"MASSSTAB_DER_LAENGE=abc\r\n", 400},
   };
   for (const auto& [file, scale] : cases) {
     WriteBytes(Zi4(), file);
