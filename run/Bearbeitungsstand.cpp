@@ -48,7 +48,7 @@ Leseergebnis ReadZi4Lines(const QString& path, QStringList& lines) {
   QFile file(path);
   if (info.isDir() || !file.open(QIODevice::ReadOnly)) return Leseergebnis::NichtLesbar;
   if (file.size() > kMaxDateiGroesse) return Leseergebnis::NichtLesbar;
-  const QByteArray bytes = file.read(kMaxDateiGroesse + 1);
+  const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError || bytes.size() > kMaxDateiGroesse)
     return Leseergebnis::NichtLesbar;
   lines = SplitTextLines(Cp1252::Decode(bytes));
