@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "app/DateiVersion.h"
+#include "app/Einstellungen.h"
+#include "app/KeyMap.h"
+#include "run/AbschnittsDaten.h"
+
+class Abschnitt;
+class UserMessages;
+
+// Everything the user did with one run, kept beside the run file in "<run file>.zi4":
+// a key=value map plus the few values decoded from it (settings block, evaluation
+// variant, length scale, road surface). The run file itself is never written.
+class CBearbeitungsstand {
+ public:
+  static constexpr int kFahrbahnNamen = 41;
+  static constexpr int kDefaultMassstab = 400;
+
+  // The version goes into the file as the program that created and last saved it; the
+  // global settings are the ones a run opened for the first time starts with.
+  CBearbeitungsstand(UserMessages& messages, const EINSTELLUNGEN& globalSettings,
+                     const CDateiVersion& programVersion = CDateiVersion::Running());
+
+  // Life cycle.
+  bool Load(const QString& path);
+  // Whether the file was opened. A missing file starts a fresh state from the global
+  // settings; so does one that exists but cannot be read, which also makes the store
+  // read-only.
+  bool ReadFile();
+  // False when nothing was written: the store is read-only, or the write failed
+  // ("Fehler 7722"; the old file stays as it was).
+  bool Save();
+  bool WriteFile();
+  bool IsLoaded() const { return m_fileExisted; }
+  // The file exists but could not be read: its edits are not ours to overwrite.
+  bool IsReadOnly() const { return m_readOnly; }
+  // Tells the user, once the run is open, that its edits will not be saved.
+  void WarnIfReadOnly(const QString& caption) const;
+  static QString ReadOnlyWarningText(const QString& path);
+  const QString& GetPath() const { return m_path; }
+
+  // Generic access.
+  QString GetValue(const QString& key, const QString& defaultText) const;
+  int GetIntValue(const QString& key, int defaultValue) const;
+  const CMapString2String& GetMap() const { return m_map; }
+
+  QString GetUeberschriftZeile1() const;
+  QString GetUeberschriftZeile2() const;
+  QString GetUeberschriftZeile3() const;
+  void SetUeberschriftZeile1(const QString& text);
+  void SetUeberschriftZeile2(const QString& text);
+  void SetUeberschriftZeile3(const QString& text);
+  QString GetSterntexte() const;
+  void SetSterntexte(const QString& text);
+  QString GetFreietexte() const;
+  void SetFreietexte(const QString& text);
+  QString GetBereichstexte() const;
+  void SetBereichstexte(const QString& text);
+  QString GetBereichOhneErkennungDaten() const;
+  void SetBereichOhneErkennungDaten(const QString& text);
+  QString GetAbschnitte() const;
+  void SetAbschnitte(const QString& text);
+  QString GetKopfdaten() const;
+  void SetKopfdaten(const QString& text);
+  QString GetKopfFussdaten() const;
+  void SetKopfFussdaten(const QString& text);
+  QString GetUeberschreitungsdaten1() const;
+  void SetUeberschreitungsdaten1(const QString& text);
+  QString GetUeberschreitungsdaten2() const;
+  void SetUeberschreitungsdaten2(const QString& text);
+  QString GetUeberschreitungsdaten4() const;
+  void SetUeberschreitungsdaten4(const QString& text);
+  QString GetKilometrierungAngepasst() const;
+  void SetKilometrierungAngepasst(const QString& text);
+  bool GetSpiegeln() const;
+  void SetSpiegeln(bool spiegeln);
+  int GetKalibrierwert() const;
+  void SetKalibrierwert(int value);
+  int GetDezimeterOffset() const;
+
+  // The displayed station range in run direction; -1;-1 until one is set.
+  int GetManuVon() const;
+  int GetManuBis() const;
+  void SetManuVonBis(int von, int bis);
+
+  // "mean speed|standard deviation|VarK" of the whole run; "-||-" when none is stored.
+  QString GetStatGes() const;
+  void SetStatGes(const Abschnitt& record);
+
+  // Comparison runs, rows 0 to 3; the offset is in metres.
+  void GetVergleichsfahrt(int row, QString& path, QString& offset, bool& mirror) const;
+  void GetVergleichsfahrtWerte(int row, QString& path, double& offset, bool& mirror) const;
+  void SetVergleichsfahrt(int row, const QString& path, const QString& offset, bool mirror);
+
+  // One of 100, 200, 400, 1000, 2000, 5000; anything else is taken as 400.
+  int GetMassstabDerLaenge() const { return m_massstab; }
+  void SetMassstabDerLaenge(int massstab);
+  static bool IsKnownMassstab(int massstab);
+
+  int GetFahrbahnIndex() const { return m_fahrbahnIndex; }
+  void SetFahrbahn(int index);
+  QString GetFahrbahnName() const;
+  static QString FahrbahnName(int index);
+  static int FindFahrbahnIndex(const QString& name);
+
+  // Evaluation variant 0 to 6 and the trough limit text (mm).
+  void SetTpEbene2017(int variant, const QString& limitText);
+  int GetTpEbene2017() const { return m_variante; }
+  QString GetTpEbene2017Max() const { return m_varianteMax; }
+  double GetTpEbene2017MaxValue() const;
+  bool IsTpEben2007() const;
+  bool IsTpEben2017() const;
+  bool IsMm4mMode() const;
+  bool IsMerge1mMode() const;
+  bool IsMerge2mMode() const;
+  bool IsMuldenMode() const;
+  bool IsRvs() const;
+
+  // The run's display and print settings.
+  EINSTELLUNGEN& GetEinstellungen() { return m_einstellungen; }
+  const EINSTELLUNGEN& GetEinstellungen() const { return m_einstellungen; }
+  void StoreSettings();
+  bool GetNegWerteNull() const { return m_einstellungen.CheckNegativ != 0; }
+  QString GetAnlagennummerAuswertungsseiten() const { return m_einstellungen.NrAusWertung; }
+  QString GetAnlagennummerDiagrammseiten() const { return m_einstellungen.NrDiagramme; }
+
+  // A check number over the headings and the comments, written with every save.
+  QString GetKennung() const;
+
+  // Numeric sections from ABSCHNITTE and MANUVONBIS. The queries rebuild the records
+  // only after one of the two keys changed.
+  void ParseAbschnitte(bool zeroLimit);
+  bool GetAbschnittAt(int station, int& index, int& breite, int& grenzwert, double& k, double& preis,
+                      bool& auswerten) const;
+  // 1-based number and lane width of the section of a station; 1 and 0 without sections.
+  void FindAbschnitt(int station, int& nummer, int& breite) const;
+  int GetAbschnittCount() const;
+  // An empty record for an index outside the list.
+  ABSCHNITT GetAbschnitt(int i) const;
+  bool HasMarkierterAbschnitt() const;
+  // Limit bands ("g"), 2-m grids ("r") and section boundaries ("w") between two stations.
+  QString GetAbschnittZeichenliste(int a, int b) const;
+
+ private:
+  void SetText(const QString& key, const QString& text);
+  void Put(const QString& key, const QString& value);
+  void Remove(const QString& key);
+  void StartFresh();
+  void DecodeFromMap();
+  QString ComposeFile(CMapString2String& map) const;
+  QString VersionText() const;
+  void EnsureAbschnitte() const;
+  void BuildAbschnitte(bool zeroLimit) const;
+
+  UserMessages& m_messages;
+  const EINSTELLUNGEN& m_globalSettings;
+  CDateiVersion m_programVersion;
+
+  EINSTELLUNGEN m_einstellungen;
+  int m_variante = 1;
+  QString m_varianteMax;
+  int m_massstab = kDefaultMassstab;
+  int m_fahrbahnIndex = 0;
+  bool m_fileExisted = false;
+  bool m_readOnly = false;
+  QString m_path;
+  CMapString2String m_map;
+
+  // Rebuilt from the map only when ABSCHNITTE or MANUVONBIS changed since the last build.
+  mutable std::vector<ABSCHNITT> m_abschnitte;
+  mutable bool m_abschnitteValid = false;
+  mutable bool m_abschnitteZeroLimit = true;
+};
