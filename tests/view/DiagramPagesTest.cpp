@@ -1,28 +1,8 @@
-#include "view/DiagramPages.h"
-
 #include <gtest/gtest.h>
 
+#include "ViewFixture.h"
 #include "run/MessFahrtDaten.h"
-
-namespace {
-
-// A run whose displayed points run from first to last station (dm) in 10-dm steps.
-void Load(CMessFahrtDaten& run, int first, int last) {
-  QByteArray text = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
-  const int step = first <= last ? 10 : -10;
-  for (int s = first;; s += step) {
-    text += "1;" + QByteArray::number(s / 10000.0, 'f', 4) + ";3;\r\n";
-    if (s == last || (step > 0 ? s + step > last : s + step < last)) {
-      if (s != last) text += "1;" + QByteArray::number(last / 10000.0, 'f', 4) + ";3;\r\n";
-      break;
-    }
-  }
-  text += "***\r\n";
-  run.LoadFromBytes(text);
-  run.ResetRangeAndRebuild();
-}
-
-}  // namespace
+#include "view/DiagramPages.h"
 
 TEST(DiagramPages, StripsAndPages) {
   struct Case {
@@ -30,24 +10,17 @@ TEST(DiagramPages, StripsAndPages) {
     int firstStation, strips, pages, lastPageStrips;
   };
   const Case cases[] = {
-      {12345, 15678, 400, 3, 12300, 4, 2, 1},
-      {12345, 15678, 400, 2, 12300, 4, 2, 2},
-      {0, 2999, 400, 3, 0, 3, 1, 3},
-      {0, 3000, 400, 3, 0, 4, 2, 1},
-      {0, 500, 400, 2, 0, 1, 1, 1},
-      {0, 1500, 400, 2, 0, 2, 1, 2},
-      {0, 2500, 400, 2, 0, 3, 2, 1},
-      {0, 2500, 400, 3, 0, 3, 1, 3},
-      {0, 4500, 400, 3, 0, 5, 2, 2},
-      {15678, 13000, 400, 3, 15700, 3, 1, 3},
-      {-1234, 0, 400, 3, -1300, 2, 1, 2},
-      {-1234, -3000, 400, 3, -1200, 2, 1, 2},
-      {0, 999, 100, 3, 0, 4, 2, 1},
-      {0, 999, 123, 3, 0, 1, 1, 1},  // unknown scale draws as 400
+      {12345, 15678, 400, 3, 12300, 4, 2, 1}, {12345, 15678, 400, 2, 12300, 4, 2, 2},
+      {0, 2999, 400, 3, 0, 3, 1, 3},          {0, 3000, 400, 3, 0, 4, 2, 1},
+      {0, 500, 400, 2, 0, 1, 1, 1},           {0, 1500, 400, 2, 0, 2, 1, 2},
+      {0, 2500, 400, 2, 0, 3, 2, 1},          {0, 2500, 400, 3, 0, 3, 1, 3},
+      {0, 4500, 400, 3, 0, 5, 2, 2},          {15678, 13000, 400, 3, 15700, 3, 1, 3},
+      {-1234, 0, 400, 3, -1300, 2, 1, 2},     {-1234, -3000, 400, 3, -1200, 2, 1, 2},
+      {0, 999, 100, 3, 0, 4, 2, 1},           {0, 999, 123, 3, 0, 1, 1, 1},  // unknown scale draws as 400
   };
   for (const Case& c : cases) {
     CMessFahrtDaten run;
-    Load(run, c.first, c.last);
+    LoadStations(run, c.first, c.last);
     DiagramPages pages;
     pages.SetLengthScale(c.scale);
     pages.SetStripsPerPage(c.perPage);
@@ -62,7 +35,7 @@ TEST(DiagramPages, StripsAndPages) {
 
 TEST(DiagramPages, FallingStripsRunDownward) {
   CMessFahrtDaten run;
-  Load(run, 15678, 12000);
+  LoadStations(run, 15678, 12000);
   DiagramPages pages;
   pages.CalcPages(run);
   EXPECT_EQ(pages.GetDirection(), -1);
@@ -74,7 +47,7 @@ TEST(DiagramPages, FallingStripsRunDownward) {
 
 TEST(DiagramPages, PageOfStation) {
   CMessFahrtDaten run;
-  Load(run, 1000, 9000);
+  LoadStations(run, 1000, 9000);
   DiagramPages pages;
   pages.SetStripsPerPage(2);
   pages.CalcPages(run);
@@ -86,7 +59,7 @@ TEST(DiagramPages, PageOfStation) {
 
 TEST(DiagramPages, NoDisplayedPointsKeepsThePreviousStrips) {
   CMessFahrtDaten run;
-  Load(run, 0, 5000);
+  LoadStations(run, 0, 5000);
   DiagramPages pages;
   pages.CalcPages(run);
   run.SetMessstellenVonBis(90000, 90001);

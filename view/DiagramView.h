@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include "platform/Canvas.h"
+#include "platform/PrintInfo.h"
+#include "view/DiagramPages.h"
+
+class CRilvanDoc;
+class PlotPageTexts;
+class ProfileStore;
+
+// Scroll sizes of the view in logical units.
+struct ScrollSizes {
+  QSize total;
+  QSize page;
+  QSize line;
+  bool operator==(const ScrollSizes&) const = default;
+};
+
+// What a printout of the view produces.
+enum class PrintMode { Diagram, Report };
+
+// The diagram view of one run window without its widget: zoom, the division of the run into
+// strips and pages, the page geometry and the drawing of a page on a canvas, for the screen and
+// the printer alike. The widget only hands it a canvas and shows what it says.
+class DiagramView {
+ public:
+  static constexpr int kMinZoomLevel = -2;
+  static constexpr int kMaxZoomLevel = 5;
+  static constexpr int kStartZoomLevel = 4;
+  // The printed scale: one logical unit is 1/100 mm on paper.
+  static constexpr int kPrintZoomLevel = 5;
+
+  // Page geometry at zoom factor 1.0; every size is scaled with ScaleByZoom.
+  static constexpr int kStripHeight = 3200;
+  static constexpr int kStripGap = 1400;
+  static constexpr int kTwoStripsTop = 2400;
+  static constexpr int kTwoStripsPitch = 6800;
+  static constexpr int kStripLeft = 1100;
+  static constexpr int kStripTop = 600;
+  static constexpr int kStripWidth = 25000;
+  // Where the page origin lies on the screen and on a printed sheet.
+  static constexpr int kScreenPageY = -500;
+  static constexpr int kPrintedPageY = -4000;
+  // A printed page keeps at least this width for its strips.
+  static constexpr int kPrintedStripsWidth = 27000;
+
+  static double ZoomFactorOf(int level);
+  // The left edge of a printed page's strips: the left margin of the run's settings, moved in
+  // so that the strips keep their width on a narrow sheet.
+  static int PrintedPageX(const LogicalRect& drawRect, int leftMargin);
+
+  DiagramView(CRilvanDoc& doc, const PlotPageTexts& pageTexts);
+  DiagramView(const DiagramView&) = delete;
+  DiagramView& operator=(const DiagramView&) = delete;
+
+  CRilvanDoc& Document() const { return m_doc; }
+
+  // Zoom. A lower level is a larger picture.
+  void SetZoomLevel(int level);
+  int GetZoomLevel() const { return m_zoomLevel; }
+  double GetZoomFactor() const { return m_zoomFactor; }
+  // +1 (key "+"): one level larger, stopping at the largest; -1 (key "-"): one level smaller,
+  // stopping at the smallest; 0 (the zoom command): one level larger, after the largest back to
+  // the smallest. Then the scroll sizes follow the level.
+  void StepZoom(int direction);
+  void UpdateScrollSizes();
+  const ScrollSizes& GetScrollSizes() const { return m_scrollSizes; }
+  int ScaleByZoom(int n) const;
+
+  // Strips per page, shared by all run windows through the profile.
+  int GetStripsPerPage() const { return m_pages.GetStripsPerPage(); }
+  // Anything but 2 or 3 becomes 3.
+  void SetStripsPerPage(int strips) { m_pages.SetStripsPerPage(strips); }
+  void LoadStripsPerPage(const ProfileStore& profile);
+  void StoreStripsPerPage(ProfileStore& profile) const;
+
+  // Pages. The strip length and the page plan follow the document at every drawing.
+  void CalcPages();
+  const DiagramPages& Pages() const { return m_pages; }
+  int GetPageCount() const { return m_pages.GetPageCount(); }
+  int GetCurrentPage() const { return m_currentPage; }
+  void SetCurrentPage(int page) { m_currentPage = page; }
+  int GetPageOfStation(int station) const;
+
+  bool IsGridShown() const { return m_gridShown; }
+  void SetGridShown(bool shown) { m_gridShown = shown; }
+
+  // The run window's title as the last drawing or print preparation left it.
+  const QString& GetTitle() const { return m_title; }
+  // The title with the current page and the page count.
+  void UpdateTitle();
+  static QString PageTitle(const QString& fileName, int page, int pageCount);
+
+  // The screen: the current page below the top of the scrollable area.
+  void OnDraw(Canvas& canvas);
+  // Page p with its own origin at (x, y) of the canvas.
+  void DrawPageAt(Canvas& canvas, int page, int x, int y);
+  // Page p stacked downward from the canvas's window origin.
+  void DrawPage(Canvas& canvas, int page);
+  // One strip of a page, its slot's top left at the canvas's window origin: the strip area
+  // lies S(1100) right of and S(600) below it.
+  void DrawStrip(Canvas& canvas, int startStation, int height, bool firstOnPage, bool twoStripsPerPage,
+                 int page);
+
+  // Printing, for the print job and the preview alike.
+  PrintMode GetPrintMode() const { return m_printMode; }
+  void SetPrintMode(PrintMode mode) { m_printMode = mode; }
+  bool PreparePrinting(PrintInfo& info);
+  void PrintPage(Canvas& canvas, const PrintInfo& info);
+  void EndPrinting();
+  // From the preparation of a printout to its end; no click highlight, no file viewer update.
+  bool IsPrinting() const { return m_printing; }
+  // The drawing rectangle of the diagram page printed last.
+  const LogicalRect& GetPrintRect() const { return m_printRect; }
+
+  // Caption and text of the raw-file viewer for this run; false while printing.
+  bool FillFileViewer(QString& caption, QString& text) const;
+
+ private:
+  void PrintDiagramPage(Canvas& canvas, const PrintInfo& info);
+  // The headline and the run's three headings, centred in the box.
+  void DrawHeadline(Canvas& canvas, const LogicalRect& box);
+  void PrintReportPage(Canvas& canvas, const PrintInfo& info);
+
+  CRilvanDoc& m_doc;
+  const PlotPageTexts& m_pageTexts;
+  PrintMode m_printMode = PrintMode::Diagram;
+  int m_zoomLevel = kStartZoomLevel;
+  double m_zoomFactor = ZoomFactorOf(kStartZoomLevel);
+  LogicalRect m_printRect;
+  int m_currentPage = 1;
+  DiagramPages m_pages;
+  ScrollSizes m_scrollSizes;
+  bool m_gridShown = false;
+  bool m_printing = false;
+  QString m_title;
+};

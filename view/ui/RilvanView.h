@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+#include "platform/IPrintable.h"
+#include "view/DiagramView.h"
+
+struct AppServices;
+class CRilvanDoc;
+
+// The diagram view of one run window: paints the current page of its DiagramView at the
+// screen's resolution, scrolls over the page and zooms with "+" and "-". It is also what the
+// print job prints and previews.
+class CRilvanView : public QAbstractScrollArea, public IPrintable {
+  Q_OBJECT
+
+ public:
+  CRilvanView(CRilvanDoc& doc, AppServices& services, QWidget* parent = nullptr);
+  // Keeps the strips per page for the next window.
+  ~CRilvanView() override;
+
+  DiagramView& Diagram() { return m_diagram; }
+  const DiagramView& Diagram() const { return m_diagram; }
+  CRilvanDoc& Document() const { return m_diagram.Document(); }
+  // The window title text: file name, current page and page count.
+  QString Title() const { return m_diagram.GetTitle(); }
+
+  void StepZoom(int direction);
+  // Takes over the scroll sizes of the zoom level.
+  void UpdateScrollSizes();
+  // Device pixels per logical unit on this screen.
+  double ScreenScale() const;
+
+  bool PreparePrinting(PrintInfo& info) override;
+  void PrintPage(Canvas& canvas, const PrintInfo& info) override;
+  void EndPrinting() override;
+
+ signals:
+  void titleChanged(const QString& title);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ApplyScrollRanges();
+  void PublishTitle();
+
+  AppServices& m_services;
+  DiagramView m_diagram;
+  QString m_shownTitle;
+};
