@@ -29,8 +29,9 @@ class CRilvanDoc {
   CRilvanDoc(const CRilvanDoc&) = delete;
   CRilvanDoc& operator=(const CRilvanDoc&) = delete;
 
-  // The opening road for the run file at path. False when no reader accepts the file
-  // ("Unerwartetes Dateiformat." has then been shown); such a document saves nothing.
+  // The opening road for the run file at path. False, with the user told why, when the
+  // file cannot be read or no reader accepts it ("Unerwartetes Dateiformat."); such a
+  // document saves and deletes nothing.
   bool OnOpenDocument(const QString& path);
   // Puts the comment, free-text, range-text and excluded-range lists into the editing
   // state and empties the first three. Only lists read by the opening road are put back,
