@@ -14,6 +14,7 @@
 
 struct AppServices;
 class DocumentUi;
+class QFile;
 
 // The document of one run window: the run, its comparison runs, its editing state and
 // everything the user attached to it. The view, the dialogs and the printers work on
@@ -28,12 +29,21 @@ class CRilvanDoc {
   CRilvanDoc(const CRilvanDoc&) = delete;
   CRilvanDoc& operator=(const CRilvanDoc&) = delete;
 
-  // The opening road for the run file at path. False when no reader accepts the file
-  // ("Unerwartetes Dateiformat." has then been shown); such a document saves nothing.
+  // The opening road for the run file at path. False, with the user told why, when the
+  // file cannot be read or no reader accepts it ("Unerwartetes Dateiformat."); such a
+  // document saves and deletes nothing.
   bool OnOpenDocument(const QString& path);
+  // Puts the comment, free-text, range-text and excluded-range lists into the editing
+  // state and empties the first three. Only lists read by the opening road are put back,
+  // so a second call (or one before opening) changes nothing in the store.
   void DeleteContents();
   bool SaveBearbeitungsstand();
   void LoadVergleichsfahrten();
+  // The text lists from the editing state; each empties its list first.
+  void LoadSterntexte();
+  void LoadFreieTexte();
+  void LoadBereichstexte();
+  void LoadBereicheOhneErkennung();
   void SetAbschnitte(const QString& text);
   // The headings command; saves at once after OK.
   void OnUeberschriftenBearbeiten();
@@ -61,6 +71,22 @@ class CRilvanDoc {
   QString m_path;
   bool m_reset = false;
   bool m_runLoaded = false;
+
+ private:
+  bool Serialize(QFile& file);
+  bool RejectRunFile();
+  void ApplyFirstLoadAdjustment();
+  void WarnIfIncomplete();
+  void ApplyDisplayedRange();
+  void ApplyAbschnitte();
+  void LoadUeberschreitungen();
+  QString FormatSterntexte() const;
+
+  // Stored comment texts for stations without a displayed remark point at opening (the
+  // displayed range may be narrowed): written back unchanged after the live ones.
+  QList<TEXTDATEN> m_sterntexteOhnePunkt;
+  // The text lists were read by the opening road and not yet put back into the store.
+  bool m_textlistenGeladen = false;
 };
 
 // The text group of a stored text: the number after its first '<', which is cut off with
