@@ -138,17 +138,17 @@ void CFooApp::Tell(const QString& text, bool failure) {
                   UserMessages::Buttons::Ok);
 }
 
-void CFooApp::OnFileOpen() {
+void CFooApp::OnFileOpen(CMainFrame& frame) {
   const QString start = m_services.profile.GetString(kSonstiges, kLastFileOpen, QString());
-  const QString path = m_chooseFile(m_mainFrame.get(), start);
+  const QString path = m_chooseFile(&frame, start);
   if (path.isEmpty()) return;
-  if (m_mainFrame) m_mainFrame->OpenDocumentFile(path);
+  frame.OpenDocumentFile(path);
   // Kept whether or not the run could be read, so the next search starts there.
   m_services.profile.WriteString(kSonstiges, kLastFileOpen, path);
   m_services.profile.Flush();
 }
 
-void CFooApp::OnAppAbout() {
-  CAboutDlg dialog(m_services, m_mainFrame.get());
+void CFooApp::OnAppAbout(QWidget* parent) {
+  CAboutDlg dialog(m_services, parent);
   dialog.exec();
 }

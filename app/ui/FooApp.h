@@ -58,9 +58,10 @@ class CFooApp {
   CMainFrame* MainFrame() const { return m_mainFrame.get(); }
   CInstanzSperre* InstanceGuard() const { return m_guard.get(); }
 
-  // "Öffnen": asks for a run file, starting at the one chosen last, and opens it.
-  void OnFileOpen();
-  void OnAppAbout();
+  // "Öffnen": asks for a run file, starting at the one chosen last, and opens it in
+  // the frame.
+  void OnFileOpen(CMainFrame& frame);
+  void OnAppAbout(QWidget* parent);
 
  private:
   bool SetPrinterOrientation(QPageLayout::Orientation orientation);

@@ -386,7 +386,7 @@ void CMainFrame::RunFrameCommand(int id) {
   }
   switch (id) {
     case Cmd::kFileOpen:
-      m_app.OnFileOpen();
+      m_app.OnFileOpen(*this);
       break;
     case Cmd::kFileClose:
       if (CRilvanDoc* doc = m_documents->ActiveDocument()) m_documents->CloseDocument(*doc);
@@ -406,7 +406,7 @@ void CMainFrame::RunFrameCommand(int id) {
       m_mdi->tileSubWindows();
       break;
     case Cmd::kAppAbout:
-      m_app.OnAppAbout();
+      m_app.OnAppAbout(this);
       break;
     case Cmd::kAppExit:
       close();

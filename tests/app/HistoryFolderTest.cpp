@@ -38,15 +38,15 @@ TEST_F(HistoryFolderTest, CreatesTheFolderWithItsParents) {
 }
 
 TEST_F(HistoryFolderTest, CarriesTheOldHistoryOverOnce) {
-  WriteFile(appData() + "/Rilvan3/recent.txt", "[KEY]=old\xBF\r\n");
+  WriteFile(appData() + "/Rilvan3/recent.txt", "[KEY][old\xBF]\r\n");
   const QString path = PrepareHistoryFile(appData());
-  EXPECT_EQ(ReadFile(path), QByteArray("[KEY]=old\xBF\r\n"));
+  EXPECT_EQ(ReadFile(path), QByteArray("[KEY][old\xBF]\r\n"));
 
   // The new history has a life of its own from now on.
-  WriteFile(path, "[KEY]=new\r\n");
+  WriteFile(path, "[KEY][new]\r\n");
   PrepareHistoryFile(appData());
-  EXPECT_EQ(ReadFile(path), QByteArray("[KEY]=new\r\n"));
-  EXPECT_EQ(ReadFile(appData() + "/Rilvan3/recent.txt"), QByteArray("[KEY]=old\xBF\r\n"));
+  EXPECT_EQ(ReadFile(path), QByteArray("[KEY][new]\r\n"));
+  EXPECT_EQ(ReadFile(appData() + "/Rilvan3/recent.txt"), QByteArray("[KEY][old\xBF]\r\n"));
 }
 
 TEST_F(HistoryFolderTest, NoDataFolderNoHistoryFile) { EXPECT_TRUE(PrepareHistoryFile(QString()).isEmpty()); }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
@@ -508,4 +509,28 @@ TEST_F(MainFrameTest, FrameGoneDocumentsGoneWhileItIsWhole) {
   EXPECT_EQ(log.uisGone, 1);
   EXPECT_EQ(log.viewsGone, 1);
   EXPECT_FALSE(log.viewOutlivedDocument);
+}
+
+TEST_F(MainFrameTest, AViewClosesItsWindowThroughAPostedCommand) {
+  CRilvanDoc* doc = frame->OpenDocumentFile(runPath);
+  ASSERT_NE(doc, nullptr);
+  frame->PostCommand(Cmd::kFileClose);
+  EXPECT_EQ(frame->Documents().AllFrames().size(), 1);  // not while the view's handler runs
+  const QDeadlineTimer deadline(5000);
+  while (!frame->Documents().AllFrames().isEmpty() && !deadline.hasExpired())
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_TRUE(frame->Documents().AllFrames().isEmpty());
+  EXPECT_EQ(log.uisGone, 1);
+}
+
+TEST_F(MainFrameTest, AboutAndPrinterSetupAreModalDialogsOfTheFrame) {
+  for (int id : {Cmd::kAppAbout, Cmd::kFilePrintSetup}) {
+    QWidget* parent = nullptr;
+    OnNextDialog([&parent](QDialog& dialog) {
+      parent = dialog.parentWidget();
+      dialog.reject();
+    });
+    frame->OnCommand(id);
+    EXPECT_EQ(parent, frame.get()) << id;
+  }
 }
