@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-// Ids of the commands that menus, toolbar and accelerators send. The numbers are those the
-// program has always used, so a command keeps its id wherever it is offered.
+// Ids of the commands that menus, toolbar and accelerators send; a command has one id
+// wherever it is offered.
 namespace Cmd {
 // Frame and application.
 inline constexpr int kFileOpen = 57601;

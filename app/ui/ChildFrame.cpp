@@ -9,7 +9,9 @@ CChildFrame::CChildFrame(std::shared_ptr<OpenDocument> document, QWidget* parent
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-CChildFrame::~CChildFrame() { ReleaseDocument(); }
+CChildFrame::~CChildFrame() {
+  ReleaseDocument();
+}
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
   QMdiSubWindow::closeEvent(event);
@@ -25,7 +27,9 @@ void CChildFrame::ReleaseDocument() {
   emit documentReleased();
 }
 
-CRilvanDoc& CChildFrame::Document() const { return *m_document->doc; }
+CRilvanDoc& CChildFrame::Document() const {
+  return *m_document->doc;
+}
 
 void CChildFrame::SetWindowNumber(int number) {
   m_number = number;

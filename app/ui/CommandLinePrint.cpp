@@ -5,7 +5,9 @@
 
 #include "platform/ui/PrintJob.h"
 
-QString PdfPathFor(const QString& runPath) { return runPath + QStringLiteral(".pdf"); }
+QString PdfPathFor(const QString& runPath) {
+  return runPath + QStringLiteral(".pdf");
+}
 
 DirectPrintResult PrintDirectOrToPdf(QPrinter& printer, IPrintable& printable, const QString& runPath,
                                      const QString& printerName, bool hasPrinter) {

@@ -28,8 +28,8 @@ CRilvanDoc* DocumentManager::OpenDocumentFile(const QString& path) {
   document->ui = m_factories.makeUi();
   document->doc = std::make_unique<CRilvanDoc>(m_services, *document->ui);
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  const bool loaded = m_factories.open ? m_factories.open(*document->doc, fullPath)
-                                       : document->doc->OnOpenDocument(fullPath);
+  const bool loaded =
+      m_factories.open ? m_factories.open(*document->doc, fullPath) : document->doc->OnOpenDocument(fullPath);
   if (!loaded) return nullptr;  // the document has told the user; it goes here
 
   m_documents.push_back(document);

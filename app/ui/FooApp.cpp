@@ -112,9 +112,9 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
     return 1;
   }
   m_mainFrame->SetPrinting(true);
-  const DirectPrintResult result =
-      PrintDirectOrToPdf(m_printer, *printable, doc->GetPathName().isEmpty() ? info.fileName : doc->GetPathName(),
-                         info.printerName, m_hasPrinter());
+  const DirectPrintResult result = PrintDirectOrToPdf(
+      m_printer, *printable, doc->GetPathName().isEmpty() ? info.fileName : doc->GetPathName(),
+      info.printerName, m_hasPrinter());
   m_mainFrame->SetPrinting(false);
   if (!result.pdfPath.isEmpty()) {
     if (result.printed)
@@ -122,7 +122,8 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
                .arg(result.pdfPath),
            false);
     else
-      Tell(QStringLiteral("Der Ausdruck konnte nicht in die Datei\n%1\ngeschrieben werden.").arg(result.pdfPath),
+      Tell(QStringLiteral("Der Ausdruck konnte nicht in die Datei\n%1\ngeschrieben werden.")
+               .arg(result.pdfPath),
            true);
   }
   return result.printed ? 0 : 1;

@@ -35,7 +35,8 @@ QString CInstanzSperre::Folder() {
   if (!runtime.isEmpty()) {
     if (QFileInfo(runtime).isDir()) return runtime;
     if (QDir().mkpath(runtime)) {
-      QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      QFile::setPermissions(runtime,
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
       return runtime;
     }
   }
@@ -43,7 +44,9 @@ QString CInstanzSperre::Folder() {
   return fallback.isEmpty() ? QDir::tempPath() : fallback;
 }
 
-QString CInstanzSperre::LockPath(const QString& name) { return Folder() + u'/' + name + QStringLiteral(".lock"); }
+QString CInstanzSperre::LockPath(const QString& name) {
+  return Folder() + u'/' + name + QStringLiteral(".lock");
+}
 
 QString CInstanzSperre::SocketPath(const QString& name) {
   return Folder() + u'/' + name + QStringLiteral(".socket");

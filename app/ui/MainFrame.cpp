@@ -33,7 +33,7 @@ const char* const kCommandId = "commandId";
 const char* const kRecentEntry = "recentEntry";
 const char* const kWindowEntry = "windowEntry";
 
-constexpr int kScaleIds[] = {Cmd::kScale100, Cmd::kScale200, Cmd::kScale400,
+constexpr int kScaleIds[] = {Cmd::kScale100,  Cmd::kScale200,  Cmd::kScale400,
                              Cmd::kScale1000, Cmd::kScale2000, Cmd::kScale5000};
 
 // Commands that only accelerators send: they live on the window, in no menu.
@@ -131,13 +131,17 @@ void CMainFrame::CreateActions() {
       {Cmd::kPageNextKey, QKeySequence(Qt::Key_PageDown)},
       {Cmd::kOpenEditStateFile, QKeySequence(Qt::Key_ScrollLock)},
   };
-  for (const Accelerator& accelerator : accelerators) m_actions[accelerator.id]->setShortcut(accelerator.keys);
+  for (const Accelerator& accelerator : accelerators)
+    m_actions[accelerator.id]->setShortcut(accelerator.keys);
   // Shortcuts work wherever the focus is in the window, whichever menus it shows.
-  for (int id : {Cmd::kFileOpen, Cmd::kFilePrint, Cmd::kPagePrevKey, Cmd::kPageNextKey, Cmd::kOpenEditStateFile})
+  for (int id :
+       {Cmd::kFileOpen, Cmd::kFilePrint, Cmd::kPagePrevKey, Cmd::kPageNextKey, Cmd::kOpenEditStateFile})
     addAction(m_actions[id]);
 }
 
-QAction* CMainFrame::Action(int id) const { return m_actions.value(id, nullptr); }
+QAction* CMainFrame::Action(int id) const {
+  return m_actions.value(id, nullptr);
+}
 
 QMenu* CMainFrame::NewMenu(const QString& title, const QString& name) {
   auto* menu = new QMenu(title, this);
@@ -147,7 +151,8 @@ QMenu* CMainFrame::NewMenu(const QString& title, const QString& name) {
 }
 
 QMenu* CMainFrame::BuildFileMenu(bool forRun) {
-  QMenu* menu = NewMenu(QStringLiteral("&Datei"), forRun ? QStringLiteral("runMenuDatei") : QStringLiteral("menuDatei"));
+  QMenu* menu = NewMenu(QStringLiteral("&Datei"),
+                        forRun ? QStringLiteral("runMenuDatei") : QStringLiteral("menuDatei"));
   menu->addAction(m_actions[Cmd::kFileOpen]);
   if (forRun) {
     menu->addAction(m_actions[Cmd::kFileClose]);
@@ -171,8 +176,8 @@ QMenu* CMainFrame::BuildFileMenu(bool forRun) {
 }
 
 QMenu* CMainFrame::BuildViewMenu(bool forRun) {
-  QMenu* menu =
-      NewMenu(QStringLiteral("&Ansicht"), forRun ? QStringLiteral("runMenuAnsicht") : QStringLiteral("menuAnsicht"));
+  QMenu* menu = NewMenu(QStringLiteral("&Ansicht"),
+                        forRun ? QStringLiteral("runMenuAnsicht") : QStringLiteral("menuAnsicht"));
   menu->addAction(m_actions[Cmd::kViewToolbar]);
   menu->addAction(m_actions[Cmd::kViewStatusBar]);
   if (forRun) {
@@ -186,7 +191,8 @@ QMenu* CMainFrame::BuildViewMenu(bool forRun) {
 
 QMenu* CMainFrame::BuildEditMenu() {
   QMenu* menu = NewMenu(QStringLiteral("&Bearbeiten"), QStringLiteral("runMenuBearbeiten"));
-  for (int id : {Cmd::kUeberschriften, Cmd::kEditHeadFootTexts, Cmd::kEditHeaderData}) menu->addAction(m_actions[id]);
+  for (int id : {Cmd::kUeberschriften, Cmd::kEditHeadFootTexts, Cmd::kEditHeaderData})
+    menu->addAction(m_actions[id]);
   menu->addSeparator();
   for (int id : {Cmd::kInsertFreeText, Cmd::kEditFreeTexts, Cmd::kInsertRangeText, Cmd::kEditRangeTexts,
                  Cmd::kEditComments})
@@ -202,7 +208,8 @@ QMenu* CMainFrame::BuildEditMenu() {
     first = false;
     for (int index : group) surfaces->addAction(m_actions[Cmd::kSurfaceFirst + index]);
   }
-  for (int id : {Cmd::kDisplayedStations, Cmd::kCorrection, Cmd::kVergleichsfahrten}) menu->addAction(m_actions[id]);
+  for (int id : {Cmd::kDisplayedStations, Cmd::kCorrection, Cmd::kVergleichsfahrten})
+    menu->addAction(m_actions[id]);
   menu->addSeparator();
   menu->addAction(m_actions[Cmd::kRunSettings]);
   menu->addAction(m_actions[Cmd::kResetEditState]);
@@ -232,8 +239,8 @@ QMenu* CMainFrame::BuildHelpMenu() {
 void CMainFrame::CreateMenus() {
   QMenu* help = BuildHelpMenu();
   m_frameMenus = {BuildFileMenu(false), BuildViewMenu(false), help};
-  m_runMenus = {BuildFileMenu(true), BuildEditMenu(), BuildEvaluationMenu(), BuildViewMenu(true), BuildWindowMenu(),
-                help};
+  m_runMenus = {BuildFileMenu(true), BuildEditMenu(),   BuildEvaluationMenu(),
+                BuildViewMenu(true), BuildWindowMenu(), help};
   m_showsRunMenus = true;  // so that the first call builds the bar
   ShowMenusFor(false);
 }
@@ -245,7 +252,9 @@ void CMainFrame::ShowMenusFor(bool runOpen) {
   for (QMenu* menu : runOpen ? m_runMenus : m_frameMenus) menuBar()->addMenu(menu);
 }
 
-QList<QMenu*> CMainFrame::CurrentMenus() const { return m_showsRunMenus ? m_runMenus : m_frameMenus; }
+QList<QMenu*> CMainFrame::CurrentMenus() const {
+  return m_showsRunMenus ? m_runMenus : m_frameMenus;
+}
 
 void CMainFrame::CreateToolBar() {
   m_toolbar = new QToolBar(QStringLiteral("Symbolleiste"), this);
@@ -500,7 +509,9 @@ void CMainFrame::ShowStationMarks(const QString& newest, const QString& previous
   m_stationMarks->repaint();
 }
 
-QString CMainFrame::StationMarks() const { return m_stationMarks->text(); }
+QString CMainFrame::StationMarks() const {
+  return m_stationMarks->text();
+}
 
 void CMainFrame::UpdateFileViewer() {
   if (CChildFrame* frame = m_documents->ActiveFrame()) {
@@ -594,8 +605,8 @@ QMenu* CMainFrame::createPopupMenu() {
 
 void CMainFrame::RestoreWorkspace() {
   const ProfileStore& profile = m_app.Services().profile;
-  const QByteArray geometry =
-      QByteArray::fromBase64(profile.GetString(kWorkspace, QStringLiteral("MainFrame"), QString()).toLatin1());
+  const QByteArray geometry = QByteArray::fromBase64(
+      profile.GetString(kWorkspace, QStringLiteral("MainFrame"), QString()).toLatin1());
   const QByteArray state =
       QByteArray::fromBase64(profile.GetString(kWorkspace, QStringLiteral("Toolbars"), QString()).toLatin1());
   if (!geometry.isEmpty()) restoreGeometry(geometry);
@@ -604,7 +615,8 @@ void CMainFrame::RestoreWorkspace() {
 
 void CMainFrame::SaveWorkspace() {
   ProfileStore& profile = m_app.Services().profile;
-  profile.WriteString(kWorkspace, QStringLiteral("MainFrame"), QString::fromLatin1(saveGeometry().toBase64()));
+  profile.WriteString(kWorkspace, QStringLiteral("MainFrame"),
+                      QString::fromLatin1(saveGeometry().toBase64()));
   profile.WriteString(kWorkspace, QStringLiteral("Toolbars"), QString::fromLatin1(saveState().toBase64()));
   profile.Flush();
 }

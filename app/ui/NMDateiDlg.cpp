@@ -65,5 +65,6 @@ void CNMDateiDlg::MoveToScreenCorner() {
   if (!screen) return;
   const QRect area = screen->geometry();
   const QSize size = frameGeometry().size();
-  move(area.x() + area.width() - kCornerGap - size.width(), area.y() + area.height() - kCornerGap - size.height());
+  move(area.x() + area.width() - kCornerGap - size.width(),
+       area.y() + area.height() - kCornerGap - size.height());
 }

@@ -49,4 +49,6 @@ TEST_F(HistoryFolderTest, CarriesTheOldHistoryOverOnce) {
   EXPECT_EQ(ReadFile(appData() + "/Rilvan3/recent.txt"), QByteArray("[KEY][old\xBF]\r\n"));
 }
 
-TEST_F(HistoryFolderTest, NoDataFolderNoHistoryFile) { EXPECT_TRUE(PrepareHistoryFile(QString()).isEmpty()); }
+TEST_F(HistoryFolderTest, NoDataFolderNoHistoryFile) {
+  EXPECT_TRUE(PrepareHistoryFile(QString()).isEmpty());
+}

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
@@ -28,7 +28,8 @@ TEST(InstanzSperre, SecondGuardAsksTheFirstToComeToTheFront) {
   CInstanzSperre second;
   EXPECT_FALSE(second.Acquire("Rilvan 9.9.1"));
   const QDeadlineTimer deadline(5000);
-  while (asked == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (asked == 0 && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   EXPECT_EQ(asked, 1);
 
   // Another version runs beside it.

@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
@@ -224,7 +224,8 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
   ASSERT_NE(doc, nullptr);
   ASSERT_TRUE(frame->ShowsRunMenus());
   const QList<QMenu*> menus = frame->CurrentMenus();
-  EXPECT_EQ(Titles(menus), QStringList({"&Datei", "&Bearbeiten", "A&uswertung", "&Ansicht", "&Fenster", "&?"}));
+  EXPECT_EQ(Titles(menus),
+            QStringList({"&Datei", "&Bearbeiten", "A&uswertung", "&Ansicht", "&Fenster", "&?"}));
   EXPECT_EQ(frame->menuBar()->actions().size(), 6);
   ExpectItems(menus[0], {{57601, "\u00d6&ffnen...\tStrg+O"},
                          {57602, "&Schlie\u00dfen"},

@@ -29,7 +29,9 @@ struct StandInLog {
 // The document's user interface: scripted, without windows.
 class StubDocumentUi : public DocumentUi {
  public:
-  explicit StubDocumentUi(StandInLog& log) : m_log(log), m_alive(std::make_shared<bool>(true)) { ++log.uisMade; }
+  explicit StubDocumentUi(StandInLog& log) : m_log(log), m_alive(std::make_shared<bool>(true)) {
+    ++log.uisMade;
+  }
   ~StubDocumentUi() override {
     *m_alive = false;
     ++m_log.uisGone;
