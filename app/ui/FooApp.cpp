@@ -103,6 +103,10 @@ void CFooApp::PrepareUserFiles() {
 }
 
 int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
+  if (info.fileName.isEmpty()) {
+    Tell(QStringLiteral("Es wurde keine Datei zum Drucken angegeben."), true);
+    return 1;
+  }
   CRilvanDoc* doc = m_mainFrame->OpenDocumentFile(info.fileName);
   if (!doc) return 1;  // the document has told why
   const QList<CChildFrame*> frames = m_mainFrame->Documents().Frames(*doc);

@@ -558,7 +558,16 @@ void CMainFrame::BringToFront() {
   activateWindow();
 }
 
+void CMainFrame::UpdateFrameTitle() {
+  CChildFrame* frame = m_documents->ActiveFrame();
+  if (frame && !frame->isMaximized() && !frame->BaseTitle().isEmpty())
+    setWindowTitle(CFooApp::Title() + QStringLiteral(" - ") + frame->BaseTitle());
+  else
+    setWindowTitle(CFooApp::Title());
+}
+
 void CMainFrame::OnActiveWindowChanged() {
+  UpdateFrameTitle();
   UpdateFileViewer();
   if (CChildFrame* frame = m_documents->ActiveFrame()) {
     const CRilvanDoc& doc = frame->Document();
@@ -568,6 +577,11 @@ void CMainFrame::OnActiveWindowChanged() {
 }
 
 void CMainFrame::OnFramesChanged() {
+  for (CChildFrame* frame : m_documents->AllFrames()) {
+    connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle, Qt::UniqueConnection);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle,
+            Qt::UniqueConnection);
+  }
   ShowMenusFor(!m_documents->AllFrames().isEmpty());
   OnActiveWindowChanged();
 }

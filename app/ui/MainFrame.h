@@ -102,6 +102,9 @@ class CMainFrame : public QMainWindow {
   void FillRecentFiles(QMenu* menu);
   void FillWindowList(QMenu* menu);
   void OnActiveWindowChanged();
+  // "Rilvan - <document title>" while a run window is active and not maximised; a
+  // maximised one shows its title in the caption by itself.
+  void UpdateFrameTitle();
   void OnFramesChanged();
   void OpenRecentFile(int index);
   bool IsFrameCommand(int id) const;

@@ -535,3 +535,23 @@ TEST_F(MainFrameTest, AboutAndPrinterSetupAreModalDialogsOfTheFrame) {
     EXPECT_EQ(parent, frame.get()) << id;
   }
 }
+
+TEST_F(MainFrameTest, CaptionNamesTheActiveRun) {
+  frame->show();
+  EXPECT_EQ(frame->windowTitle(), "Rilvan");
+  ASSERT_NE(frame->OpenDocumentFile(runPath), nullptr);
+  CChildFrame* window = frame->Documents().ActiveFrame();
+  EXPECT_EQ(frame->windowTitle(), "Rilvan - B27.txt");
+  ActiveView().AnnounceTitle("B27.txt   Seite 1 von 3");
+  EXPECT_EQ(frame->windowTitle(), "Rilvan - B27.txt   Seite 1 von 3");
+
+  window->showMaximized();
+  EXPECT_EQ(frame->windowTitle(), "Rilvan - [B27.txt   Seite 1 von 3]");
+  ActiveView().AnnounceTitle("B27.txt   Seite 2 von 3");
+  EXPECT_EQ(frame->windowTitle(), "Rilvan - [B27.txt   Seite 2 von 3]");
+  window->showNormal();
+  EXPECT_EQ(frame->windowTitle(), "Rilvan - B27.txt   Seite 2 von 3");
+
+  frame->OnCommand(Cmd::kFileClose);
+  EXPECT_EQ(frame->windowTitle(), "Rilvan");
+}

@@ -111,6 +111,12 @@ TEST_F(StartUpTest, PrintSwitchOnAFileThatDoesNotOpenEnds) {
   EXPECT_FALSE(QFileInfo::exists(PdfPathFor(badPath)));
 }
 
+TEST_F(StartUpTest, PrintSwitchWithoutAFileEnds) {
+  EXPECT_FALSE(app.InitInstance({"rilvan", "/p"}));
+  EXPECT_EQ(app.ExitCode(), 1);
+  EXPECT_EQ(log.uisMade, 0);
+}
+
 TEST_F(StartUpTest, SecondStartEndsAndBringsTheFirstToTheFront) {
   ASSERT_TRUE(app.InitInstance({"rilvan"}));
   app.MainFrame()->showMinimized();
