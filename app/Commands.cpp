@@ -1,0 +1,178 @@
+#include "app/Commands.h"
+
+#include <algorithm>
+
+namespace {
+
+QList<CommandInfo> BuildTable() {
+  QList<CommandInfo> table = {
+      {Cmd::kFileOpen, QStringLiteral("\u00d6&ffnen...\tStrg+O"), QStringLiteral("\u00d6ffnen"),
+       QStringLiteral("\u00d6ffnen")},
+      {Cmd::kFileClose, QStringLiteral("&Schlie\u00dfen"), {}, {}},
+      {Cmd::kFilePrintSetup, QStringLiteral("Drucker&einrichtung..."), {}, {}},
+      {Cmd::kFilePrint, {}, {}, {}},
+      {Cmd::kFileMruFirst, QStringLiteral("Letzte Datei"), {}, {}},
+      {Cmd::kWindowNew, QStringLiteral("Neues &Fenster"), {}, {}},
+      {Cmd::kWindowArrange, QStringLiteral("&Symbole anordnen"), {}, {}},
+      {Cmd::kWindowCascade, QStringLiteral("\u00dc&berlappend"), {}, {}},
+      {Cmd::kWindowTile, QStringLiteral("&Nebeneinander"), {}, {}},
+      {Cmd::kAppAbout, QStringLiteral("Inf&o \u00fcber Rilvan..."), {}, {}},
+      {Cmd::kAppExit, QStringLiteral("&Beenden"), {}, {}},
+      {Cmd::kViewToolbar, QStringLiteral("&Symbolleiste"), {}, {}},
+      {Cmd::kViewStatusBar, QStringLiteral("S&tatusleiste"), {}, {}},
+      {Cmd::kToggleFileViewer, QStringLiteral("Datei-Viewer ein-/ausblenden"),
+       QStringLiteral("Datei-Viewer ein-/ausblenden"), QStringLiteral("Datei-Viewer ein-/ausblenden")},
+      {Cmd::kNewRunDefaults, QStringLiteral("Vorgaben f\u00fcr neue Fahrten"), {}, {}},
+      {Cmd::kRedockBars, QStringLiteral("Repositioniere Men\u00fcleisten"), {}, {}},
+      {Cmd::kUeberschriften, QStringLiteral("\u00dcberschriften bearbeiten"), {}, {}},
+      {Cmd::kVergleichsfahrten, QStringLiteral("&Vergleichsfahrten"), {}, {}},
+      {Cmd::kRunSettings, QStringLiteral("Einstellungen f\u00fcr die Fahrt"), {}, {}},
+      {Cmd::kResetEditState, QStringLiteral("Bearbeitungsstand  auf Ursprung zur\u00fccksetzen ..."), {}, {}},
+      {Cmd::kInsertFreeText, QStringLiteral("freien Text einf\u00fcgen"),
+       QStringLiteral("freien Text einf\u00fcgen"), QStringLiteral("freien Text einf\u00fcgen")},
+      {Cmd::kInsertRangeText, QStringLiteral("Bereichstext einf\u00fcgen"),
+       QStringLiteral("Berichstext einf\u00fcgen"), QStringLiteral("Berichstext einf\u00fcgen")},
+      {Cmd::kInsertExclusion,
+       QStringLiteral("Bereich bestimmen, der aus der Auswertung rausgenommen werden soll"),
+       QStringLiteral("Bereich bestimmen, der aus der Auswertung rausgenommen werden soll"),
+       QStringLiteral("Bereich bestimmen, der aus der Auswertung rausgenommen werden soll")},
+      {Cmd::kEditFreeTexts, QStringLiteral("freie Texte bearbeiten"),
+       QStringLiteral("freie Textboxen bearbeiten"), QStringLiteral("freie Textboxen bearbeiten")},
+      {Cmd::kEditRangeTexts, QStringLiteral("Bereichstexte bearbeiten"),
+       QStringLiteral("Bereichstexte bearbeiten"), QStringLiteral("Bereichstexte bearbeiten")},
+      {Cmd::kEditComments, QStringLiteral("Messungskommentare bearbeiten"),
+       QStringLiteral("Messungskommentare"), QStringLiteral("Messungskommentare")},
+      {Cmd::kEditHeaderData, QStringLiteral("Messungskopfdaten bearbeiten"),
+       QStringLiteral("Messungskopfdaten bearbeiten"), QStringLiteral("Messungskopfdaten bearbeiten")},
+      {Cmd::kEditHeadFootTexts, QStringLiteral("Kopf-/Fu\u00dftexte f\u00fcr den Ausdruck"), {}, {}},
+      {Cmd::kCorrection, QStringLiteral("Korrekturwert f\u00fcr Messwerte"), {}, {}},
+      {Cmd::kRecognition, QStringLiteral("Automatische Erkennung"), {}, {}},
+      {Cmd::kShowEvaluation, QStringLiteral("Auswertung anzeigen/bearbeiten"), {}, {}},
+      {Cmd::kEditSections, QStringLiteral("Streckenabschnitte bearbeiten"), {}, {}},
+      {Cmd::kExportData, QStringLiteral("Messdaten e&xportieren"), {}, {}},
+      {Cmd::kScale100, QStringLiteral("1 : 100"), {}, {}},
+      {Cmd::kScale200, QStringLiteral("1 : 200"), {}, {}},
+      {Cmd::kScale400, QStringLiteral("1 : 400"), {}, {}},
+      {Cmd::kScale1000, QStringLiteral("1 : 1000"), {}, {}},
+      {Cmd::kScale2000, QStringLiteral("1 : 2000"), {}, {}},
+      {Cmd::kScale5000, QStringLiteral("1 : 5000"), {}, {}},
+      {Cmd::kPagePrevKey, {}, QStringLiteral("Eine Seite zur\u00fcck"), {}},
+      {Cmd::kPagePrev, {}, QStringLiteral("Eine Seite zur\u00fcck"), QStringLiteral("Seite zur\u00fcck")},
+      {Cmd::kPageNextKey, {}, QStringLiteral("Eine Seite weiter"), {}},
+      {Cmd::kPageNext, {}, QStringLiteral("Eine Seite weiter"), QStringLiteral("Seite weiter")},
+      {Cmd::kToggleGrid,
+       {},
+       QStringLiteral("2m-Raster ein-/ausblenden"),
+       QStringLiteral("2m-Raster ein-/ausblenden")},
+      {Cmd::kToggleStrips,
+       {},
+       QStringLiteral("Diagrammansicht mit 2 oder 3 Streifen umschalten"),
+       QStringLiteral("Diagrammansicht 2/3 Streifen")},
+      {Cmd::kZoom, {}, QStringLiteral("Zoomstufe weiter schalten"), QStringLiteral("Zoom")},
+      {Cmd::kDisplayedStations, QStringLiteral("darzustellende Messstellen"), {}, {}},
+      {Cmd::kOpenEditStateFile, {}, {}, {}},
+      {Cmd::kDiagramPrint, QStringLiteral("&Drucken...\tStrg+P"), QStringLiteral("Diagramm Drucken"),
+       QStringLiteral("Diagramm Drucken")},
+      {Cmd::kDiagramPreview, QStringLiteral("Sei&tenansicht"), QStringLiteral("Seitenansicht"),
+       QStringLiteral("Seitenansicht")},
+      {Cmd::kReportPrint, QStringLiteral("Auswertung drucken"), {}, {}},
+      {Cmd::kReportPreview, QStringLiteral("Seitenansicht Auswertung"),
+       QStringLiteral("Seitenansicht Auswertung"), QStringLiteral("Seitenansicht Auswertung")},
+      {Cmd::kResetWindowLayout, QStringLiteral("&Fensterlayout zur\u00fccksetzen"), {}, {}},
+  };
+  const QList<QString>& surfaces = SurfaceNames();
+  for (int index = 0; index < surfaces.size(); ++index)
+    table.append({Cmd::kSurfaceFirst + index, surfaces[index], {}, {}});
+  return table;
+}
+
+int SurfaceIndex(const QString& name) {
+  return static_cast<int>(SurfaceNames().indexOf(name));
+}
+
+}  // namespace
+
+const QList<CommandInfo>& CommandTable() {
+  static const QList<CommandInfo> table = BuildTable();
+  return table;
+}
+
+const CommandInfo* FindCommand(int id) {
+  const QList<CommandInfo>& table = CommandTable();
+  const auto found =
+      std::find_if(table.begin(), table.end(), [id](const CommandInfo& c) { return c.id == id; });
+  return found == table.end() ? nullptr : &*found;
+}
+
+const QList<int>& ToolbarLayout() {
+  static const QList<int> layout = {
+      Cmd::kFileOpen,
+      0,
+      Cmd::kDiagramPreview,
+      Cmd::kDiagramPrint,
+      Cmd::kReportPreview,
+      0,
+      Cmd::kEditComments,
+      Cmd::kEditHeaderData,
+      0,
+      Cmd::kInsertFreeText,
+      Cmd::kEditFreeTexts,
+      0,
+      Cmd::kInsertRangeText,
+      Cmd::kEditRangeTexts,
+      0,
+      Cmd::kToggleFileViewer,
+      0,
+      Cmd::kZoom,
+      0,
+      Cmd::kPagePrev,
+      Cmd::kPageNext,
+      0,
+      Cmd::kToggleGrid,
+      0,
+      Cmd::kToggleStrips,
+      0,
+      Cmd::kInsertExclusion,
+  };
+  return layout;
+}
+
+const QList<QString>& SurfaceNames() {
+  static const QList<QString> names = {
+      "---",       "AC 16 D S",  "AC 11 D S",    "AC 11 D N",    "AC 11 D L",   "AC 8 D S",       "AC 8 D N",
+      "AC 8 D L",  "AC 5 D L",   "AC 5 D LOA",   "SMA 22 BS",    "SMA 16 BS",   "SMA 16 DTS",     "SMA 11 S",
+      "SMA 8 S",   "SMA 8 N",    "SMA 5 N",      "SMA 8 LA",     "SMA 5 LA",    "MA 11 S",        "MA 11 N",
+      "MA 8 S",    "MA 8 N",     "MA 5 S",       "MA 5 N",       "PA 16",       "PA 11",          "PA 8",
+      "PMA 8",     "PMA 5",      "AC 16 TD",     "DSH-V8",       "DSH-V5",      "AC 22 B S",      "AC 16 B S",
+      "AC 16 B N", "AC 11 B N",  "AC 22 B S SG", "AC 16 B S SG", "Beton",       "C 30/37",        "AC 5 D LW",
+      "AC 8 D LW", "AC 11 D LW", "AC 11 D SP",   "AC 11 TD LW",  "AC 16 TD LW", "AC 16 TD SP LW", "DSK",
+      "DSH",       "DSH-V",      "HVA SMA 11 S", "SMA 11 LA",    "SMA 16 LA",
+  };
+  return names;
+}
+
+const QList<QList<int>>& SurfaceMenuGroups() {
+  static const QList<QList<int>> groups = [] {
+    const QList<QStringList> byMaterial = {
+        {"---"},
+        {"AC 16 D S", "AC 11 D S", "AC 11 D N", "AC 11 D L", "AC 11 D LW", "AC 11 D SP", "AC 8 D S",
+         "AC 8 D N", "AC 8 D L", "AC 8 D LW", "AC 5 D L", "AC 5 D LOA", "AC 5 D LW"},
+        {"AC 16 TD", "AC 16 TD LW", "AC 16 TD SP LW", "AC 11 TD LW"},
+        {"AC 22 B S", "AC 22 B S SG", "AC 16 B S", "AC 16 B S SG", "AC 16 B N", "AC 11 B N"},
+        {"SMA 22 BS", "SMA 16 BS", "SMA 16 DTS", "SMA 16 LA", "SMA 11 S", "HVA SMA 11 S", "SMA 11 LA",
+         "SMA 8 S", "SMA 8 N", "SMA 8 LA", "SMA 5 N", "SMA 5 LA"},
+        {"MA 11 S", "MA 11 N", "MA 8 S", "MA 8 N", "MA 5 S", "MA 5 N"},
+        {"PA 16", "PA 11", "PA 8", "PMA 8", "PMA 5"},
+        {"DSH", "DSH-V", "DSH-V8", "DSH-V5", "DSK"},
+        {"Beton", "C 30/37"},
+    };
+    QList<QList<int>> result;
+    for (const QStringList& names : byMaterial) {
+      QList<int> group;
+      for (const QString& name : names) group.append(SurfaceIndex(name));
+      result.append(group);
+    }
+    return result;
+  }();
+  return groups;
+}

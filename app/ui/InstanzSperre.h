@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+// Keeps a second copy of the same version from running: a lock file named after the
+// program's name and version, and a local socket of the same name over which a second
+// start asks the running copy to come to the front before it ends.
+class CInstanzSperre : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CInstanzSperre(QObject* parent = nullptr);
+  ~CInstanzSperre() override;
+
+  // productText: the program's name and version, "Rilvan 4.5.49"; only its first line
+  // counts. True when this is the only running copy; false when another one runs and has
+  // been asked to come to the front.
+  bool Acquire(const QString& productText);
+  // The name of lock and socket: the product text + " Class".
+  const QString& GetClassName() const { return m_name; }
+
+  // Where lock and socket live: the user's runtime folder.
+  static QString Folder();
+  static QString LockPath(const QString& name);
+  static QString SocketPath(const QString& name);
+
+ signals:
+  // A second start asked this copy to come to the front.
+  void activationRequested();
+
+ private:
+  void Listen();
+  void ReadRequest();
+  static bool AskRunningCopy(const QString& socketPath);
+
+  QString m_name;
+  std::unique_ptr<QLockFile> m_lock;
+  QLocalServer* m_server = nullptr;
+};
