@@ -3,29 +3,11 @@
 #include <clocale>
 #include <memory>
 
-#include "app/UserMessages.h"
 #include "app/ui/FooApp.h"
-#include "run/DocumentUi.h"
+#include "app/ui/MainFrame.h"
 #include "run/RilvanDoc.h"
-
-namespace {
-
-// Until the run's own dialogs are in: messages as message boxes, no wait window, no
-// adjustment on first opening, headings unchanged.
-class PlainDocumentUi : public DocumentUi {
- public:
-  explicit PlainDocumentUi(UserMessages& messages) : m_messages(messages) {}
-  UserMessages& Messages() override { return m_messages; }
-  void ShowWaitWindow() override {}
-  void HideWaitWindow() override {}
-  Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
-
- private:
-  UserMessages& m_messages;
-};
-
-}  // namespace
+#include "run/ui/DocumentUiImpl.h"
+#include "view/ui/RilvanView.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -34,9 +16,12 @@ int main(int argc, char** argv) {
 
   CFooApp app;
   DocumentManager::Factories factories;
-  factories.makeUi = [&app] { return std::make_unique<PlainDocumentUi>(app.Services().messages); };
-  // Until the diagram view is in, a run window shows an empty page.
-  factories.makeView = [](CRilvanDoc&, QWidget* parent) { return new QWidget(parent); };
+  factories.makeUi = [&app] { return std::make_unique<DocumentUiImpl>(app.Services(), app.MainFrame()); };
+  factories.makeView = [&app](CRilvanDoc& doc, QWidget* parent) {
+    auto* view = new CRilvanView(doc, app.Services(), parent);
+    view->SetPrinter(&app.Printer());
+    return view;
+  };
   app.SetRunWindowFactories(std::move(factories));
 
   if (!app.InitInstance(application.arguments())) return app.ExitCode();

@@ -50,8 +50,9 @@ CChildFrame* DocumentManager::CreateFrame(const std::shared_ptr<OpenDocument>& d
   auto* frame = new CChildFrame(document);
   QWidget* view = m_factories.makeView(*document->doc, frame);
   frame->setWidget(view);
-  frame->SetBaseTitle(document->doc->GetFileName());
-  // The view names the page it shows in the title.
+  // The view names the page it shows in the title; a view without a title shows the file name.
+  const QVariant viewTitle = view->property("title");
+  frame->SetBaseTitle(viewTitle.isValid() ? viewTitle.toString() : document->doc->GetFileName());
   if (view->metaObject()->indexOfSignal("titleChanged(QString)") >= 0)
     connect(view, SIGNAL(titleChanged(QString)), frame, SLOT(SetBaseTitle(QString)));
   connect(frame, &CChildFrame::documentReleased, this, [this, frame] { FrameGone(frame); });

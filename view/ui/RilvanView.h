@@ -3,17 +3,21 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include "app/CommandTarget.h"
 #include "platform/IPrintable.h"
 #include "view/DiagramView.h"
 
 struct AppServices;
+class QPrinter;
 class CRilvanDoc;
 
 // The diagram view of one run window: paints the current page of its DiagramView at the
 // screen's resolution, scrolls over the page and zooms with "+" and "-". It is also what the
 // print job prints and previews.
-class CRilvanView : public QAbstractScrollArea, public IPrintable {
+class CRilvanView : public QAbstractScrollArea, public IPrintable, public CommandTarget {
   Q_OBJECT
+  // The window title, for windows that hold the view without knowing its type.
+  Q_PROPERTY(QString title READ Title NOTIFY titleChanged)
 
  public:
   CRilvanView(CRilvanDoc& doc, AppServices& services, QWidget* parent = nullptr);
@@ -32,6 +36,12 @@ class CRilvanView : public QAbstractScrollArea, public IPrintable {
   // Device pixels per logical unit on this screen.
   double ScreenScale() const;
 
+  // The printer that printing and the preview use; without one they are disabled.
+  void SetPrinter(QPrinter* printer) { m_printer = printer; }
+
+  bool UpdateCommand(int id, State& state) const override;
+  bool OnCommand(int id) override;
+
   bool PreparePrinting(PrintInfo& info) override;
   void PrintPage(Canvas& canvas, const PrintInfo& info) override;
   void EndPrinting() override;
@@ -49,6 +59,7 @@ class CRilvanView : public QAbstractScrollArea, public IPrintable {
   void PublishTitle();
 
   AppServices& m_services;
+  QPrinter* m_printer = nullptr;
   DiagramView m_diagram;
   QString m_shownTitle;
 };
