@@ -3,23 +3,10 @@
 #include <cstdlib>
 
 #include "app/Conversions.h"
+#include "run/Bearbeitungsstand.h"
 #include "run/MessFahrtDaten.h"
 
-bool DiagramPages::IsKnownLengthScale(int scale) {
-  switch (scale) {
-    case 100:
-    case 200:
-    case 400:
-    case 1000:
-    case 2000:
-    case 5000:
-      return true;
-    default:
-      return false;
-  }
-}
-
-int DiagramPages::StripLengthFor(int scale) { return (IsKnownLengthScale(scale) ? scale : 400) * 250 / 100; }
+int DiagramPages::StripLengthFor(int scale) { return (CBearbeitungsstand::IsKnownMassstab(scale) ? scale : CBearbeitungsstand::kDefaultMassstab) * 250 / 100; }
 
 void DiagramPages::SetStripsPerPage(int strips) { m_stripsPerPage = strips == 2 || strips == 3 ? strips : 3; }
 

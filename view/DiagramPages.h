@@ -6,7 +6,6 @@ class CMessFahrtDaten;
 // drawing; the exceedance detection asks it for the page a station is drawn on.
 class DiagramPages {
  public:
-  static bool IsKnownLengthScale(int scale);
   // Stations covered by one strip; a scale that is none of the known ones counts as 400.
   static int StripLengthFor(int scale);
 

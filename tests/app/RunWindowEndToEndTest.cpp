@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "PdfFiles.h"
 #include "RecordingUserMessages.h"
 #include "ScriptedDocumentUi.h"
 #include "TestSupport.h"
@@ -28,11 +29,6 @@ QString CopySample(const QTemporaryDir& dir) {
   const QString path = dir.filePath(kSample);
   QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, path);
   return path;
-}
-
-int PdfPageCount(const QByteArray& pdf) {
-  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-  return int(QString::fromLatin1(pdf).count(page));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "PdfFiles.h"
 #include "platform/DcZustand.h"
 #include "platform/ui/PrintJob.h"
 
@@ -57,23 +58,6 @@ QList<int> Pages(int first, int last) {
   QList<int> pages;
   for (int page = first; page <= last; ++page) pages.append(page);
   return pages;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int PdfPageCount(const QByteArray& pdf) {
-  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-  return int(QString::fromLatin1(pdf).count(page));
-}
-
-// Width and height of the first page's media box in points.
-QSizeF PdfMediaBox(const QByteArray& pdf) {
-  static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"));
-  const QRegularExpressionMatch match = box.match(QString::fromLatin1(pdf));
-  return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 
 class PrintJobTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "PdfFiles.h"
 #include "RecordingCanvas.h"
 #include "ViewFixture.h"
 #include "platform/ui/PrintJob.h"
@@ -56,23 +57,6 @@ int InkCount(const QImage& image, const QRect& area) {
     for (int x = area.left(); x <= area.right(); ++x) count += IsInk(image, x, y) ? 1 : 0;
   }
   return count;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int PdfPageCount(const QByteArray& pdf) {
-  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-  return int(QString::fromLatin1(pdf).count(page));
-}
-
-// Width and height of the first page's media box in points.
-QSizeF PdfMediaBox(const QByteArray& pdf) {
-  static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"));
-  const QRegularExpressionMatch match = box.match(QString::fromLatin1(pdf));
-  return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 
 class RilvanViewTest : public ::testing::Test, public ViewFixture {
