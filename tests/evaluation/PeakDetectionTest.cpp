@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "Profiles.h"
+
 namespace {
 
 struct Expected {
@@ -13,22 +15,6 @@ struct Expected {
 
 std::ostream& operator<<(std::ostream& os, const Expected& e) {
   return os << "(" << e.station << ", " << e.wert << ", p" << e.p << ")";
-}
-
-// Points every decimetre from one station to another (either direction) at a background
-// value, with the given values at some stations.
-std::vector<MESSUNG> Profile(int from, int to, int background, const std::map<int, int>& values) {
-  std::vector<MESSUNG> points;
-  const int step = from <= to ? 1 : -1;
-  for (int s = from;; s += step) {
-    MESSUNG p;
-    p.station = s;
-    const auto hit = values.find(s);
-    p.wert = hit == values.end() ? background : hit->second;
-    points.push_back(p);
-    if (s == to) break;
-  }
-  return points;
 }
 
 struct Case {

@@ -3,24 +3,14 @@
 #include <map>
 #include <tuple>
 
+#include "Profiles.h"
 #include "evaluation/SectionDetection.h"
 #include "run/UeberschreitungsListe.h"
 
 namespace {
 
 std::vector<MESSUNG> Points(int from, int to, const std::map<int, int>& values, int background = 0) {
-  std::vector<MESSUNG> points;
-  const int step = from <= to ? 1 : -1;
-  for (int s = from;; s += step) {
-    MESSUNG p;
-    p.station = s;
-    const auto hit = values.find(s);
-    p.wert = hit == values.end() ? background : hit->second;
-    p.geschwindigkeit = 40.0;
-    points.push_back(p);
-    if (s == to) break;
-  }
-  return points;
+  return Profile(from, to, background, values, 40.0);
 }
 
 ABSCHNITT Section(int von, int bis, int grenzwert, bool auswerten = true) {
