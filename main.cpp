@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 #include <clocale>
 #include <memory>
@@ -13,6 +16,12 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // Qt takes the locale from the environment; numbers in files are always written with '.'.
   setlocale(LC_NUMERIC, "C");
+  // The program speaks German, so Qt's own buttons and file dialogs do too.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    application.installTranslator(&qtTexts);
+  }
 
   CFooApp app;
   DocumentManager::Factories factories;

@@ -3,7 +3,7 @@
 
 RILVAN_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libgl-dev
+  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 locales xvfb xauth
 )

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMdiArea>
+#include <algorithm>
 
 #include "app/ui/ChildFrame.h"
 
@@ -58,6 +59,10 @@ CChildFrame* DocumentManager::CreateFrame(const std::shared_ptr<OpenDocument>& d
   connect(frame, &CChildFrame::documentReleased, this, [this, frame] { FrameGone(frame); });
   m_frames.append(frame);
   m_area.addSubWindow(frame);
+  // A run window opens large, as a new window of a multi-document frame does, not at the
+  // view's small preferred size.
+  const QSize room = m_area.viewport()->size();
+  frame->resize(std::max(room.width() * 9 / 10, 400), std::max(room.height() * 9 / 10, 300));
   Renumber(*document->doc);
   frame->show();
   m_area.setActiveSubWindow(frame);

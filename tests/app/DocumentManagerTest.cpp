@@ -57,6 +57,15 @@ TEST_F(DocumentManagerTest, OpensAFileOnceByItsCanonicalPath) {
   EXPECT_EQ(log.viewsMade, 1);
 }
 
+TEST_F(DocumentManagerTest, ARunWindowOpensLargeNotAtTheViewsPreferredSize) {
+  CRilvanDoc* doc = manager.OpenDocumentFile(runPath);
+  ASSERT_NE(doc, nullptr);
+  const QSize size = manager.Frames(*doc).first()->size();
+  const QSize room = area.viewport()->size();
+  EXPECT_GE(size.width(), room.width() * 9 / 10);
+  EXPECT_GE(size.height(), room.height() * 9 / 10);
+}
+
 TEST_F(DocumentManagerTest, SecondOpenActivatesTheWindowOfTheOpenFile) {
   const QString otherPath = dir.filePath("L45.txt");
   QFile::copy(runPath, otherPath);
