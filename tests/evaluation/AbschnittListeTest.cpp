@@ -184,6 +184,11 @@ TEST(SpeedStatistics, MeanDeviationAndVarK) {
       {"speeds that sum to 0", {0, 0, 0}, {"", "", ""}},
       {"equal speeds", {60, 60, 60, 60}, {"60.0", "0.0", "0.0"}},
       {"an overflowing speed is left out", {50, HUGE_VAL, 52, 54}, {"52.0", "2.0", "3.8"}},
+      // The mean is the sum of the speeds in point order divided by their count, printed
+      // with one decimal: a mean that lies on a half rounds as that quotient does.
+      {"mean on a half, rounded up", {72.2, 66.1, 75.8, 56.1}, {"67.6", "8.6", "12.8"}},
+      {"mean on a half, rounded down", {99.9, 37.1, 34.6, 81.8}, {"63.3", "32.6", "51.5"}},
+      {"another mean on a half", {30.2, 64.2, 44.2, 40}, {"44.7", "14.3", "32.0"}},
   };
   for (const Case& c : cases) {
     CMessFahrtDaten run;
