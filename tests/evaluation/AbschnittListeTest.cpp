@@ -313,9 +313,9 @@ TEST(SpeedStatistics, OnePassMappingMatchesTheWalk) {
   }
 }
 
-// The running sums must give what the plain two passes over the points give, to the
-// printed decimal, also for long runs and ranges far from the start.
-TEST(SpeedStatistics, RunningSumsAgreeWithTwoPasses) {
+// Long runs and ranges far from the start give what two passes in long double give, to
+// the printed decimal.
+TEST(SpeedStatistics, LongRangesAgreeWithTwoPasses) {
   std::mt19937 random(3);
   std::uniform_real_distribution<double> speed(20.0, 120.0);
   std::vector<MESSUNG> points(20000);
