@@ -18,53 +18,40 @@ bool Counts(const MESSUNG& point, const BewertungsTest* test) {
 
 }  // namespace
 
-SpeedStatistics::SpeedStatistics(const std::vector<MESSUNG>& points, const BewertungsTest* test) {
-  const size_t n = points.size();
-  m_counted.assign(n + 1, 0);
-  m_positive.assign(n + 1, 0);
-  m_sum.assign(n + 1, 0.0L);
-  m_squares.assign(n + 1, 0.0L);
-  bool haveReference = false;
-  for (size_t i = 0; i < n; ++i) {
-    m_counted[i + 1] = m_counted[i];
-    m_positive[i + 1] = m_positive[i];
-    m_sum[i + 1] = m_sum[i];
-    m_squares[i + 1] = m_squares[i];
-    if (!Counts(points[i], test)) continue;
-    const long double speed = points[i].geschwindigkeit;
-    if (!haveReference) {
-      m_reference = speed;
-      haveReference = true;
-    }
-    const long double deviation = speed - m_reference;
-    ++m_counted[i + 1];
-    if (speed > 0.0L) ++m_positive[i + 1];
-    m_sum[i + 1] += deviation;
-    m_squares[i + 1] += deviation * deviation;
-  }
+SpeedStatistics::SpeedStatistics(const std::vector<MESSUNG>& points, const BewertungsTest* test)
+    : m_points(points), m_counts(points.size()) {
+  for (size_t i = 0; i < points.size(); ++i) m_counts[i] = Counts(points[i], test);
 }
 
 void SpeedStatistics::Fill(Abschnitt& section) const {
-  const int n = static_cast<int>(m_counted.size()) - 1;
+  const int n = static_cast<int>(m_points.size());
   const int first = std::clamp(section.ersterPunkt, 0, n);
   const int end = std::clamp(section.endPunkt, 0, n);
   section.ersterPunkt = first;
   section.endPunkt = end;
-  const int counted = end > first ? m_counted[end] - m_counted[first] : 0;
-  const int positive = end > first ? m_positive[end] - m_positive[first] : 0;
-  if (counted <= 1 || positive == 0) {
+  // Summed in point order, in double: the printed decimal of a mean on a half depends on it.
+  double sum = 0.0;
+  int counted = 0;
+  for (int i = first; i < end; ++i) {
+    if (!m_counts[i]) continue;
+    sum += m_points[i].geschwindigkeit;
+    ++counted;
+  }
+  if (sum <= 0.0 || counted <= 1) {
     section.ClearStatistik();
     return;
   }
-  const long double sum = m_sum[end] - m_sum[first];
-  const long double squares = m_squares[end] - m_squares[first];
-  const long double mean = m_reference + sum / counted;
-  // Sum of squared deviations from the mean, taken from the sums around the reference.
-  const long double spread = std::max(0.0L, squares - sum * sum / counted);
-  const long double deviation = std::sqrt(spread / (counted - 1));
-  section.mittlereGeschwindigkeit = FormatFixed(static_cast<double>(mean), 1);
-  section.standardabweichung = FormatFixed(static_cast<double>(deviation), 1);
-  section.varK = FormatFixed(static_cast<double>(deviation * 100.0L / mean), 1);
+  const double mean = sum / counted;
+  double squares = 0.0;
+  for (int i = first; i < end; ++i) {
+    if (!m_counts[i]) continue;
+    const double deviation = m_points[i].geschwindigkeit - mean;
+    squares += deviation * deviation;
+  }
+  const double deviation = std::sqrt(squares / (counted - 1));
+  section.mittlereGeschwindigkeit = FormatFixed(mean, 1);
+  section.standardabweichung = FormatFixed(deviation, 1);
+  section.varK = FormatFixed(deviation * 100.0 / mean, 1);
 }
 
 void SpeedStatistics::FillForStations(const std::vector<MESSUNG>& points, std::span<Abschnitt> sections) {

@@ -8,9 +8,8 @@
 class Abschnitt;
 class BewertungsTest;
 
-// Speed statistics of sections over a run's displayed points. Running sums over the
-// points are prepared once, so each section then costs the same whatever its length
-// and however many sections overlap.
+// Speed statistics of sections over a run's displayed points. Which points count is
+// decided once, so a walk over many sections asks the test once per point.
 class SpeedStatistics {
  public:
   // Every point with a speed counts; with a test, only points at evaluated stations.
@@ -18,7 +17,7 @@ class SpeedStatistics {
 
   // Clamps the section's point indexes to the points and fills its mean, standard
   // deviation and VarK from the counted points first <= i < end; empties them when
-  // fewer than two points count or no counted speed is above 0.
+  // fewer than two points count or the counted speeds sum to 0.
   void Fill(Abschnitt& section) const;
 
   // Maps each section's start and end station to point indexes, then fills as above.
@@ -26,13 +25,8 @@ class SpeedStatistics {
   static void FillForStations(const std::vector<MESSUNG>& points, std::span<Abschnitt> sections);
 
  private:
-  std::vector<int> m_counted;   // counted points before index i
-  std::vector<int> m_positive;  // counted points with a speed above 0 before index i
-  // Sums of (speed - reference) and its square before index i. The reference, one of
-  // the speeds, keeps the squares small, so the variance does not cancel away.
-  std::vector<long double> m_sum;
-  std::vector<long double> m_squares;
-  long double m_reference = 0.0L;
+  const std::vector<MESSUNG>& m_points;
+  std::vector<bool> m_counts;
 };
 
 // For each station the index of the first point pair i, i + 1 whose stations enclose

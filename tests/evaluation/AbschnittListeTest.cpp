@@ -184,6 +184,11 @@ TEST(SpeedStatistics, MeanDeviationAndVarK) {
       {"speeds that sum to 0", {0, 0, 0}, {"", "", ""}},
       {"equal speeds", {60, 60, 60, 60}, {"60.0", "0.0", "0.0"}},
       {"an overflowing speed is left out", {50, HUGE_VAL, 52, 54}, {"52.0", "2.0", "3.8"}},
+      // The mean is the sum of the speeds in point order divided by their count, printed
+      // with one decimal: a mean that lies on a half rounds as that quotient does.
+      {"mean on a half, rounded up", {72.2, 66.1, 75.8, 56.1}, {"67.6", "8.6", "12.8"}},
+      {"mean on a half, rounded down", {99.9, 37.1, 34.6, 81.8}, {"63.3", "32.6", "51.5"}},
+      {"another mean on a half", {30.2, 64.2, 44.2, 40}, {"44.7", "14.3", "32.0"}},
   };
   for (const Case& c : cases) {
     CMessFahrtDaten run;
@@ -308,9 +313,9 @@ TEST(SpeedStatistics, OnePassMappingMatchesTheWalk) {
   }
 }
 
-// The running sums must give what the plain two passes over the points give, to the
-// printed decimal, also for long runs and ranges far from the start.
-TEST(SpeedStatistics, RunningSumsAgreeWithTwoPasses) {
+// Long runs and ranges far from the start give what two passes in long double give, to
+// the printed decimal.
+TEST(SpeedStatistics, LongRangesAgreeWithTwoPasses) {
   std::mt19937 random(3);
   std::uniform_real_distribution<double> speed(20.0, 120.0);
   std::vector<MESSUNG> points(20000);
