@@ -120,14 +120,11 @@ void CBearbeitungsstand::DecodeFromMap() {
   m_varianteMax = GetValue(QStringLiteral("TPEBENE2017MAX"), kDefaultVarianteMax);
   const QString varianteKey = QStringLiteral("TPEBENE2017");
   if (m_map.contains(varianteKey)) {
-    // Only a variant as the store writes it counts; a damaged value is taken as absent.
+    // Only a variant as the store writes it counts; any other value is used as no
+    // variant but stays in the map, so the line goes back into the file as it was read.
     const QString storedText = TrimWhite(m_map.value(varianteKey));
     const int stored = intval(storedText);
-    if (FormatInt(stored) == storedText && stored >= 0 && stored <= kMaxVariante) {
-      m_variante = stored;
-    } else {
-      Remove(varianteKey);
-    }
+    if (FormatInt(stored) == storedText && stored >= 0 && stored <= kMaxVariante) m_variante = stored;
   }
   m_einstellungen.LoadFromMap(m_map);
 }
@@ -393,6 +390,11 @@ void CBearbeitungsstand::SetTpEbene2017(int variant, const QString& limitText) {
   // rule after reopening.
   m_variante = variant >= 0 && variant <= kMaxVariante ? variant : kDefaultVariante;
   m_varianteMax = RemoveLineBreaks(limitText);
+  if (variant < 0) {
+    Remove(QStringLiteral("TPEBENE2017"));
+    Remove(QStringLiteral("TPEBENE2017MAX"));
+    return;
+  }
   Put(QStringLiteral("TPEBENE2017"), FormatInt(m_variante));
   Put(QStringLiteral("TPEBENE2017MAX"), m_varianteMax);
 }

@@ -357,6 +357,39 @@ TEST_F(BearbeitungsstandTest, TheEvaluationVariantSurvivesReopening) {
   }
 }
 
+// A variant this program does not know is used as no variant, but the stored line is
+// the file's and goes back as it was read.
+TEST_F(BearbeitungsstandTest, AnUnknownStoredVariantIsWrittenBackAsRead) {
+  for (const char* value : {"7", "-1", "4x", "abc", "2147483647"}) {
+    WriteBytes(Zi4(), QByteArray("TPEBENE2017=") + value + "\r\n");
+    CBearbeitungsstand store = NewStore();
+    store.Load(Zi4());
+    EXPECT_EQ(store.GetTpEbene2017(), 1) << value;
+    EXPECT_EQ(store.GetValue("TPEBENE2017", "absent"), QString(value));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(WrittenLines(Zi4()).filter("TPEBENE2017"), QStringList{QString("TPEBENE2017=") + value});
+  }
+}
+
+// Below variant 0 nothing is stored, as for a run never evaluated; after reopening the
+// limit is the default again.
+TEST_F(BearbeitungsstandTest, ANegativeVariantRemovesBothKeys) {
+  CBearbeitungsstand store = NewStore();
+  store.Load(Zi4());
+  store.SetTpEbene2017(3, "0.7");
+  store.SetTpEbene2017(-1, "0.8");
+  EXPECT_FALSE(store.GetMap().contains("TPEBENE2017"));
+  EXPECT_FALSE(store.GetMap().contains("TPEBENE2017MAX"));
+  EXPECT_EQ(store.GetTpEbene2017(), 1);
+  EXPECT_EQ(store.GetTpEbene2017Max(), "0.8");
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(WrittenLines(Zi4()).filter("TPEBENE2017").isEmpty());
+  CBearbeitungsstand reopened = NewStore();
+  reopened.Load(Zi4());
+  EXPECT_EQ(reopened.GetTpEbene2017(), 1);
+  EXPECT_EQ(reopened.GetTpEbene2017Max(), "0.5");
+}
+
 TEST_F(BearbeitungsstandTest, VariantTests) {
   // variant: 2007, 2017, mm/4m, 1-m merge, 2-m merge, troughs, RVS
   const bool expected[7][7] = {
