@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "evaluation/BereichOhneErkennungDaten.h"
+#include "evaluation/StationRanges.h"
 #include "run/Messung.h"
 
 // Evaluation variants: 0 TP Eben 2007, 2 RVS 11.06.62 (limits in mm/4m); 1 TP Eben 2017
@@ -54,21 +54,6 @@ class SectionPointFinder {
   int m_order = 0;  // +1 rising, -1 falling, 0 neither
   // Stations in neither order: (station, position) sorted by station.
   std::vector<std::pair<int, int>> m_byStation;
-};
-
-// Closed station ranges, their ends in either order, merged once so that a station is
-// looked up by binary search however many ranges a run has.
-class StationRanges {
- public:
-  StationRanges() = default;
-  // Implicit, so that a list of (from, to) pairs can stand where ranges are asked for.
-  StationRanges(const std::vector<std::pair<int, int>>& ranges);
-  explicit StationRanges(const BereichOhneErkennungListe& ranges);
-  bool Contains(int station) const;
-
- private:
-  void Merge(std::vector<std::pair<int, int>> ranges);
-  std::vector<std::pair<int, int>> m_merged;  // (low, high), sorted and disjoint
 };
 
 struct ErkennungsParameter {

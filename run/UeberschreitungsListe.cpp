@@ -6,6 +6,7 @@
 #include "app/Conversions.h"
 #include "app/GroupReader.h"
 #include "app/TextHelpers.h"
+#include "evaluation/StationRanges.h"
 
 namespace {
 
@@ -104,27 +105,8 @@ void CUeberschreitungsListe::Sort() {
 }
 
 void CUeberschreitungsListe::RemoveOutsideRanges(const BereichOhneErkennungListe& ranges) {
-  // The ranges merged into sorted, disjoint stretches, so that each record costs one search.
-  std::vector<std::pair<int, int>> stretches;
-  stretches.reserve(ranges.size());
-  for (const BEREICH_OHNE_ERKENNUNG_DATEN& range : ranges)
-    stretches.emplace_back(range.GetLow(), range.GetHigh());
-  std::sort(stretches.begin(), stretches.end());
-  std::vector<std::pair<int, int>> merged;
-  for (const auto& stretch : stretches) {
-    if (!merged.empty() && stretch.first <= merged.back().second) {
-      merged.back().second = std::max(merged.back().second, stretch.second);
-    } else {
-      merged.push_back(stretch);
-    }
-  }
-  const auto inside = [&merged](int station) {
-    const auto after =
-        std::upper_bound(merged.begin(), merged.end(), station,
-                         [](int value, const std::pair<int, int>& s) { return value < s.first; });
-    return after != merged.begin() && station <= std::prev(after)->second;
-  };
-  std::erase_if(m_records, [&inside](const UEBERSCHREITUNG& record) { return !inside(record.station); });
+  const StationRanges inside(ranges);
+  std::erase_if(m_records, [&inside](const UEBERSCHREITUNG& record) { return !inside.Contains(record.station); });
   for (UEBERSCHREITUNG& record : m_records) record.beruecksichtigt = false;
   m_stationIndexValid = false;
 }
