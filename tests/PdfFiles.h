@@ -6,12 +6,9 @@
 #include <QSizeF>
 #include <QString>
 
-// What the tests read back from the PDF files the printing writes.
+#include "TestSupport.h"
 
-inline QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// What the tests read back from the PDF files the printing writes.
 
 inline int PdfPageCount(const QByteArray& pdf) {
   static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));

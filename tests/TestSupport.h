@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 #include "platform/Cp1252.h"
@@ -16,4 +20,19 @@ inline QString W(const char* bytes) { return Cp1252::Decode(QByteArray(bytes)); 
 inline QByteArray ReadFixture(const QString& name) {
   QFile file(QStringLiteral(RILVAN_FIXTURES "/") + name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of a file; "<unreadable>" when it cannot be read, so that a missing file never
+// passes for an empty one.
+inline QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Writes the bytes to a new file, creating its folder.
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
 }

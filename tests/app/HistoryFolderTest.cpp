@@ -10,18 +10,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 class HistoryFolderTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
@@ -38,15 +26,15 @@ TEST_F(HistoryFolderTest, CreatesTheFolderWithItsParents) {
 }
 
 TEST_F(HistoryFolderTest, CarriesTheOldHistoryOverOnce) {
-  WriteFile(appData() + "/Rilvan3/recent.txt", "[KEY][old\xBF]\r\n");
+  WriteBytes(appData() + "/Rilvan3/recent.txt", "[KEY][old\xBF]\r\n");
   const QString path = PrepareHistoryFile(appData());
-  EXPECT_EQ(ReadFile(path), QByteArray("[KEY][old\xBF]\r\n"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("[KEY][old\xBF]\r\n"));
 
   // The new history has a life of its own from now on.
-  WriteFile(path, "[KEY][new]\r\n");
+  WriteBytes(path, "[KEY][new]\r\n");
   PrepareHistoryFile(appData());
-  EXPECT_EQ(ReadFile(path), QByteArray("[KEY][new]\r\n"));
-  EXPECT_EQ(ReadFile(appData() + "/Rilvan3/recent.txt"), QByteArray("[KEY][old\xBF]\r\n"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("[KEY][new]\r\n"));
+  EXPECT_EQ(ReadBytes(appData() + "/Rilvan3/recent.txt"), QByteArray("[KEY][old\xBF]\r\n"));
 }
 
 TEST_F(HistoryFolderTest, NoDataFolderNoHistoryFile) {

@@ -19,13 +19,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,8 +53,8 @@ TEST_F(StartUpTest, ReadsSettingsPageLabelsAndHistory) {
   const QString appData = ApplicationDataFolder();
   ASSERT_FALSE(appData.isEmpty());
   QFile::remove(appData + "/Rilvan4/recent.txt");
-  WriteFile(appData + "/Rilvan3/recent.txt", "[ALT][aus Rilvan 3]\r\n");
-  WriteFile(dir.filePath("lang.txt"), "{PLOTPAGE_ENCLOSURE}{Anlage}{Enclosure}\r\n");
+  WriteBytes(appData + "/Rilvan3/recent.txt", "[ALT][aus Rilvan 3]\r\n");
+  WriteBytes(dir.filePath("lang.txt"), "{PLOTPAGE_ENCLOSURE}{Anlage}{Enclosure}\r\n");
   const QString home = QDir::currentPath();
   QDir::setCurrent(dir.path());
 
@@ -89,7 +82,7 @@ TEST_F(StartUpTest, PrintSwitchesPrintIntoAPdfWithoutPrinterAndEnd) {
     ASSERT_NE(printing.MainFrame(), nullptr);
     EXPECT_FALSE(printing.MainFrame()->isVisible());
     EXPECT_FALSE(printing.MainFrame()->IsPrinting());
-    EXPECT_EQ(PdfPageCount(ReadAll(runPath + ".pdf")), 4) << arguments.join(' ').toStdString();
+    EXPECT_EQ(PdfPageCount(ReadBytes(runPath + ".pdf")), 4) << arguments.join(' ').toStdString();
   }
 }
 
@@ -183,14 +176,14 @@ TEST(CommandLinePrint, PagesGoIntoAPdfBesideTheRunFile) {
     const DirectPrintResult result = PrintDirectOrToPdf(printer, pages, runPath, QString(), false);
     EXPECT_TRUE(result.printed);
     EXPECT_EQ(result.pdfPath, runPath + ".pdf");
-    EXPECT_EQ(PdfPageCount(ReadAll(result.pdfPath)), count);
+    EXPECT_EQ(PdfPageCount(ReadBytes(result.pdfPath)), count);
   }
 
   // Nothing to print: the PDF of before stays as it was.
-  const QByteArray before = ReadAll(runPath + ".pdf");
+  const QByteArray before = ReadBytes(runPath + ".pdf");
   pages.count = 0;
   EXPECT_FALSE(PrintDirectOrToPdf(printer, pages, runPath, QString(), false).printed);
-  EXPECT_EQ(ReadAll(runPath + ".pdf"), before);
+  EXPECT_EQ(ReadBytes(runPath + ".pdf"), before);
 
   const QString nowhere = dir.filePath("fehlt/L45.exp");
   pages.count = 2;

@@ -23,17 +23,6 @@ QStringList Items(const QComboBox& combo) {
   return items;
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class EinstellungenDlgTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(services.recent.Load(RecentPath())); }

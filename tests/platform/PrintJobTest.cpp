@@ -103,7 +103,7 @@ TEST_F(PrintJobTest, PdfGetsOnePageForEveryPageInTheOrientationAsked) {
       EXPECT_EQ(info.drawRect.left, 0);
       EXPECT_EQ(info.drawRect.top, 0);
     }
-    const QByteArray pdf = ReadAll(path);
+    const QByteArray pdf = ReadBytes(path);
     ASSERT_TRUE(pdf.startsWith("%PDF")) << c.pages;
     EXPECT_EQ(PdfPageCount(pdf), c.pages);
     EXPECT_TRUE(pdf.contains("LiberationSans")) << "Arial is printed as its metric twin";
@@ -128,7 +128,7 @@ TEST_F(PrintJobTest, NothingToPrintLeavesAnExistingFileAlone) {
   EXPECT_FALSE(job.PrintToPdf(PdfPath()));
   EXPECT_TRUE(view.printed.isEmpty());
   EXPECT_EQ(view.ended, 1);
-  EXPECT_EQ(ReadAll(PdfPath()), QByteArray("old"));
+  EXPECT_EQ(ReadBytes(PdfPath()), QByteArray("old"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lauf.pdf"});  // no temporary file left
 }
 
@@ -160,7 +160,7 @@ TEST_F(PrintJobTest, PrintDirectPrintsAllPagesWhateverRangeWasLeft) {
   ASSERT_TRUE(job.PrintDirect());
   EXPECT_EQ(view.PrintedPages(), Pages(1, 4));
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
-  EXPECT_EQ(PdfPageCount(ReadAll(PdfPath())), 4);
+  EXPECT_EQ(PdfPageCount(ReadBytes(PdfPath())), 4);
 }
 
 TEST_F(PrintJobTest, ThePrintDialogsRangeEndsTheJob) {

@@ -21,15 +21,6 @@ class BearbeitungsstandTest : public ::testing::Test {
   QString PathOf(const QString& name) const { return dir.filePath(name); }
   QString Zi4() const { return PathOf("fahrt.txt.zi4"); }
 
-  static void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-  }
-  static QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
   // The lines of a written file, each checked to end in CR LF.
   static QStringList WrittenLines(const QString& path) {
     const QString text = Cp1252::Decode(ReadBytes(path));

@@ -63,17 +63,6 @@ const QString kKopfdaten =
       "B 17\xBF");
 const QString kStandardSterntexte = "100_Riss<0>_200_Naht<0>_900_Ende<0>_";
 
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // The key=value lines of a written ".zi4" file.
 QMap<QString, QString> Zi4Values(const QString& path) {
   QMap<QString, QString> values;

@@ -268,7 +268,7 @@ TEST_F(RilvanViewTest, PrintingGivesOneLandscapePdfPagePerDiagramPage) {
     PrintJob job(printer, *view);
     const QString path = dir.filePath(QString("diagramm-%1.pdf").arg(c.last));
     ASSERT_TRUE(job.PrintToPdf(path));
-    const QByteArray pdf = ReadAll(path);
+    const QByteArray pdf = ReadBytes(path);
     EXPECT_EQ(PdfPageCount(pdf), c.pages) << c.last;
     const QSizeF media = PdfMediaBox(pdf);
     EXPECT_GT(media.width(), media.height()) << "landscape";
@@ -295,7 +295,7 @@ TEST_F(RilvanViewTest, TheReportPrintsPortraitWithItsOwnPages) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bericht.pdf");
   ASSERT_TRUE(job.PrintToPdf(path));
-  const QByteArray pdf = ReadAll(path);
+  const QByteArray pdf = ReadBytes(path);
   EXPECT_GE(doc.m_auswertungsSeiten.GetPageCount(), 3);
   EXPECT_EQ(PdfPageCount(pdf), doc.m_auswertungsSeiten.GetPageCount());
   const QSizeF media = PdfMediaBox(pdf);
