@@ -171,6 +171,7 @@ class CBearbeitungsstand {
 
   // Rebuilt from the map only when ABSCHNITTE or MANUVONBIS changed since the last build.
   mutable std::vector<ABSCHNITT> m_abschnitte;
+  mutable AbschnittNummern m_abschnittNummern{m_abschnitte};
   mutable bool m_abschnitteValid = false;
   mutable bool m_abschnitteZeroLimit = true;
 };

@@ -55,6 +55,7 @@ void CBearbeitungsstand::BuildAbschnitte(bool zeroLimit) const {
     m_abschnitte.back().ende = GetManuBis();
     for (size_t i = 0; i + 1 < m_abschnitte.size(); ++i) m_abschnitte[i].ende = m_abschnitte[i + 1].start;
   }
+  m_abschnittNummern = AbschnittNummern(m_abschnitte);
   m_abschnitteValid = true;
   m_abschnitteZeroLimit = zeroLimit;
 }
@@ -82,26 +83,10 @@ bool CBearbeitungsstand::GetAbschnittAt(int station, int& index, int& breite, in
 }
 
 void CBearbeitungsstand::FindAbschnitt(int station, int& nummer, int& breite) const {
+  // The stored starts of the second and later sections are the records' starts as parsed,
+  // and the run's direction is the one from the first start to the last end.
   EnsureAbschnitte();
-  const int count = static_cast<int>(m_abschnitte.size());
-  if (count == 0) {
-    nummer = 1;
-    breite = 0;
-    return;
-  }
-  // Only the stored starts of the second and later sections are compared, and those
-  // are the records' starts as parsed.
-  const bool rising = GetManuVon() < GetManuBis();
-  for (int i = 1; i < count; ++i) {
-    const int start = m_abschnitte[i].start;
-    if ((rising && start >= station) || (!rising && station >= start)) {
-      nummer = i;
-      breite = m_abschnitte[i - 1].breite;
-      return;
-    }
-  }
-  nummer = count;
-  breite = m_abschnitte[count - 1].breite;
+  m_abschnittNummern.Find(station, nummer, breite);
 }
 
 int CBearbeitungsstand::GetAbschnittCount() const {

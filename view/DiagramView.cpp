@@ -160,9 +160,6 @@ bool DiagramView::PreparePrinting(PrintInfo& info) {
     const int sections = stand.GetAbschnittCount();
     eingabe.abschnitte.reserve(sections);
     for (int i = 0; i < sections; ++i) eingabe.abschnitte.push_back(stand.GetAbschnitt(i));
-    eingabe.findAbschnitt = [&stand](int station, int& nummer, int& breite) {
-      stand.FindAbschnitt(station, nummer, breite);
-    };
     eingabe.ausgeschlossen = m_doc.m_bereicheOhneErkennung;
     m_doc.m_auswertungsSeiten.Build(eingabe);
     info.maxPage = m_doc.m_auswertungsSeiten.GetPageCount();
