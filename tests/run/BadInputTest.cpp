@@ -2,6 +2,8 @@
 // far as they are valid.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <cmath>
 #include <random>
 
@@ -30,6 +32,8 @@ std::vector<Fixture> AllFormats() {
       {"PM01BS02",
        Pm01bs02File({"Pruefer|Team 2", "Str.-Nr.|27"},
                     {{1.5, 0.1234, 3.5, "Riss"}, {4.6, 0.1235, 3.5, ""}, {-0.3, 0.1236, 3.75, "Fuge"}})},
+      {"small PM01BS02", SmallPm01bs02()},
+      {"small IMEXPORT001", QByteArray(kSmallImexport)},
       {"IMEXPORT001", CrLf({"IMEXPORT001 FELDTRENNER=;", "Pruefer|Team 2", "***", "1,5;0,1234;3,5;Riss",
                             "4,6;0,1235;3,5;", "***"})},
   };
@@ -88,6 +92,8 @@ bool Finite(const MESSUNG& point) { return std::isfinite(point.geschwindigkeit);
 
 // What holds for every run after any read.
 void ExpectSoundRun(CMessFahrtDaten& run, const std::string& what) {
+  for (const QString& line : run.GetRawLines()) ASSERT_LT(line.size(), 2048) << what;
+  (void)run.ExportImexport(true, ";");
   if (!run.IsLoaded()) {
     EXPECT_TRUE(run.GetAllPoints().empty()) << what;
     return;
@@ -103,6 +109,22 @@ void ExpectSoundRun(CMessFahrtDaten& run, const std::string& what) {
   run.ResetRangeAndRebuild();
   EXPECT_GE(run.GetCount(), 1) << what;
   EXPECT_FALSE(run.GetRawText().isEmpty()) << what;
+}
+
+void ExpectSound(const QByteArray& bytes, const std::string& what) {
+  CMessFahrtDaten run;
+  run.LoadFromBytes(bytes);
+  ExpectSoundRun(run, what);
+}
+
+// The head of every sample run, as a newcomer's first files.
+std::vector<Fixture> SampleHeads() {
+  std::vector<Fixture> heads;
+  for (const QFileInfo& info : QDir(QStringLiteral(RILVAN_SAMPLES)).entryInfoList(QDir::Files)) {
+    QFile file(info.filePath());
+    if (file.open(QIODevice::ReadOnly)) heads.push_back({"sample", file.read(16 * 1024)});
+  }
+  return heads;
 }
 
 }  // namespace
@@ -141,4 +163,45 @@ TEST(BadInput, DamagedFilesNeverBreakAReader) {
     // The damage leaves many copies readable, so the readers themselves meet it.
     EXPECT_GT(stillRead, kMutationsPerFile / 5) << fixture.name;
   }
+}
+
+TEST(BadInput, TruncatedAndDamagedSamples) {
+  Damage damage(20240312);
+  for (const Fixture& sample : SampleHeads()) {
+    // Every cut through the header and the first records, then cuts spread over the rest.
+    const int spread = qMax(1, static_cast<int>(sample.bytes.size() / 300));
+    for (int length = 0; length <= sample.bytes.size(); length += length < 600 ? 1 : spread) {
+      ExpectSound(sample.bytes.left(length), "sample cut at " + std::to_string(length));
+    }
+    for (int i = 0; i < kMutationsPerFile; ++i) ExpectSound(damage.Apply(sample.bytes), "sample damage");
+  }
+}
+
+TEST(BadInput, EmptyRandomAndHugeFiles) {
+  ExpectSound(QByteArray(), "empty");
+  ExpectSound("PM01BS02", "PM01BS02 alone");
+  ExpectSound("IMEXPORT001", "IMEXPORT001 alone");
+  std::mt19937 random(7);
+  QByteArray noise(4 * 1024 * 1024, Qt::Uninitialized);
+  for (char& byte : noise) byte = static_cast<char>(random());
+  ExpectSound(noise, "noise");
+  ExpectSound("PM01BS02\r\n***\r\n" + noise, "PM01BS02 noise");
+  ExpectSound("IMEXPORT001 FELDTRENNER=;\r\n***\r\n" + noise, "IMEXPORT001 noise");
+  // Lines and records longer than the line buffer end the reading.
+  ExpectSound("PM01BS02" + QByteArray(5000, 'h') + "\r\n***\r\n", "long header line");
+  ExpectSound(Pm01bs02Builder().Marker().Record(1, 0.1, 3, QByteArray(4000, 'c')).Marker().bytes, "long record");
+}
+
+TEST(BadInput, OverlongRecordStopsTheReading) {
+  CMessFahrtDaten run;
+  run.LoadFromBytes(Pm01bs02Builder()
+                        .Marker()
+                        .Record(1, 0.1, 3, "ok")
+                        .Record(2, 0.2, 3, QByteArray(3000, 'c'))
+                        .Record(3, 0.3, 3)
+                        .Marker()
+                        .bytes);
+  ASSERT_TRUE(run.IsLoaded());
+  EXPECT_EQ(run.GetAllPoints().size(), 1u);
+  EXPECT_TRUE(run.IsUnvollstaendig());
 }
