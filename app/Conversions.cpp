@@ -11,7 +11,9 @@
 
 namespace {
 
-bool IsDigit(QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; }
+bool IsDigit(QChar ch) {
+  return ch.unicode() >= u'0' && ch.unicode() <= u'9';
+}
 
 // Runs a replacement over the whole text until it finds nothing more.
 void ReplaceAllRepeatedly(QString& text, const QString& search, const QString& replacement) {
@@ -79,12 +81,17 @@ int TruncToInt(double value) {
 }
 
 int ClampToInt(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int RoundToInt(double value) { return value < 0 ? TruncToInt(value - 0.5) : TruncToInt(value + 0.5); }
+int RoundToInt(double value) {
+  return value < 0 ? TruncToInt(value - 0.5) : TruncToInt(value + 0.5);
+}
 
-int MmToZehntel(double mm) { return TruncToInt(mm * 10.0); }
+int MmToZehntel(double mm) {
+  return TruncToInt(mm * 10.0);
+}
 
 QString FormatFixed(double value, int decimals) {
   // to_chars with a precision writes exactly what printf("%.*f") writes in the C locale.
@@ -95,13 +102,21 @@ QString FormatFixed(double value, int decimals) {
   return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-QString FormatInt(int value) { return QString::number(value); }
+QString FormatInt(int value) {
+  return QString::number(value);
+}
 
-QString DmToMeterText(int dm) { return FormatFixed(dm / 10.0, 1); }
+QString DmToMeterText(int dm) {
+  return FormatFixed(dm / 10.0, 1);
+}
 
-QString DmTextToMeterText(const QString& dmText) { return FormatFixed(numval(dmText) / 10, 1); }
+QString DmTextToMeterText(const QString& dmText) {
+  return FormatFixed(numval(dmText) / 10, 1);
+}
 
-QString MeterTextToDmText(const QString& meterText) { return FormatFixed(numval(meterText) * 10, 0); }
+QString MeterTextToDmText(const QString& meterText) {
+  return FormatFixed(numval(meterText) * 10, 0);
+}
 
 QString CommaToPoint(const QString& text) {
   QString result = text;

@@ -11,9 +11,15 @@
 
 namespace {
 
-bool IsDigit(QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; }
-bool IsSign(QChar ch) { return ch == u'+' || ch == u'-'; }
-bool IsFormatWhite(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsDigit(QChar ch) {
+  return ch.unicode() >= u'0' && ch.unicode() <= u'9';
+}
+bool IsSign(QChar ch) {
+  return ch == u'+' || ch == u'-';
+}
+bool IsFormatWhite(char ch) {
+  return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
 // One pass over text and format; each conversion reads from pos up to limit.
 class Scanner {

@@ -26,7 +26,8 @@ QString FieldAt(const QString& text, const Sep& separator, qsizetype separatorLe
 template <typename Sep>
 int CountFields(const QString& text, const Sep& separator, qsizetype separatorLength) {
   int hits = 0;
-  for (qsizetype at = text.indexOf(separator, 0); at >= 0; at = text.indexOf(separator, at + separatorLength)) {
+  for (qsizetype at = text.indexOf(separator, 0); at >= 0;
+       at = text.indexOf(separator, at + separatorLength)) {
     ++hits;
   }
   return hits + 1;
@@ -38,13 +39,17 @@ QString GetFieldBySeparator(const QString& text, const QString& separator, int n
   return FieldAt(text, separator, separator.size(), n);
 }
 
-QString GetFieldByChar(const QString& text, QChar separator, int n) { return FieldAt(text, separator, 1, n); }
+QString GetFieldByChar(const QString& text, QChar separator, int n) {
+  return FieldAt(text, separator, 1, n);
+}
 
 int CountFieldsBySeparator(const QString& text, const QString& separator) {
   return CountFields(text, separator, separator.size());
 }
 
-int CountFieldsByChar(const QString& text, QChar separator) { return CountFields(text, separator, 1); }
+int CountFieldsByChar(const QString& text, QChar separator) {
+  return CountFields(text, separator, 1);
+}
 
 QString GetEnclosedText(const QString& text, const QString& open, const QString& close, int n) {
   if (n < 0) return QString();
@@ -90,7 +95,8 @@ int ReplaceOccurrences(QString& text, const QString& search, const QString& repl
 
 QString& RemoveRange(QString& text, int position, int count) {
   if (position < 0 || position >= text.size()) return text;
-  if (count < 0 || position + static_cast<qsizetype>(count) > text.size()) count = static_cast<int>(text.size() - position);
+  if (count < 0 || position + static_cast<qsizetype>(count) > text.size())
+    count = static_cast<int>(text.size() - position);
   text.remove(position, count);
   return text;
 }
@@ -124,7 +130,9 @@ QString TrimRightWhite(const QString& text) {
   return text.left(end);
 }
 
-QString TrimWhite(const QString& text) { return TrimLeftWhite(TrimRightWhite(text)); }
+QString TrimWhite(const QString& text) {
+  return TrimLeftWhite(TrimRightWhite(text));
+}
 
 double StrToDouble(const QString& text) {
   QString copy = text;

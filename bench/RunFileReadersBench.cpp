@@ -23,7 +23,9 @@ QByteArray Generate(const QByteArray& head, long long rows, const std::function<
   return file;
 }
 
-QByteArray Value(long long m) { return Decimal(1000 + (m * 37) % 3500); }
+QByteArray Value(long long m) {
+  return Decimal(1000 + (m * 37) % 3500);
+}
 
 QByteArray MakeFile(int format, long long rows) {
   switch (format) {

@@ -8,13 +8,27 @@
 #include "app/Conversions.h"
 
 namespace Auswertungsvariante {
-bool IsTpEben2007(int variant) { return variant == 0; }
-bool IsTpEben2017(int variant) { return variant != 0 && variant != 2; }
-bool IsMm4mMode(int variant) { return variant == 0 || variant == 2; }
-bool IsMerge1mMode(int variant) { return variant == 3; }
-bool IsMerge2mMode(int variant) { return variant == 4 || variant == 6; }
-bool IsMuldenMode(int variant) { return variant == 5 || variant == 6; }
-bool IsRvs(int variant) { return variant == 2; }
+bool IsTpEben2007(int variant) {
+  return variant == 0;
+}
+bool IsTpEben2017(int variant) {
+  return variant != 0 && variant != 2;
+}
+bool IsMm4mMode(int variant) {
+  return variant == 0 || variant == 2;
+}
+bool IsMerge1mMode(int variant) {
+  return variant == 3;
+}
+bool IsMerge2mMode(int variant) {
+  return variant == 4 || variant == 6;
+}
+bool IsMuldenMode(int variant) {
+  return variant == 5 || variant == 6;
+}
+bool IsRvs(int variant) {
+  return variant == 2;
+}
 }  // namespace Auswertungsvariante
 
 void PeakList::RemoveCleared() {
@@ -55,7 +69,6 @@ std::vector<int> SectionPointFinder::Find(int low, int high) const {
   for (auto it = first; it != last; ++it) found.push_back(static_cast<int>(it - m_points.begin()));
   return found;
 }
-
 
 namespace {
 
@@ -117,7 +130,9 @@ void OnePerTwoMetreCell(PeakList& peaks) {
 }
 
 void OneAmongNeighbourCells(PeakList& peaks, bool oneMetreCells) {
-  const auto cellOf = [oneMetreCells](const WERTEPAAR& peak) { return oneMetreCells ? peak.zelle1m : peak.zelle2m; };
+  const auto cellOf = [oneMetreCells](const WERTEPAAR& peak) {
+    return oneMetreCells ? peak.zelle1m : peak.zelle2m;
+  };
   for (int sweep = 0; sweep < 3; ++sweep) {
     bool joined = false;
     WERTEPAAR* best = nullptr;
@@ -189,7 +204,8 @@ void Proximity(PeakList& peaks) {
   if (any) peaks.RemoveCleared();
 }
 
-void NeighbourTwoMetreCells(PeakList& peaks, const std::vector<MESSUNG>& section, int sectionStart, int separation) {
+void NeighbourTwoMetreCells(PeakList& peaks, const std::vector<MESSUNG>& section, int sectionStart,
+                            int separation) {
   const auto cell = [sectionStart](const WERTEPAAR& peak) {
     return (static_cast<long long>(peak.messung.station) - sectionStart) / 20;
   };
@@ -218,8 +234,8 @@ void NeighbourTwoMetreCells(PeakList& peaks, const std::vector<MESSUNG>& section
 
 }  // namespace
 
-std::vector<ErkannteUeberschreitung> DetectPeaks(const SectionPointFinder& points, int start, int end, int limit,
-                                                 const ErkennungsParameter& parameter) {
+std::vector<ErkannteUeberschreitung> DetectPeaks(const SectionPointFinder& points, int start, int end,
+                                                 int limit, const ErkennungsParameter& parameter) {
   const std::vector<int> positions = points.Find(std::min(start, end), std::max(start, end));
   std::vector<MESSUNG> section;
   section.reserve(positions.size());

@@ -28,7 +28,8 @@ struct WERTEPAAR {
   int zelle2m = 0;
   bool verworfen = false;
 
-  // A flag rather than a zero value, so a peak of value 0 (limit below 0) is never mistaken for a discarded one.
+  // A flag rather than a zero value, so a peak of value 0 (limit below 0) is never mistaken for a discarded
+  // one.
   void Clear() { verworfen = true; }
   bool IsCleared() const { return verworfen; }
   bool IsNotLowerThan(const WERTEPAAR& other) const { return messung.wert >= other.messung.wert; }
@@ -58,10 +59,10 @@ class SectionPointFinder {
 
 struct ErkennungsParameter {
   int variante = 1;
-  double varianteMaxMm = 0.5;  // trough limit, mm
-  int trennwert = 0;           // separation value, 1/10 mm
-  StationRanges ausgeschlossen;                     // excluded ranges, ends included
-  std::function<int(int)> seiteVonStation;          // diagram page of a station
+  double varianteMaxMm = 0.5;               // trough limit, mm
+  int trennwert = 0;                        // separation value, 1/10 mm
+  StationRanges ausgeschlossen;             // excluded ranges, ends included
+  std::function<int(int)> seiteVonStation;  // diagram page of a station
 };
 
 struct ErkannteUeberschreitung {
@@ -73,5 +74,5 @@ struct ErkannteUeberschreitung {
 };
 
 // The exceedances of one evaluated section from start to end (dm, run direction) with its limit.
-std::vector<ErkannteUeberschreitung> DetectPeaks(const SectionPointFinder& points, int start, int end, int limit,
-                                                 const ErkennungsParameter& parameter);
+std::vector<ErkannteUeberschreitung> DetectPeaks(const SectionPointFinder& points, int start, int end,
+                                                 int limit, const ErkennungsParameter& parameter);

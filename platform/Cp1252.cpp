@@ -37,7 +37,9 @@ QString Decode(const char* data, qsizetype size) {
   return text;
 }
 
-QString Decode(const QByteArray& bytes) { return Decode(bytes.constData(), bytes.size()); }
+QString Decode(const QByteArray& bytes) {
+  return Decode(bytes.constData(), bytes.size());
+}
 
 QByteArray Encode(const QString& text) {
   QByteArray bytes(text.size(), Qt::Uninitialized);

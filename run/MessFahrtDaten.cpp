@@ -5,7 +5,9 @@
 #include "app/Conversions.h"
 #include "app/TextHelpers.h"
 
-void CMessFahrtDaten::SetGrenzwertMm(double mm) { m_grenzwert = MmToZehntel(mm); }
+void CMessFahrtDaten::SetGrenzwertMm(double mm) {
+  m_grenzwert = MmToZehntel(mm);
+}
 
 bool CMessFahrtDaten::IsKopfdatenFormat() const {
   return m_formatCode == kPm01bs01 || m_formatCode == kPm01bs02 || m_formatCode == kDatumSpalten;
@@ -15,9 +17,13 @@ QString CMessFahrtDaten::GetProtokollText(int i) const {
   return i >= 0 && i < kProtokollTexte ? m_protokollTexte[i] : QString();
 }
 
-int CMessFahrtDaten::GetFirstStation() const { return m_points.empty() ? 0 : m_points.front().station; }
+int CMessFahrtDaten::GetFirstStation() const {
+  return m_points.empty() ? 0 : m_points.front().station;
+}
 
-int CMessFahrtDaten::GetLastStation() const { return m_points.empty() ? 0 : m_points.back().station; }
+int CMessFahrtDaten::GetLastStation() const {
+  return m_points.empty() ? 0 : m_points.back().station;
+}
 
 void CMessFahrtDaten::GetFullRange(int& von, int& bis) const {
   von = GetFirstStation();
@@ -30,7 +36,9 @@ void CMessFahrtDaten::GetFullRange(int& von, int& bis) const {
   }
 }
 
-void CMessFahrtDaten::ResetRange() { GetFullRange(m_von, m_bis); }
+void CMessFahrtDaten::ResetRange() {
+  GetFullRange(m_von, m_bis);
+}
 
 void CMessFahrtDaten::ResetRangeAndRebuild() {
   ResetRange();
@@ -67,7 +75,8 @@ void CMessFahrtDaten::ApplyAnpassung() {
   if (!m_anpassung.isEmpty() && !m_points.empty()) {
     const int newStart = intval(GetFieldBySeparator(m_anpassung, QStringLiteral(";"), 0));
     m_stationShift = ClampToInt(static_cast<long long>(m_points.front().station) - newStart);
-    for (MESSUNG& point : m_points) point.station = ClampToInt(static_cast<long long>(point.station) - m_stationShift);
+    for (MESSUNG& point : m_points)
+      point.station = ClampToInt(static_cast<long long>(point.station) - m_stationShift);
     const bool rising = m_points.front().station < m_points.back().station;
     const bool wantRising = GetFieldBySeparator(m_anpassung, QStringLiteral(";"), 1) == QLatin1String("1");
     if (rising != wantRising) {
@@ -99,7 +108,9 @@ MESSUNG CMessFahrtDaten::GetMessung(int i) const {
   return i >= 0 && i < GetCount() ? m_displayed[i] : MESSUNG();
 }
 
-int CMessFahrtDaten::GetStation(int i) const { return i >= 0 && i < GetCount() ? m_displayed[i].station : 0; }
+int CMessFahrtDaten::GetStation(int i) const {
+  return i >= 0 && i < GetCount() ? m_displayed[i].station : 0;
+}
 
 bool CMessFahrtDaten::HasBemerkung(int i) const {
   return i >= 0 && i < GetCount() ? m_displayed[i].bemerkung : false;

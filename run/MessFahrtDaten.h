@@ -131,7 +131,8 @@ class CMessFahrtDaten {
   static std::map<int, QString> LoadPgcKommentare(const QString& runFilePath);
   // Protocol lines: the run limit in 1/10 mm, and one data row.
   static bool ParseProtokollGrenzwert(const QString& line, int& limit);
-  static bool ParseProtokollZeile(const QString& line, int& value, int& station, bool& remark, QString& comment);
+  static bool ParseProtokollZeile(const QString& line, int& value, int& station, bool& remark,
+                                  QString& comment);
 
  private:
   // Everything a file leaves behind; reading a file starts from here.

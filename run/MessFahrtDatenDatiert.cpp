@@ -23,9 +23,13 @@ QString JoinHeaderLines(const QStringList& lines) {
 
 }  // namespace
 
-bool CMessFahrtDaten::ReadPositionAbweichungBreite() { return ReadDatiert(5); }
+bool CMessFahrtDaten::ReadPositionAbweichungBreite() {
+  return ReadDatiert(5);
+}
 
-bool CMessFahrtDaten::ReadDatiertVierspaltig() { return ReadDatiert(4); }
+bool CMessFahrtDaten::ReadDatiertVierspaltig() {
+  return ReadDatiert(4);
+}
 
 bool CMessFahrtDaten::ReadDatiert(int fieldCount) {
   const bool withWidth = fieldCount == 5;

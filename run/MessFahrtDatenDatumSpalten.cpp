@@ -16,7 +16,9 @@ constexpr qsizetype kDateLines = 3;
 constexpr int kLastNamedColumn = 7;
 constexpr double kNoStationYet = -9999999.0;
 
-QString Bytes(const char* bytes) { return Cp1252::Decode(QByteArray(bytes)); }
+QString Bytes(const char* bytes) {
+  return Cp1252::Decode(QByteArray(bytes));
+}
 
 // Any of these anywhere in a header line makes it a header field.
 const QStringList& KopfKeys() {
@@ -42,7 +44,9 @@ bool HasKopfKey(const QString& line) {
   return false;
 }
 
-bool IsDigit(QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; }
+bool IsDigit(QChar ch) {
+  return ch.unicode() >= u'0' && ch.unicode() <= u'9';
+}
 
 bool StartsDataRow(const QString& line) {
   return !line.isEmpty() && (IsDigit(line[0]) || (line[0] == u'-' && line.size() > 1 && IsDigit(line[1])));

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <cstring>
 
-#include "run/MessFahrtDaten.h"
 #include "platform/Cp1252.h"
+#include "run/MessFahrtDaten.h"
 
 namespace {
 
@@ -14,7 +14,9 @@ constexpr int kMaxLine = kLineBuffer - 1;
 // A binary record after the first marker is at least this long, CR LF included.
 constexpr int kMinRecord = 42;
 
-bool StartsWith(const QByteArray& bytes, const char* prefix) { return bytes.startsWith(prefix); }
+bool StartsWith(const QByteArray& bytes, const char* prefix) {
+  return bytes.startsWith(prefix);
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ void CMessFahrtDaten::Serialize(QFile& file) {
   LoadFromFile(file);
 }
 
-void CMessFahrtDaten::LoadFromFile(QIODevice& file) { LoadFromBytes(file.readAll()); }
+void CMessFahrtDaten::LoadFromFile(QIODevice& file) {
+  LoadFromBytes(file.readAll());
+}
 
 void CMessFahrtDaten::LoadFromBytes(const QByteArray& bytes) {
   // A run object may be read again: nothing of an earlier file survives.

@@ -17,7 +17,8 @@ const QString kMarkerLine = QStringLiteral("***\r\n");
 const QChar kFieldEnd(0xBF);  // '¿'
 
 constexpr int kKeyCount = 6;
-const char* const kKopfKeys[kKeyCount] = {"Zeitstempel", "Dienststelle", "Abteilung", "Pruefer", "Str.-Typ", "Str.-Nr."};
+const char* const kKopfKeys[kKeyCount] = {"Zeitstempel", "Dienststelle", "Abteilung",
+                                          "Pruefer",     "Str.-Typ",     "Str.-Nr."};
 
 struct Kopf {
   QString values[kKeyCount];
@@ -54,8 +55,8 @@ bool UsableNumbers(double mm, double km, double m) {
 
 // The three numbers of an export row, with placeholders for separator and decimal sign.
 QString ExportNumbers(double mm, double km, double m) {
-  QString row = FormatFixed(mm, 6) + kSeparatorToken + FormatFixed(km, 6) + kSeparatorToken + FormatFixed(m, 6) +
-                kSeparatorToken;
+  QString row = FormatFixed(mm, 6) + kSeparatorToken + FormatFixed(km, 6) + kSeparatorToken +
+                FormatFixed(m, 6) + kSeparatorToken;
   row.replace(QLatin1Char('.'), kDecimalToken);
   return row;
 }
@@ -90,18 +91,25 @@ void SplitDataLine(const QString& line, const QString& separator, QString fields
   fields[3] = line.mid(begin);
 }
 
-double ExportNumber(const QString& field) { return numval(CommaToPoint(field)); }
+double ExportNumber(const QString& field) {
+  return numval(CommaToPoint(field));
+}
 
 }  // namespace
 
-bool CMessFahrtDaten::ReadPm01bs02() { return ReadMarkerFormat(true); }
+bool CMessFahrtDaten::ReadPm01bs02() {
+  return ReadMarkerFormat(true);
+}
 
-bool CMessFahrtDaten::ReadImexport001() { return ReadMarkerFormat(false); }
+bool CMessFahrtDaten::ReadImexport001() {
+  return ReadMarkerFormat(false);
+}
 
 bool CMessFahrtDaten::ReadMarkerFormat(bool binaryRecords) {
   QString separator;
   if (!binaryRecords) {
-    separator = GetEnclosedText(m_rawLines.value(0), QStringLiteral("FELDTRENNER="), QStringLiteral("\r\n"), 0);
+    separator =
+        GetEnclosedText(m_rawLines.value(0), QStringLiteral("FELDTRENNER="), QStringLiteral("\r\n"), 0);
     if (separator.isEmpty()) return false;
     if (separator == QLatin1String("TABULATOR")) separator = QStringLiteral("\t");
   }

@@ -3,7 +3,9 @@
 #include "app/Conversions.h"
 #include "app/TextHelpers.h"
 
-void MESSUNG::SetWertMm(double mm) { wert = RoundToInt(mm * 10.0); }
+void MESSUNG::SetWertMm(double mm) {
+  wert = RoundToInt(mm * 10.0);
+}
 
 void MESSUNG::SetKommentar(const QString& text) {
   kommentar = TrimWhite(text);

@@ -4,13 +4,13 @@
 
 // One measuring point in the units used inside the program.
 struct MESSUNG {
-  int wert = 0;              // measured value, 1/10 mm
-  int station = 0;           // dm
-  bool bemerkung = false;    // the point carries a measurement comment
+  int wert = 0;            // measured value, 1/10 mm
+  int station = 0;         // dm
+  bool bemerkung = false;  // the point carries a measurement comment
   QString kommentar;
-  int breite = 0;            // lane width, cm; 0 where the file gives none
+  int breite = 0;                 // lane width, cm; 0 where the file gives none
   double geschwindigkeit = -1.0;  // km/h; negative: no speed
-  int grenzwert = -1;        // point limit, 1/10 mm; -1: the run's limit
+  int grenzwert = -1;             // point limit, 1/10 mm; -1: the run's limit
 
   void SetDefaults() { *this = MESSUNG(); }
   void SetWertMm(double mm);

@@ -106,7 +106,8 @@ void CUeberschreitungsListe::Sort() {
 
 void CUeberschreitungsListe::RemoveOutsideRanges(const BereichOhneErkennungListe& ranges) {
   const StationRanges inside(ranges);
-  std::erase_if(m_records, [&inside](const UEBERSCHREITUNG& record) { return !inside.Contains(record.station); });
+  std::erase_if(m_records,
+                [&inside](const UEBERSCHREITUNG& record) { return !inside.Contains(record.station); });
   for (UEBERSCHREITUNG& record : m_records) record.beruecksichtigt = false;
   m_stationIndexValid = false;
 }

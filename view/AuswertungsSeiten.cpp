@@ -281,8 +281,7 @@ class PageData {
   }
 
   QString Deduction(const ABSCHNITT& section) const {
-    double value = static_cast<double>(m_sectionSum) * (section.breite / 100.0) * section.k *
-                   section.preis;
+    double value = static_cast<double>(m_sectionSum) * (section.breite / 100.0) * section.k * section.preis;
     if (value == 0.0) value = 0.0;  // no "-0.00"
     return FormatFixed(value, 2);
   }

@@ -6,9 +6,14 @@
 #include "run/Bearbeitungsstand.h"
 #include "run/MessFahrtDaten.h"
 
-int DiagramPages::StripLengthFor(int scale) { return (CBearbeitungsstand::IsKnownMassstab(scale) ? scale : CBearbeitungsstand::kDefaultMassstab) * 250 / 100; }
+int DiagramPages::StripLengthFor(int scale) {
+  return (CBearbeitungsstand::IsKnownMassstab(scale) ? scale : CBearbeitungsstand::kDefaultMassstab) * 250 /
+         100;
+}
 
-void DiagramPages::SetStripsPerPage(int strips) { m_stripsPerPage = strips == 2 || strips == 3 ? strips : 3; }
+void DiagramPages::SetStripsPerPage(int strips) {
+  m_stripsPerPage = strips == 2 || strips == 3 ? strips : 3;
+}
 
 void DiagramPages::CalcPages(const CMessFahrtDaten& run) {
   m_pageCount = 0;
@@ -37,7 +42,9 @@ int DiagramPages::StripStart(int k) const {
   return ClampToInt(m_firstStation + static_cast<long long>(k) * m_stripLength * m_direction);
 }
 
-int DiagramPages::PageStartStation(int page) const { return StripStart((page - 1) * m_stripsPerPage); }
+int DiagramPages::PageStartStation(int page) const {
+  return StripStart((page - 1) * m_stripsPerPage);
+}
 
 int DiagramPages::StripsOnPage(int page) const {
   const int rest = m_stripCount % m_stripsPerPage;

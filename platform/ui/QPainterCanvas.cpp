@@ -1,13 +1,13 @@
 #include "platform/ui/QPainterCanvas.h"
 
-#include "platform/ui/QtColor.h"
-
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/ui/QtColor.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "app/Conversions.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,20 +5,27 @@
 #include <limits>
 
 #include "TestSupport.h"
+#include "app/Conversions.h"
 
 namespace {
 
 void ExpectNumberHelpers() {
   const std::pair<const char*, double> numvals[] = {
-      {"  12.5abc", 12.5}, {"-3", -3.0},  {"+.5", 0.5},     {"1,5", 1.0},     {"x1", 0.0},  {"", 0.0},
-      {"1e", 1.0},         {"2E-1", 0.2}, {".", 0.0},       {"inf", 0.0},     {"nan", 0.0}, {"0x10", 0.0},
+      {"  12.5abc", 12.5}, {"-3", -3.0},  {"+.5", 0.5},        {"1,5", 1.0},    {"x1", 0.0},  {"", 0.0},
+      {"1e", 1.0},         {"2E-1", 0.2}, {".", 0.0},          {"inf", 0.0},    {"nan", 0.0}, {"0x10", 0.0},
       {"1.2.3", 1.2},      {"- 1", 0.0},  {"1e999", HUGE_VAL}, {"1e-999", 0.0},
   };
   for (const auto& [text, value] : numvals) EXPECT_DOUBLE_EQ(numval(text), value) << text;
 
   const std::pair<const char*, int> intvals[] = {
-      {" 42x", 42},  {"-17", -17}, {"+8", 8}, {"x", 0}, {"", 0}, {"3.9", 3},
-      {"99999999999", std::numeric_limits<int>::max()}, {"-99999999999", std::numeric_limits<int>::min()},
+      {" 42x", 42},
+      {"-17", -17},
+      {"+8", 8},
+      {"x", 0},
+      {"", 0},
+      {"3.9", 3},
+      {"99999999999", std::numeric_limits<int>::max()},
+      {"-99999999999", std::numeric_limits<int>::min()},
       {"-2147483648", std::numeric_limits<int>::min()},
   };
   for (const auto& [text, value] : intvals) EXPECT_EQ(intval(text), value) << text;
@@ -43,7 +48,9 @@ void ExpectNumberHelpers() {
 
 }  // namespace
 
-TEST(Conversions, NumbersInTheCLocale) { ExpectNumberHelpers(); }
+TEST(Conversions, NumbersInTheCLocale) {
+  ExpectNumberHelpers();
+}
 
 TEST(Conversions, NumbersDoNotFollowAGermanLocale) {
   ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the German locale is not installed";
@@ -56,9 +63,8 @@ TEST(Conversions, DoubleToIntIsDefinedEverywhere) {
   const int min = std::numeric_limits<int>::min();
   const std::tuple<double, int, int> cases[] = {
       // value, RoundToInt, TruncToInt
-      {1234.5, 1235, 1234},     {-1234.5, -1235, -1234}, {0.49, 0, 0},      {-0.5, -1, 0},
-      {NAN, 0, 0},              {INFINITY, max, max},    {-INFINITY, min, min}, {1e12, max, max},
-      {-1e12, min, min},
+      {1234.5, 1235, 1234}, {-1234.5, -1235, -1234}, {0.49, 0, 0},     {-0.5, -1, 0},     {NAN, 0, 0},
+      {INFINITY, max, max}, {-INFINITY, min, min},   {1e12, max, max}, {-1e12, min, min},
   };
   for (const auto& [value, rounded, truncated] : cases) {
     EXPECT_EQ(RoundToInt(value), rounded) << value;

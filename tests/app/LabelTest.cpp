@@ -6,8 +6,8 @@
 
 #include "TestSupport.h"
 #include "app/GradientBand.h"
-#include "platform/ColorRef.h"
 #include "app/ui/Label.h"
+#include "platform/ColorRef.h"
 #include "platform/ui/QtColor.h"
 
 namespace {

@@ -49,7 +49,9 @@ TEST(RunWindowEndToEnd, OpeningASampleShowsItsFirstPage) {
     ui = scripted.get();
     return scripted;
   };
-  factories.makeView = [&services](CRilvanDoc& doc, QWidget* parent) { return new CRilvanView(doc, services, parent); };
+  factories.makeView = [&services](CRilvanDoc& doc, QWidget* parent) {
+    return new CRilvanView(doc, services, parent);
+  };
   {
     DocumentManager manager(area, services, std::move(factories));
     ASSERT_NE(manager.OpenDocumentFile(path), nullptr);

@@ -67,7 +67,9 @@ void ExpectDecimalCases() {
 
 }  // namespace
 
-TEST(Scan, DecimalNumbers) { ExpectDecimalCases(); }
+TEST(Scan, DecimalNumbers) {
+  ExpectDecimalCases();
+}
 
 TEST(Scan, DecimalNumbersDoNotFollowAGermanLocale) {
   ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the German locale is not installed";

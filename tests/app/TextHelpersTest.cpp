@@ -1,8 +1,7 @@
-#include "app/TextHelpers.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/TextHelpers.h"
 
 TEST(TextHelpers, FieldsBySeparator) {
   struct Case {
@@ -11,7 +10,7 @@ TEST(TextHelpers, FieldsBySeparator) {
     const char* field;
   };
   const Case cases[] = {
-      {"a;b", 2, ""},  {"a;b", 1, "b"},  {"", 0, ""},    {"a;b;", 2, ""}, {"a;;c", 1, ""},
+      {"a;b", 2, ""},   {"a;b", 1, "b"}, {"", 0, ""},       {"a;b;", 2, ""}, {"a;;c", 1, ""},
       {"a;;c", 2, "c"}, {"a;b", -1, ""}, {"abc", 0, "abc"}, {"a;b", 5, ""},
   };
   for (const Case& c : cases) {
@@ -38,10 +37,11 @@ TEST(TextHelpers, EnclosedGroups) {
     const char* group;
   };
   const Case cases[] = {
-      {"[a][b]", 1, "b"},     {"[a][b]", 2, ""},      {"x[a", 0, ""},         {"[a[b]c][d]", 0, "a[b"},
-      {"[a[b]c][d]", 1, "b"}, {"[a[b]c][d]", 2, "d"}, {"[a][b]", -1, ""},     {"x[a]y", 0, "a"},
+      {"[a][b]", 1, "b"},     {"[a][b]", 2, ""},      {"x[a", 0, ""},     {"[a[b]c][d]", 0, "a[b"},
+      {"[a[b]c][d]", 1, "b"}, {"[a[b]c][d]", 2, "d"}, {"[a][b]", -1, ""}, {"x[a]y", 0, "a"},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetEnclosedText(c.text, "[", "]", c.n), c.group) << c.text << " #" << c.n;
+  for (const Case& c : cases)
+    EXPECT_EQ(GetEnclosedText(c.text, "[", "]", c.n), c.group) << c.text << " #" << c.n;
   EXPECT_EQ(GetEnclosedText("<<<one>>> <<<two>>>", "<<<", ">>>", 1), "two");
 }
 
@@ -86,8 +86,17 @@ TEST(TextHelpers, RangeEdits) {
 
 TEST(TextHelpers, StrToDouble) {
   const std::pair<const char*, double> cases[] = {
-      {"1,5", 1.5},  {"12.345,6", 12.345}, {"  -0,25 mm", -0.25}, {"1,5\t2,5", 1.5}, {"A1,5", 0.0},
-      {"1e3", 1000.0}, {"", 0.0},          {"\xE4" "1", 0.0},      {"3.5m", 3.5},
+      {"1,5", 1.5},
+      {"12.345,6", 12.345},
+      {"  -0,25 mm", -0.25},
+      {"1,5\t2,5", 1.5},
+      {"A1,5", 0.0},
+      {"1e3", 1000.0},
+      {"", 0.0},
+      {"\xE4"
+       "1",
+       0.0},
+      {"3.5m", 3.5},
   };
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(StrToDouble(W(text)), value) << text;
 }

@@ -88,7 +88,9 @@ class Damage {
   std::mt19937 m_random;
 };
 
-bool Finite(const MESSUNG& point) { return std::isfinite(point.geschwindigkeit); }
+bool Finite(const MESSUNG& point) {
+  return std::isfinite(point.geschwindigkeit);
+}
 
 // What holds for every run after any read.
 void ExpectSoundRun(CMessFahrtDaten& run, const std::string& what) {
@@ -189,7 +191,8 @@ TEST(BadInput, EmptyRandomAndHugeFiles) {
   ExpectSound("IMEXPORT001 FELDTRENNER=;\r\n***\r\n" + noise, "IMEXPORT001 noise");
   // Lines and records longer than the line buffer end the reading.
   ExpectSound("PM01BS02" + QByteArray(5000, 'h') + "\r\n***\r\n", "long header line");
-  ExpectSound(Pm01bs02Builder().Marker().Record(1, 0.1, 3, QByteArray(4000, 'c')).Marker().bytes, "long record");
+  ExpectSound(Pm01bs02Builder().Marker().Record(1, 0.1, 3, QByteArray(4000, 'c')).Marker().bytes,
+              "long record");
 }
 
 TEST(BadInput, OverlongRecordStopsTheReading) {

@@ -38,10 +38,14 @@ inline QByteArray SmallPm01bs02() {
       .Header("Str.-Nr.|B 17")
       .Header("Pruefer|Team 3")
       .Header("Unbekannt|x")
-      .Header("|kein Schl\xFC" "ssel")
+      .Header(
+          "|kein Schl\xFC"
+          "ssel")
       .Marker()
       .Record(1.5, 0.1234, 3.5, "Riss")
-      .Record(-0.25, 0.12345, 3.251, "  R\xC3\xBC" "ckbau ")
+      .Record(-0.25, 0.12345, 3.251,
+              "  R\xC3\xBC"
+              "ckbau ")
       .Record(4.6, 0.1236, 3.75)
       .Marker()
       .bytes;
@@ -53,9 +57,9 @@ inline const char* const kSmallImexport =
     "Pruefer|Team 2\r\n"
     "***\r\n"
     "1,5;0,1234;3,5;Riss\r\n"
-    "-0.25;0.12345;3.251;R\xC3\xBC" "ckbau;mit;Trennern\r\n"
+    "-0.25;0.12345;3.251;R\xC3\xBC"
+    "ckbau;mit;Trennern\r\n"
     "\r\n"
     "4.6;0.1236\r\n"
     "***\r\n"
     "danach;ignoriert\r\n";
-

@@ -35,9 +35,13 @@ TEST(Pm01bs02, ReadsPointsHeaderAndRawLines) {
   EXPECT_FALSE(run.IsUnvollstaendig());
   EXPECT_EQ(run.GetGrenzwert(), 0);
   ExpectPoints(run, {{15, 1234, 350, true, "Riss"},
-                     {-3, 1235, 325, true, W("R\xFC" "ckbau")},
+                     {-3, 1235, 325, true,
+                      W("R\xFC"
+                        "ckbau")},
                      {46, 1236, 375, false, ""}});
-  EXPECT_EQ(run.GetKopfdaten(), W("12.03.2024 08:15\xBF" "Bauamt Nord\xBF\xBFTeam 3\xBF\xBF" "B 17\xBF"));
+  EXPECT_EQ(run.GetKopfdaten(), W("12.03.2024 08:15\xBF"
+                                  "Bauamt Nord\xBF\xBFTeam 3\xBF\xBF"
+                                  "B 17\xBF"));
   EXPECT_EQ(run.GetVon(), 1234);
   EXPECT_EQ(run.GetBis(), 1237);
   const QStringList raw = run.GetRawLines();
@@ -45,7 +49,8 @@ TEST(Pm01bs02, ReadsPointsHeaderAndRawLines) {
   EXPECT_EQ(raw[2], "Dienststelle|Bauamt Nord");
   EXPECT_EQ(raw[8], "***");
   EXPECT_EQ(raw[9], "1.50 0.1234 3.50 Riss");
-  EXPECT_EQ(raw[10], W("-0.30 0.1235 3.25 R\xFC" "ckbau"));
+  EXPECT_EQ(raw[10], W("-0.30 0.1235 3.25 R\xFC"
+                       "ckbau"));
   EXPECT_EQ(raw[11], "4.60 0.1236 3.75 ");
 }
 
@@ -53,34 +58,34 @@ TEST(Pm01bs02, ExportTextByteForByte) {
   CMessFahrtDaten run;
   run.LoadFromBytes(SmallPm01bs02());
   ASSERT_TRUE(run.IsLoaded());
-  EXPECT_EQ(run.ExportImexport(true, ";"),
-            W("IMEXPORT001 FELDTRENNER=;\r\n"
-              "Zeitstempel;12.03.2024 08:15\r\n"
-              "Dienststelle;Bauamt Nord\r\n"
-              "Pruefer;Team 2\r\n"
-              "Str.-Nr.;B 17\r\n"
-              "Pruefer;Team 3\r\n"
-              "Unbekannt;x\r\n"
-              ";kein Schl\xFCssel\r\n"
-              "***\r\n"
-              "1,500000;0,123400;3,500000;Riss\r\n"
-              "-0,250000;0,123450;3,251000;R\xFC" "ckbau\r\n"
-              "4,600000;0,123600;3,750000;\r\n"
-              "***\r\n"));
-  EXPECT_EQ(run.ExportImexport(false, "\t"),
-            W("IMEXPORT001 FELDTRENNER=TABULATOR\r\n"
-              "Zeitstempel\t12.03.2024 08:15\r\n"
-              "Dienststelle\tBauamt Nord\r\n"
-              "Pruefer\tTeam 2\r\n"
-              "Str.-Nr.\tB 17\r\n"
-              "Pruefer\tTeam 3\r\n"
-              "Unbekannt\tx\r\n"
-              "\tkein Schl\xFCssel\r\n"
-              "***\r\n"
-              "1.500000\t0.123400\t3.500000\tRiss\r\n"
-              "-0.250000\t0.123450\t3.251000\tR\xFC" "ckbau\r\n"
-              "4.600000\t0.123600\t3.750000\t\r\n"
-              "***\r\n"));
+  EXPECT_EQ(run.ExportImexport(true, ";"), W("IMEXPORT001 FELDTRENNER=;\r\n"
+                                             "Zeitstempel;12.03.2024 08:15\r\n"
+                                             "Dienststelle;Bauamt Nord\r\n"
+                                             "Pruefer;Team 2\r\n"
+                                             "Str.-Nr.;B 17\r\n"
+                                             "Pruefer;Team 3\r\n"
+                                             "Unbekannt;x\r\n"
+                                             ";kein Schl\xFCssel\r\n"
+                                             "***\r\n"
+                                             "1,500000;0,123400;3,500000;Riss\r\n"
+                                             "-0,250000;0,123450;3,251000;R\xFC"
+                                             "ckbau\r\n"
+                                             "4,600000;0,123600;3,750000;\r\n"
+                                             "***\r\n"));
+  EXPECT_EQ(run.ExportImexport(false, "\t"), W("IMEXPORT001 FELDTRENNER=TABULATOR\r\n"
+                                               "Zeitstempel\t12.03.2024 08:15\r\n"
+                                               "Dienststelle\tBauamt Nord\r\n"
+                                               "Pruefer\tTeam 2\r\n"
+                                               "Str.-Nr.\tB 17\r\n"
+                                               "Pruefer\tTeam 3\r\n"
+                                               "Unbekannt\tx\r\n"
+                                               "\tkein Schl\xFCssel\r\n"
+                                               "***\r\n"
+                                               "1.500000\t0.123400\t3.500000\tRiss\r\n"
+                                               "-0.250000\t0.123450\t3.251000\tR\xFC"
+                                               "ckbau\r\n"
+                                               "4.600000\t0.123600\t3.750000\t\r\n"
+                                               "***\r\n"));
 }
 
 TEST(Pm01bs02, ExportReadsBackToTheSamePoints) {
@@ -108,7 +113,8 @@ TEST(Pm01bs02, ExportReadsBackToTheSamePoints) {
 }
 
 TEST(Pm01bs02, MissingClosingMarkerIsPossiblyIncomplete) {
-  QByteArray bytes = Pm01bs02Builder().Header("Pruefer|A").Marker().Record(1, 0.001, 3).Record(2, 0.0011, 3).bytes;
+  QByteArray bytes =
+      Pm01bs02Builder().Header("Pruefer|A").Marker().Record(1, 0.001, 3).Record(2, 0.0011, 3).bytes;
   CMessFahrtDaten run;
   run.LoadFromBytes(bytes);
   ASSERT_TRUE(run.IsLoaded());
@@ -180,7 +186,9 @@ TEST(Imexport001, ReadsPointsAndKeepsCommentsAsTheyAre) {
   EXPECT_EQ(run.GetFormatCode(), 1002);
   EXPECT_FALSE(run.IsUnvollstaendig());
   ExpectPoints(run, {{15, 1234, 350, true, "Riss"},
-                     {-3, 1235, 325, true, W("R\xC3\xBC" "ckbau;mit;Trennern")},
+                     {-3, 1235, 325, true,
+                      W("R\xC3\xBC"
+                        "ckbau;mit;Trennern")},
                      {46, 1236, 0, false, ""}});
   EXPECT_EQ(run.GetKopfdaten(), W("12.03.2024 08:15\xBF\xBF\xBFTeam 2\xBF\xBF\xBF"));
   const QStringList raw = run.GetRawLines();
@@ -194,15 +202,15 @@ TEST(Imexport001, ReadsPointsAndKeepsCommentsAsTheyAre) {
 TEST(Imexport001, ExportKeepsHeaderBarsWhateverTheSeparator) {
   CMessFahrtDaten run;
   run.LoadFromBytes(kSmallImexport);
-  EXPECT_EQ(run.ExportImexport(true, "\t"),
-            W("IMEXPORT001 FELDTRENNER=TABULATOR\r\n"
-              "Zeitstempel|12.03.2024 08:15\r\n"
-              "Pruefer|Team 2\r\n"
-              "***\r\n"
-              "1,500000\t0,123400\t3,500000\tRiss\r\n"
-              "-0,250000\t0,123450\t3,251000\tR\xC3\xBC" "ckbau;mit;Trennern\r\n"
-              "4,600000\t0,123600\t0,000000\t\r\n"
-              "***\r\n"));
+  EXPECT_EQ(run.ExportImexport(true, "\t"), W("IMEXPORT001 FELDTRENNER=TABULATOR\r\n"
+                                              "Zeitstempel|12.03.2024 08:15\r\n"
+                                              "Pruefer|Team 2\r\n"
+                                              "***\r\n"
+                                              "1,500000\t0,123400\t3,500000\tRiss\r\n"
+                                              "-0,250000\t0,123450\t3,251000\tR\xC3\xBC"
+                                              "ckbau;mit;Trennern\r\n"
+                                              "4,600000\t0,123600\t0,000000\t\r\n"
+                                              "***\r\n"));
 }
 
 TEST(Imexport001, TabSeparatorReadsBack) {
@@ -215,11 +223,11 @@ TEST(Imexport001, TabSeparatorReadsBack) {
 TEST(Imexport001, Declined) {
   const char* const cases[] = {
       "IMEXPORT001 FELDTRENNER=\r\n***\r\n1;0;0;\r\n***\r\n",   // no separator
-      "IMEXPORT001 FELDTRENNER=;",                                // no line end after it
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n***\r\n",              // no data
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0;0;\r\n",           // no closing marker
-      "IMEXPORT001 FELDTRENNER=;\r\n1;0;0;\r\n",                  // no marker at all
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n\r\n  \r\n***\r\n",    // only blank lines
+      "IMEXPORT001 FELDTRENNER=;",                              // no line end after it
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n***\r\n",            // no data
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0;0;\r\n",         // no closing marker
+      "IMEXPORT001 FELDTRENNER=;\r\n1;0;0;\r\n",                // no marker at all
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n\r\n  \r\n***\r\n",  // only blank lines
   };
   for (const char* text : cases) {
     CMessFahrtDaten run;
@@ -248,7 +256,8 @@ TEST(RunFile, ReadingAgainKeepsNothingOfTheOldRun) {
   EXPECT_EQ(run.GetMesswertkorrektur(), 0);
   EXPECT_EQ(run.GetKopfdaten(), W("\xBF\xBF\xBF\xBF\xBF\xBF"));
   ASSERT_EQ(run.GetAllPoints().size(), 1u);
-  EXPECT_EQ(run.GetExportRows(), QStringList({"IMEXPORT001 FELDTRENNER=;", "***", "2_D_000000_S_0_D_500000_S_3_D_000000_S_", "***"}));
+  EXPECT_EQ(run.GetExportRows(), QStringList({"IMEXPORT001 FELDTRENNER=;", "***",
+                                              "2_D_000000_S_0_D_500000_S_3_D_000000_S_", "***"}));
 
   run.LoadFromBytes("nothing we know");
   EXPECT_FALSE(run.IsLoaded());
@@ -259,8 +268,8 @@ TEST(RunFile, ReadingAgainKeepsNothingOfTheOldRun) {
 
 TEST(RunFile, TextLinesEndAtAnyLineEndAndDropControlBytes) {
   const QStringList expected{"eins", "zwei", "drei", "vier"};
-  for (const char* text : {"eins\r\nzwei\r\ndrei\r\nvier", "eins\nzwei\ndrei\nvier\n", "eins\rzwei\rdrei\rvier\r",
-                           "eins\r\n\r\n\nzwei\n\f\ndr\fei\r\nvier"}) {
+  for (const char* text : {"eins\r\nzwei\r\ndrei\r\nvier", "eins\nzwei\ndrei\nvier\n",
+                           "eins\rzwei\rdrei\rvier\r", "eins\r\n\r\n\nzwei\n\f\ndr\fei\r\nvier"}) {
     CMessFahrtDaten run;
     run.LoadFromBytes(text);
     EXPECT_EQ(run.GetRawLines(), expected) << text;

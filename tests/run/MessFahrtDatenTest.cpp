@@ -1,10 +1,9 @@
-#include "run/MessFahrtDaten.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "TestSupport.h"
+#include "run/MessFahrtDaten.h"
 
 namespace {
 
@@ -12,7 +11,8 @@ namespace {
 void LoadStations(CMessFahrtDaten& run, const std::vector<int>& stations, bool withSpeed = false) {
   QByteArray text = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
   int mm = 1;
-  for (int dm : stations) text += QByteArray::number(mm++) + ";" + QByteArray::number(dm / 10000.0, 'f', 4) + ";3.5;\r\n";
+  for (int dm : stations)
+    text += QByteArray::number(mm++) + ";" + QByteArray::number(dm / 10000.0, 'f', 4) + ";3.5;\r\n";
   text += "***\r\n";
   run.LoadFromBytes(text);
   ASSERT_TRUE(run.IsLoaded());
@@ -56,8 +56,11 @@ TEST(Messung, ValueConversions) {
 
 TEST(Messung, CommentSetsTheRemarkOnlyWhenNotEmpty) {
   MESSUNG p;
-  p.SetKommentar(W("  R\xC3\xBC" "ckbau \t"));
-  EXPECT_EQ(p.kommentar, W("R\xFC" "ckbau"));
+  p.SetKommentar(
+      W("  R\xC3\xBC"
+        "ckbau \t"));
+  EXPECT_EQ(p.kommentar, W("R\xFC"
+                           "ckbau"));
   EXPECT_TRUE(p.bemerkung);
   MESSUNG q;
   q.SetKommentar("   ");

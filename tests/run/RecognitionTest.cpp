@@ -12,7 +12,9 @@ QByteArray ImexportText() {
   return CrLf({"IMEXPORT001 FELDTRENNER=;", "Pruefer|Team 2", "***", "1,5;0,1234;3,5;Riss", "***"});
 }
 
-QByteArray Pm01bs02Binary() { return Pm01bs02File({"Pruefer|Team 2"}, {{1.5, 0.1234, 3.5, "Riss"}}); }
+QByteArray Pm01bs02Binary() {
+  return Pm01bs02File({"Pruefer|Team 2"}, {{1.5, 0.1234, 3.5, "Riss"}});
+}
 
 void LoadThroughDevice(CMessFahrtDaten& run, QByteArray bytes) {
   QBuffer device(&bytes);

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <set>
 
 #include "RunFiles.h"
@@ -46,7 +45,8 @@ TEST(Samples, Pm01bs02RunHasWidthChangesAndRemarks) {
   EXPECT_EQ(widthChanges, 2);
   EXPECT_EQ(remarks, 5);
   EXPECT_GT(above4mm, 10);
-  EXPECT_EQ(run.GetAllPoints()[1200].kommentar, W("Br\xFC" "cke Anfang"));
+  EXPECT_EQ(run.GetAllPoints()[1200].kommentar, W("Br\xFC"
+                                                  "cke Anfang"));
 }
 
 TEST(Samples, EverySampleOpensAsItsFormat) {

@@ -43,7 +43,8 @@ bool CRilvanView::OnCommand(int id) {
       break;
     case Cmd::kPageNext:
     case Cmd::kPageNextKey:
-      m_diagram.SetCurrentPage(std::max(1, std::min(m_diagram.GetPageCount(), m_diagram.GetCurrentPage() + 1)));
+      m_diagram.SetCurrentPage(
+          std::max(1, std::min(m_diagram.GetPageCount(), m_diagram.GetCurrentPage() + 1)));
       break;
     case Cmd::kZoom:
       StepZoom(0);
