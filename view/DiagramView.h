@@ -6,6 +6,8 @@
 #include "platform/Canvas.h"
 #include "platform/PrintInfo.h"
 #include "view/DiagramPages.h"
+#include "view/GetMouseDm.h"
+#include "view/Skalierung.h"
 
 class CRilvanDoc;
 class PlotPageTexts;
@@ -116,6 +118,13 @@ class DiagramView {
   // The drawing rectangle of the diagram page printed last.
   const LogicalRect& GetPrintRect() const { return m_printRect; }
 
+  // The strips of the page drawn last, where a mouse point finds its station.
+  CGetMouseDm& MouseMapper() { return m_mouseDm; }
+  // Set anew for every strip: station to x, measured value to y, speed to y.
+  const Skalierung& StationScale() const { return m_stationScale; }
+  const Skalierung& ValueScale() const { return m_valueScale; }
+  const Skalierung& SpeedScale() const { return m_speedScale; }
+
   // Caption and text of the raw-file viewer for this run; false while printing.
   bool FillFileViewer(QString& caption, QString& text) const;
 
@@ -137,4 +146,8 @@ class DiagramView {
   bool m_gridShown = false;
   bool m_printing = false;
   QString m_title;
+  CGetMouseDm m_mouseDm;
+  Skalierung m_stationScale;
+  Skalierung m_valueScale;
+  Skalierung m_speedScale;
 };
