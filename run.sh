@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 rilvan_install_packages
-rilvan_build build
+rilvan_build_target build rilvan
 exec build/rilvan "$@"

@@ -12,6 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 rilvan_install_packages
+rilvan_check_format
 rilvan_build "$build" "${args[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

@@ -29,4 +29,7 @@ struct AppServices {
   PlotPageTexts pageTexts;
   QString versionText;
   EINSTELLUNGEN settings;
+  // Nobody can answer: a printout from the command line without a screen. Dialogs then take
+  // their defaults without asking, and messages go to standard error.
+  bool unattended = false;
 };

@@ -20,6 +20,10 @@ class MemoryProfileStore : public ProfileStore {
   void SetRaw(const QString& section, const QString& name, const QVariant& value) {
     m_values.insert(Key(section, name), value);
   }
+  // A profile that cannot be written, as on a full or read-only disk.
+  void SetFlushFails(bool fails) { m_flushFails = fails; }
+  bool Flush() override { return !m_flushFails; }
+  QString Location() const override { return QStringLiteral("<Speicher>"); }
 
  protected:
   void StoreInt(const QString& section, const QString& name, int value) override;
@@ -27,4 +31,5 @@ class MemoryProfileStore : public ProfileStore {
 
  private:
   QMap<Key, QVariant> m_values;
+  bool m_flushFails = false;
 };

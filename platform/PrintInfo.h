@@ -12,6 +12,8 @@ struct PrintInfo {
   int maxPage = 0;
   int currentPage = 1;
   PageOrientation orientation = PageOrientation::Landscape;
+  // The name of the printout: the print queue's job name and the title of a PDF.
+  QString documentName;
   // The printable area of the sheet in logical units: top left (0, 0), y growing upward, so the
   // bottom edge is negative.
   LogicalRect drawRect;

@@ -18,6 +18,10 @@ class ProfileStore {
 
   // Makes the written values permanent; false when they could not be written.
   virtual bool Flush() { return true; }
+  // The file the profile lives in, for the message when Flush fails; empty where none.
+  virtual QString Location() const { return QString(); }
+  // The system's error number of the failed Flush.
+  virtual long LastSystemError() const { return 0; }
 
  protected:
   virtual void StoreInt(const QString& section, const QString& name, int value) = 0;

@@ -1,6 +1,7 @@
 #include "platform/SettingsProfileStore.h"
 
 #include <QStringList>
+#include <cerrno>
 #include <cstdint>
 
 namespace {
@@ -65,8 +66,11 @@ QString SettingsProfileStore::GetString(const QString& section, const QString& n
 }
 
 bool SettingsProfileStore::Flush() {
+  errno = 0;
   m_settings->sync();
-  return m_settings->status() == QSettings::NoError;
+  const bool written = m_settings->status() == QSettings::NoError;
+  m_lastError = written ? 0 : errno;
+  return written;
 }
 
 void SettingsProfileStore::StoreInt(const QString& section, const QString& name, int value) {

@@ -16,6 +16,8 @@ class SettingsProfileStore : public ProfileStore {
   int GetInt(const QString& section, const QString& name, int defaultValue) const override;
   QString GetString(const QString& section, const QString& name, const QString& defaultValue) const override;
   bool Flush() override;
+  QString Location() const override { return FileName(); }
+  long LastSystemError() const override { return m_lastError; }
 
   QString FileName() const { return m_settings->fileName(); }
 
@@ -29,6 +31,7 @@ class SettingsProfileStore : public ProfileStore {
   QVariant Value(const QString& section, const QString& name) const;
 
   std::unique_ptr<QSettings> m_settings;
+  long m_lastError = 0;
 };
 
 // A profile integer as text: an optional sign and decimal digits, blanks around them

@@ -1,11 +1,10 @@
 # Sourced by run.sh and test.sh: installs what is missing, then configures and builds.
-# Usage: rilvan_setup <build-dir> [extra cmake args...]
 
 RILVAN_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 locales xvfb xauth
+  fonts-liberation2 locales xvfb xauth clang-format
 )
 
 rilvan_install_packages() {
@@ -30,8 +29,34 @@ rilvan_install_packages() {
   fi
 }
 
+# rilvan_build <build-dir> [cmake args...]: configures and builds everything.
 rilvan_build() {
   local dir="$1"; shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
+}
+
+# rilvan_build_target <build-dir> <target>: configures and builds one target.
+rilvan_build_target() {
+  cmake -S . -B "$1" >/dev/null
+  cmake --build "$1" -j"$(nproc)" --target "$2"
+}
+
+# Every C++ file of the tree follows the project's .clang-format.
+rilvan_check_format() {
+  local files unformatted=()
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    files=$(git ls-files '*.cpp' '*.h')
+  else
+    files=$(find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+  fi
+  for f in $files; do
+    [ -f "$f" ] || continue
+    clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
+  done
+  if [ ${#unformatted[@]} -gt 0 ]; then
+    echo "Not formatted with the project's .clang-format (run clang-format -i):"
+    printf '  %s\n' "${unformatted[@]}"
+    return 1
+  fi
 }

@@ -21,3 +21,15 @@ inline QSizeF PdfMediaBox(const QByteArray& pdf) {
   const QRegularExpressionMatch match = box.match(QString::fromLatin1(pdf));
   return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
+
+// The document title as the PDF writer stores it: UTF-16 with a byte-order mark, in a string.
+inline bool PdfTitleIs(const QByteArray& pdf, const QString& title) {
+  QByteArray expected = "/Title (\xFE\xFF";
+  for (const QChar c : title) {
+    for (const char byte : {char(c.unicode() >> 8), char(c.unicode() & 0xFF)}) {
+      if (byte == '(' || byte == ')' || byte == '\\') expected += '\\';
+      expected += byte;
+    }
+  }
+  return pdf.contains(expected + ')');
+}

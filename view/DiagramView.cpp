@@ -176,6 +176,7 @@ bool DiagramView::PreparePrinting(PrintInfo& info) {
     info.orientation = PageOrientation::Landscape;
   }
   info.currentPage = m_currentPage;
+  info.documentName = m_doc.GetFileName();
   m_printing = true;
   m_title = m_doc.GetFileName();
   return true;

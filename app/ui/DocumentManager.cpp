@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QStyle>
 #include <algorithm>
 
+#include "app/CascadeLayout.h"
 #include "app/ui/ChildFrame.h"
 
 DocumentManager::DocumentManager(QMdiArea& area, AppServices& services, Factories factories, QObject* parent)
@@ -59,16 +61,35 @@ CChildFrame* DocumentManager::CreateFrame(const std::shared_ptr<OpenDocument>& d
   connect(frame, &CChildFrame::documentReleased, this, [this, frame] { FrameGone(frame); });
   m_frames.append(frame);
   m_area.addSubWindow(frame);
-  // A run window opens large, as a new window of a multi-document frame does, not at the
-  // view's small preferred size.
-  const QSize room = m_area.viewport()->size();
-  frame->resize(std::max(room.width() * 9 / 10, 400), std::max(room.height() * 9 / 10, 300));
+  // A run window opens large, on the next step of the cascade, with its title bar inside the
+  // workspace; not where the area would place a window of the view's small preferred size.
+  frame->setGeometry(
+      CascadeLayout::NewWindow(m_area.viewport()->size(), int(m_frames.size()) - 1, CascadeStep(*frame)));
   Renumber(*document->doc);
   frame->show();
   m_area.setActiveSubWindow(frame);
   view->setFocus();
   emit framesChanged();
   return frame;
+}
+
+int DocumentManager::CascadeStep(const QWidget& frame) {
+  return frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+}
+
+void DocumentManager::Cascade() {
+  QList<CChildFrame*> frames;
+  for (CChildFrame* frame : m_frames)
+    if (!frame->isHidden() && !frame->isMinimized()) frames.append(frame);
+  if (frames.isEmpty()) return;
+  const QList<QRect> rects =
+      CascadeLayout::Arrange(m_area.viewport()->size(), int(frames.size()), CascadeStep(*frames.first()));
+  for (int k = 0; k < frames.size(); ++k) {
+    if (frames[k]->isMaximized()) frames[k]->showNormal();
+    frames[k]->setGeometry(rects[k]);
+    frames[k]->raise();
+  }
+  if (CChildFrame* active = ActiveFrame()) active->raise();
 }
 
 void DocumentManager::FrameGone(CChildFrame* frame) {

@@ -48,6 +48,8 @@ class DocumentManager : public QObject {
   CChildFrame* NewWindow(CRilvanDoc& doc);
   // Closes all windows of the document; the document goes with the last of them.
   void CloseDocument(CRilvanDoc& doc);
+  // "Überlappend": the open windows in the order they opened, cascaded inside the area.
+  void Cascade();
 
   CChildFrame* ActiveFrame() const;
   CRilvanDoc* ActiveDocument() const;
@@ -68,6 +70,8 @@ class DocumentManager : public QObject {
   CChildFrame* CreateFrame(const std::shared_ptr<OpenDocument>& document);
   void FrameGone(CChildFrame* frame);
   void Renumber(const CRilvanDoc& doc);
+  // One cascade step: the height of a window's title bar.
+  static int CascadeStep(const QWidget& frame);
 
   QMdiArea& m_area;
   AppServices& m_services;

@@ -1,8 +1,8 @@
 #include "app/ui/FooApp.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPrinterInfo>
 #include <cstdio>
 
@@ -14,6 +14,7 @@
 #include "app/ui/CommandLinePrint.h"
 #include "app/ui/InstanzSperre.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/ToolbarIcons.h"
 #include "platform/IPrintable.h"
 #include "platform/UserDataFolder.h"
 
@@ -21,6 +22,18 @@ namespace {
 
 const QString kSonstiges = QStringLiteral("Sonstiges");
 const QString kLastFileOpen = QStringLiteral("LastFileOpen");
+
+// On Qt's offscreen and minimal platforms no window is ever seen, so nobody can answer one.
+bool NobodyCanAnswer() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void PrintLine(const QString& text, std::FILE* stream) {
+  const QByteArray line = text.toUtf8().replace('\n', ' ') + '\n';
+  std::fputs(line.constData(), stream);
+  std::fflush(stream);
+}
 
 QString ChooseWithFileDialog(QWidget* parent, const QString& start) {
   QFileDialog dialog(parent, QStringLiteral("\u00d6ffnen"));
@@ -44,7 +57,10 @@ CFooApp::CFooApp()
       m_services(m_profile, m_messages),
       m_printer(QPrinter::HighResolution),
       m_chooseFile(ChooseWithFileDialog),
-      m_hasPrinter([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); }) {}
+      m_hasPrinter([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); }) {
+  // Every window of the program, dialogs included, shows the one program icon.
+  QApplication::setWindowIcon(ProgramIcon());
+}
 
 CFooApp::~CFooApp() = default;
 
@@ -71,8 +87,16 @@ bool CFooApp::SetPrinterOrientation(QPageLayout::Orientation orientation) {
 
 bool CFooApp::InitInstance(const QStringList& arguments) {
   m_exitCode = 0;
+  const CCommandLineInfo info = CCommandLineInfo::Parse(arguments.mid(1));
   m_guard = std::make_unique<CInstanzSperre>();
-  if (!m_guard->Acquire(ProductText())) return false;
+  if (!m_guard->Acquire(ProductText())) {
+    // The running copy comes to the front, but it prints nothing for this one.
+    if (info.IsPrint()) {
+      PrintLine(QStringLiteral("%1 läuft bereits; es wurde nichts gedruckt.").arg(Title()), stderr);
+      m_exitCode = 1;
+    }
+    return false;
+  }
 
   PrepareUserFiles();
   m_services.pageTexts.LoadFile(QStringLiteral("lang.txt"));
@@ -85,7 +109,6 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
                    &CMainFrame::BringToFront);
 
   // A file named alone opens nothing; the print switches print and end the program.
-  const CCommandLineInfo info = CCommandLineInfo::Parse(arguments.mid(1));
   if (info.IsPrint()) {
     m_exitCode = PrintFromCommandLine(info);
     return false;
@@ -103,6 +126,8 @@ void CFooApp::PrepareUserFiles() {
 }
 
 int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
+  m_services.unattended = NobodyCanAnswer();
+  m_messages.SetUnattended(m_services.unattended);
   if (info.fileName.isEmpty()) {
     Tell(QStringLiteral("Es wurde keine Datei zum Drucken angegeben."), true);
     return 1;
@@ -134,11 +159,8 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
 }
 
 void CFooApp::Tell(const QString& text, bool failure) {
-  const QByteArray line = text.toLocal8Bit().replace('\n', ' ') + '\n';
-  std::fputs(line.constData(), failure ? stderr : stdout);
-  std::fflush(failure ? stderr : stdout);
-  // Without a screen nobody could close a message box.
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  PrintLine(text, failure ? stderr : stdout);
+  if (NobodyCanAnswer()) return;
   m_messages.Show(text, Title(), failure ? UserMessages::Icon::Exclamation : UserMessages::Icon::Information,
                   UserMessages::Buttons::Ok);
 }

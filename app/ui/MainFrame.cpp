@@ -12,12 +12,14 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 
 #include "app/AppServices.h"
 #include "app/Commands.h"
 #include "app/StationMarks.h"
+#include "app/UserMessages.h"
 #include "app/ui/AllgEinstellungenDlg.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/FooApp.h"
@@ -29,6 +31,8 @@
 namespace {
 
 const QString kWorkspace = QStringLiteral("Workspace");
+// The settings for new runs could not be written into the profile.
+constexpr int kFehlerProfil = 1212;
 const char* const kCommandId = "commandId";
 const char* const kRecentEntry = "recentEntry";
 const char* const kWindowEntry = "windowEntry";
@@ -48,7 +52,6 @@ CMainFrame::CMainFrame(CFooApp& app, DocumentManager::Factories factories, QWidg
     : QMainWindow(parent), m_app(app) {
   setObjectName(QStringLiteral("MainFrame"));
   setWindowTitle(CFooApp::Title());
-  setWindowIcon(ProgramIcon());
 
   m_mdi = new QMdiArea(this);
   m_mdi->setObjectName(QStringLiteral("mdiArea"));
@@ -274,13 +277,28 @@ void CMainFrame::CreateToolBar() {
 
 void CMainFrame::CreateStatusBar() {
   statusBar()->setObjectName(QStringLiteral("statusBar"));
-  auto* prompts = new QLabel(statusBar());
-  prompts->setMinimumWidth(300);
-  statusBar()->addWidget(prompts);
+  // Pane 0 shows the prompts of menu items and toolbar buttons (see event()), pane 1 the
+  // station marks; a temporary status message would cover both, so none is used.
+  m_prompts = new QLabel(statusBar());
+  m_prompts->setObjectName(QStringLiteral("prompts"));
+  m_prompts->setFixedWidth(300);
+  statusBar()->addWidget(m_prompts);
   m_stationMarks = new QLabel(statusBar());
   m_stationMarks->setObjectName(QStringLiteral("stationMarks"));
   m_stationMarks->setMinimumWidth(200);
-  statusBar()->addPermanentWidget(m_stationMarks, 1);
+  statusBar()->addWidget(m_stationMarks, 1);
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    m_prompts->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+QString CMainFrame::Prompt() const {
+  return m_prompts->text();
 }
 
 void CMainFrame::CreateFileViewer() {
@@ -409,7 +427,7 @@ void CMainFrame::RunFrameCommand(int id) {
       if (CRilvanDoc* doc = m_documents->ActiveDocument()) m_documents->NewWindow(*doc);
       break;
     case Cmd::kWindowCascade:
-      m_mdi->cascadeSubWindows();
+      m_documents->Cascade();
       break;
     case Cmd::kWindowTile:
       m_mdi->tileSubWindows();
@@ -540,7 +558,9 @@ void CMainFrame::OnNewRunDefaults() {
   CAllgEinstellungenDlg dialog(services.settings, false, services.settings, services.messages, this);
   if (dialog.exec() != QDialog::Accepted) return;
   services.settings = dialog.Record();
-  services.settings.SaveToRegistry(services.profile);
+  if (!services.settings.SaveToRegistry(services.profile))
+    ShowFileError(services.messages, kFehlerProfil, services.profile.Location(),
+                  services.profile.LastSystemError());
   if (CChildFrame* frame = m_documents->ActiveFrame()) frame->View()->update();
 }
 
@@ -572,6 +592,8 @@ void CMainFrame::OnActiveWindowChanged() {
   if (CChildFrame* frame = m_documents->ActiveFrame()) {
     const CRilvanDoc& doc = frame->Document();
     ShowStationMarks(doc.m_klicks.Get(0), doc.m_klicks.Get(1));
+  } else if (m_documents->AllFrames().isEmpty()) {
+    m_stationMarks->clear();
   }
   UpdateCommandUi();
 }

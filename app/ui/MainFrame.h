@@ -54,6 +54,8 @@ class CMainFrame : public QMainWindow {
   // Status pane 1: the two newest clicked stations of the active run (dm texts).
   void ShowStationMarks(const QString& newest, const QString& previous);
   QString StationMarks() const;
+  // Status pane 0: the prompt of the menu item or toolbar button under the mouse.
+  QString Prompt() const;
 
   // The viewer shows the run file of the active run window, or "keine Datei geladen".
   void UpdateFileViewer();
@@ -80,6 +82,7 @@ class CMainFrame : public QMainWindow {
   QMenu* createPopupMenu() override;
 
  protected:
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -117,6 +120,7 @@ class CMainFrame : public QMainWindow {
   CNMDateiDlg* m_viewer = nullptr;
   QMdiArea* m_mdi = nullptr;
   QToolBar* m_toolbar = nullptr;
+  QLabel* m_prompts = nullptr;
   QLabel* m_stationMarks = nullptr;
   bool m_viewerVisible = false;
   bool m_wasMinimized = false;

@@ -1,6 +1,7 @@
 #include "app/ui/MessageBoxMessages.h"
 
 #include <QMessageBox>
+#include <cstdio>
 
 namespace {
 
@@ -51,9 +52,15 @@ UserMessages::Answer ToAnswer(int button) {
 
 UserMessages::Answer MessageBoxMessages::Show(const QString& text, const QString& caption, Icon icon,
                                               Buttons buttons) {
+  const bool okFirst = buttons == Buttons::Ok || buttons == Buttons::OkCancel;
+  if (m_unattended) {
+    const QByteArray line = (caption + QStringLiteral(": ") + text).toUtf8().replace('\n', ' ') + '\n';
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+    return okFirst ? Answer::Ok : Answer::Yes;
+  }
   QMessageBox box(BoxIcon(icon), caption, text, BoxButtons(buttons), nullptr);
   // The first button is the default one, as in the message boxes of the system.
-  box.setDefaultButton(buttons == Buttons::Ok || buttons == Buttons::OkCancel ? QMessageBox::Ok
-                                                                              : QMessageBox::Yes);
+  box.setDefaultButton(okFirst ? QMessageBox::Ok : QMessageBox::Yes);
   return ToAnswer(box.exec());
 }

@@ -40,6 +40,7 @@ bool PrintJob::Prepare() {
   if (!printable_.PreparePrinting(prepared_)) return false;
   printer_.setPageOrientation(prepared_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                                   : QPageLayout::Portrait);
+  printer_.setDocName(prepared_.documentName);
   printer_.setPrintRange(QPrinter::AllPages);
   printer_.setFromTo(0, 0);
   return true;

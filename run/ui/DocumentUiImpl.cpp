@@ -39,6 +39,8 @@ void DocumentUiImpl::HideWaitWindow() {
 }
 
 DocumentUi::Vorabanpassung DocumentUiImpl::AskVorabanpassung(int von, int bis) {
+  // The dialog's defaults: the run as read, not mirrored.
+  if (m_services.unattended) return {};
   const WaitWindowAside aside(m_splash.get());
   CVorabanpassungenDlg dialog(von, bis, nullptr);
   dialog.exec();

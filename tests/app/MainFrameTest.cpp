@@ -5,14 +5,18 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -411,6 +415,91 @@ TEST_F(MainFrameTest, StationMarksOfTheActivatedRun) {
   EXPECT_EQ(frame->StationMarks(), "[ 123.4 ] [ 120.0 ]  Distanz 3.4m");
   frame->ShowStationMarks("5", "");
   EXPECT_EQ(frame->statusBar()->findChild<QLabel*>("stationMarks")->text(), "[ 0.5 ] [ ]");
+}
+
+TEST_F(MainFrameTest, PromptsAndStationMarksHaveTheirOwnPanes) {
+  ASSERT_NE(frame->OpenDocumentFile(runPath), nullptr);
+  frame->ShowStationMarks("1234", "1200");
+  const QString marks = frame->StationMarks();
+  // What a toolbar button under the mouse sends up to its window.
+  QWidget* button = frame->ToolBar().widgetForAction(&Act(Cmd::kFileOpen));
+  ASSERT_NE(button, nullptr);
+  QStatusTipEvent tip(Act(Cmd::kFileOpen).statusTip());
+  QApplication::sendEvent(button, &tip);
+  EXPECT_EQ(frame->Prompt(), FindCommand(Cmd::kFileOpen)->prompt);
+  EXPECT_FALSE(frame->Prompt().isEmpty());
+  EXPECT_EQ(frame->StationMarks(), marks) << "a prompt does not cover the station marks";
+
+  auto* prompts = frame->statusBar()->findChild<QLabel*>("prompts");
+  auto* stationMarks = frame->statusBar()->findChild<QLabel*>("stationMarks");
+  ASSERT_NE(prompts, nullptr);
+  ASSERT_NE(stationMarks, nullptr);
+  frame->show();
+  frame->resize(1000, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(prompts->width(), 300);
+  EXPECT_LT(prompts->x(), stationMarks->x()) << "pane 0 holds the prompts";
+  EXPECT_GE(stationMarks->width(), 200);
+  const int before = stationMarks->width();
+  frame->resize(1400, 600);
+  QApplication::processEvents();
+  EXPECT_GT(stationMarks->width(), before) << "pane 1 stretches with the frame";
+
+  frame->OnCommand(Cmd::kFileClose);
+  EXPECT_TRUE(frame->StationMarks().isEmpty()) << "no run window, no marks";
+}
+
+TEST_F(MainFrameTest, RunWindowsOpenCascadedInsideTheWorkspace) {
+  frame->show();
+  frame->resize(1200, 800);
+  QApplication::processEvents();
+  const QString secondPath = dir.filePath("B28.txt");
+  ASSERT_TRUE(QFile::copy(runPath, secondPath));
+  ASSERT_NE(frame->OpenDocumentFile(runPath), nullptr);
+  ASSERT_NE(frame->OpenDocumentFile(secondPath), nullptr);
+  frame->OnCommand(Cmd::kWindowNew);
+  const QRect workspace = frame->MdiArea().viewport()->rect();
+  const QList<CChildFrame*> windows = frame->Documents().AllFrames();
+  ASSERT_EQ(windows.size(), 3);
+  auto expectInsideAndLarge = [&](const char* when) {
+    for (const CChildFrame* window : windows) {
+      EXPECT_TRUE(workspace.contains(window->geometry())) << when;
+      EXPECT_GE(window->width(), workspace.width() * 3 / 4) << when;
+      EXPECT_GE(window->height(), workspace.height() * 3 / 4) << when;
+    }
+  };
+  expectInsideAndLarge("opened");
+  EXPECT_LT(windows[0]->y(), windows[1]->y());
+  EXPECT_LT(windows[1]->y(), windows[2]->y());
+
+  for (CChildFrame* window : windows) window->resize(60, 40);
+  frame->OnCommand(Cmd::kWindowCascade);
+  expectInsideAndLarge("cascaded");
+  EXPECT_LT(windows[0]->x(), windows[1]->x());
+  EXPECT_EQ(windows[0]->size(), windows[2]->size());
+}
+
+TEST_F(MainFrameTest, DefaultsThatCannotBeStoredAreReported) {
+  // A folder where the profile file belongs: not even the superuser can write it.
+  AppServices& services = app.Services();
+  const QString location = services.profile.Location();
+  ASSERT_FALSE(location.isEmpty());
+  QFile::remove(location);
+  ASSERT_TRUE(QDir().mkpath(location));
+
+  QString shown;
+  OnNextDialog([&shown](QDialog& dialog) {
+    OnNextDialog([&shown](QDialog& box) {
+      if (auto* message = qobject_cast<QMessageBox*>(&box)) shown = message->text();
+      box.reject();
+    });
+    dialog.accept();
+  });
+  frame->OnCommand(Cmd::kNewRunDefaults);
+  QDir(location).removeRecursively();
+  EXPECT_TRUE(
+      shown.startsWith("Fehler 1212:\nDie folgende Datei konnte nicht ge\u00f6ffnet werden:\n" + location))
+      << shown.toStdString();
 }
 
 TEST_F(MainFrameTest, DefaultsForNewRunsGoToTheProfileOnOk) {

@@ -69,15 +69,15 @@ TEST(RunWindowEndToEnd, OpeningASampleShowsItsFirstPage) {
   EXPECT_TRUE(QFile::exists(path + ".zi4")) << "closing the window stores the editing state";
 }
 
-TEST(RunWindowEndToEnd, CommandLinePrintWritesThePagesToAPdf) {
-  QTemporaryDir dir;
-  const QString path = CopySample(dir);
-  // An editing state already there: a first opening would ask its question.
-  QFile zi4(path + ".zi4");
-  ASSERT_TRUE(zi4.open(QIODevice::WriteOnly));
-  zi4.write("VERSION=40000\r\n");
-  zi4.close();
+struct PrintRun {
+  bool finished = false;
+  int exitCode = -1;
+  QByteArray out;
+  QByteArray err;
+};
 
+// "/p" on the program itself, without a screen; nobody could answer a question there.
+PrintRun PrintHeadless(const QTemporaryDir& dir, const QString& path) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
@@ -87,10 +87,54 @@ TEST(RunWindowEndToEnd, CommandLinePrintWritesThePagesToAPdf) {
   rilvan.setProcessEnvironment(environment);
   rilvan.setWorkingDirectory(dir.path());
   rilvan.start(RILVAN_BINARY, {"/p", path});
-  ASSERT_TRUE(rilvan.waitForFinished(60000));
-  EXPECT_EQ(rilvan.exitCode(), 0) << rilvan.readAllStandardError().constData();
-  EXPECT_TRUE(rilvan.readAllStandardOutput().contains((path + ".pdf").toUtf8()));
-  QFile pdf(path + ".pdf");
-  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-  EXPECT_EQ(PdfPageCount(pdf.readAll()), kSamplePages);
+  PrintRun run;
+  run.finished = rilvan.waitForFinished(60000);
+  if (!run.finished) rilvan.kill();
+  run.exitCode = rilvan.exitCode();
+  run.out = rilvan.readAllStandardOutput();
+  run.err = rilvan.readAllStandardError();
+  return run;
+}
+
+TEST(RunWindowEndToEnd, CommandLinePrintWritesThePagesToAPdf) {
+  // With an editing state and without one: a first opening takes the adjustment's defaults.
+  for (bool withEditingState : {true, false}) {
+    QTemporaryDir dir;
+    const QString path = CopySample(dir);
+    if (withEditingState) WriteBytes(path + ".zi4", "VERSION=40000\r\n");
+    const PrintRun run = PrintHeadless(dir, path);
+    ASSERT_TRUE(run.finished) << "with .zi4: " << withEditingState;
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.contains((path + ".pdf").toUtf8()));
+    const QByteArray pdf = ReadBytes(path + ".pdf");
+    EXPECT_EQ(PdfPageCount(pdf), kSamplePages);
+    EXPECT_TRUE(PdfTitleIs(pdf, kSample)) << "the PDF carries the run file's name as its title";
+  }
+}
+
+TEST(RunWindowEndToEnd, CommandLinePrintOfWhatCannotBeReadEndsWithAFailure) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;  // empty and not a folder: the file is left missing
+    bool folder;
+  };
+  const Case cases[] = {
+      {"missing file", {}, false},
+      {"empty file", "", false},
+      {"foreign file", "Einkaufsliste: Milch, Brot\r\n", false},
+      {"a folder", {}, true},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fahrt.txt");
+    if (c.folder)
+      QDir().mkpath(path);
+    else if (!c.bytes.isNull())
+      WriteBytes(path, c.bytes);
+    const PrintRun run = PrintHeadless(dir, path);
+    ASSERT_TRUE(run.finished) << c.what << ": no message box may wait for an answer";
+    EXPECT_NE(run.exitCode, 0) << c.what;
+    EXPECT_FALSE(run.err.isEmpty()) << c.what << ": says why on standard error";
+    EXPECT_FALSE(QFile::exists(path + ".pdf")) << c.what;
+  }
 }

@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "PdfFiles.h"
 #include "RunWindowStandIns.h"
 #include "TestSupport.h"
+#include "app/ui/AboutDlg.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/CommandLinePrint.h"
 #include "app/ui/FooApp.h"
@@ -108,7 +110,7 @@ TEST_F(StartUpTest, SecondStartEndsAndBringsTheFirstToTheFront) {
   CFooApp second;
   second.SetRunWindowFactories(StandInFactories(log));
   EXPECT_FALSE(second.InitInstance({"rilvan", "/p", runPath}));
-  EXPECT_EQ(second.ExitCode(), 0);
+  EXPECT_EQ(second.ExitCode(), 1) << "nothing was printed";
   EXPECT_EQ(second.MainFrame(), nullptr);
   EXPECT_FALSE(QFileInfo::exists(PdfPathFor(runPath)));
 
@@ -116,6 +118,18 @@ TEST_F(StartUpTest, SecondStartEndsAndBringsTheFirstToTheFront) {
   while (app.MainFrame()->isMinimized() && !deadline.hasExpired())
     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   EXPECT_FALSE(app.MainFrame()->isMinimized());
+}
+
+TEST_F(StartUpTest, OneProgramIconForEveryWindow) {
+  ASSERT_TRUE(app.InitInstance({"rilvan"}));
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  ASSERT_NE(app.MainFrame()->OpenDocumentFile(runPath), nullptr);
+  EXPECT_EQ(app.MainFrame()->Documents().ActiveFrame()->windowIcon().cacheKey(),
+            QApplication::windowIcon().cacheKey());
+  CAboutDlg about(app.Services(), app.MainFrame());
+  const QLabel* symbol = about.findChild<QLabel*>("IDC_PROGRAMMSYMBOL");
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_FALSE(symbol->pixmap().isNull());
 }
 
 TEST_F(StartUpTest, FileOpenStartsAtTheFileChosenLast) {
