@@ -4,8 +4,8 @@
 
 #include "app/Dib.h"
 #include "app/Einstellungen.h"
+#include "app/PlotPageTexts.h"
 #include "app/RecentVerwaltung.h"
-#include "view/PlotPageTexts.h"
 
 class ProfileStore;
 class UserMessages;

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool IsDigit(QChar ch) {
-  return ch.unicode() >= u'0' && ch.unicode() <= u'9';
-}
-
 // Runs a replacement over the whole text until it finds nothing more.
 void ReplaceAllRepeatedly(QString& text, const QString& search, const QString& replacement) {
   while (ReplaceOccurrences(text, search, replacement, true) > 0) {

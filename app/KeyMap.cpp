@@ -1,6 +1,7 @@
 #include "app/KeyMap.h"
 
 #include "app/Conversions.h"
+#include "app/StoredText.h"
 
 QString LookupWithDefault(const CMapString2String& map, const QString& key, const QString& defaultText) {
   const auto found = map.constFind(key);
@@ -23,7 +24,7 @@ void Store(CMapString2String& map, const QString& key, const QString& text, QStr
 
 void StoreIfNotDefault(CMapString2String& map, const QString& key, const QString& text,
                        const QString& defaultText, QString* fileText) {
-  const QString oneLine = RemoveLineBreaks(text);
+  const QString oneLine = CleanStoredText(text, StoredTextTarget::kKeyMapValue);
   if (oneLine == defaultText) {
     map.remove(key);
     return;
@@ -38,11 +39,4 @@ void StoreIntIfNotDefault(CMapString2String& map, const QString& key, int value,
     return;
   }
   Store(map, key, FormatInt(value), fileText);
-}
-
-QString RemoveLineBreaks(const QString& text) {
-  QString oneLine = text;
-  oneLine.remove(u'\r');
-  oneLine.remove(u'\n');
-  return oneLine;
 }

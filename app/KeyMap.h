@@ -21,6 +21,3 @@ void StoreIfNotDefault(CMapString2String& map, const QString& key, const QString
 // The same for an integer, stored in decimal.
 void StoreIntIfNotDefault(CMapString2String& map, const QString& key, int value, int defaultValue,
                           QString* fileText);
-
-// The text with every CR and LF taken out, for values that are stored on one line.
-QString RemoveLineBreaks(const QString& text);

@@ -2,21 +2,17 @@
 
 #include <QFileInfo>
 
+#include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "app/UserMessages.h"
 #include "platform/TextFile.h"
 
 namespace {
 
-const QString kSeparator = QStringLiteral("\u00bf");
-
 // Brackets enclose the key and the value on a line: inside a value they become
 // parentheses, for good.
 QString StoredValue(const QString& value) {
-  QString stored = RemoveLineBreaks(value);
-  stored.replace(u'[', u'(');
-  stored.replace(u']', u')');
-  return stored;
+  return CleanStoredText(value, StoredTextTarget::kHistoryValue);
 }
 
 }  // namespace
@@ -57,16 +53,16 @@ bool CRecentVerwaltung::Save() {
 }
 
 void CRecentVerwaltung::AddFromArray(const QString& key, const QStringList& list, const QString& newText) {
-  const QString newEntry = TrimRightWhite(RemoveLineBreaks(newText));
+  const QString newEntry = TrimRightWhite(CleanStoredText(newText, StoredTextTarget::kHistoryEntry));
   QStringList entries;
   if (!newEntry.isEmpty()) entries.append(newEntry);
   for (const QString& item : list) {
-    const QString entry = RemoveLineBreaks(item);
+    const QString entry = CleanStoredText(item, StoredTextTarget::kHistoryEntry);
     if (entry != newEntry && !entry.isEmpty()) entries.append(entry);
     if (entries.size() >= kMaxEntries) break;
   }
-  QString value = entries.join(kSeparator);
-  while (value.endsWith(kSeparator)) value.chop(1);
+  QString value = entries.join(kStoredFieldSeparator);
+  while (value.endsWith(kStoredFieldSeparator)) value.chop(1);
   m_lists.insert(key, value);
 }
 
@@ -77,6 +73,6 @@ void CRecentVerwaltung::FillArray(const QString& key, QStringList& list) const {
     return;
   }
   const QString value = TrimRightWhite(*found);
-  const int count = CountFieldsBySeparator(value, kSeparator);
-  for (int i = 0; i < count; ++i) list.append(GetFieldBySeparator(value, kSeparator, i));
+  const int count = CountFieldsByChar(value, kStoredFieldSeparator);
+  for (int i = 0; i < count; ++i) list.append(GetFieldByChar(value, kStoredFieldSeparator, i));
 }

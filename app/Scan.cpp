@@ -11,9 +11,6 @@
 
 namespace {
 
-bool IsDigit(QChar ch) {
-  return ch.unicode() >= u'0' && ch.unicode() <= u'9';
-}
 bool IsSign(QChar ch) {
   return ch == u'+' || ch == u'-';
 }

@@ -1,5 +1,7 @@
 #include "app/TextHelpers.h"
 
+#include <algorithm>
+
 #include "app/Conversions.h"
 
 namespace {
@@ -154,4 +156,20 @@ double ScaleNumberText(QString& text, int decimals, double factor) {
   text = FormatFixed(value, decimals);
   text.replace(QLatin1Char('.'), QLatin1Char(','));
   return value;
+}
+
+namespace {
+
+qsizetype LastPathSeparator(const QString& path) {
+  return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+}  // namespace
+
+QString FileNameOfPath(const QString& path) {
+  return path.mid(LastPathSeparator(path) + 1);
+}
+
+QString FolderOfPath(const QString& path) {
+  return path.left(LastPathSeparator(path) + 1);
 }

@@ -24,9 +24,18 @@ QString& ReplaceRange(QString& text, int position, int count, const QString& rep
 // White space as the C locale knows it (blank, tab, CR, LF, VT, FF); never the
 // no-break space or other bytes of the upper half.
 bool IsWhite(QChar ch);
+// An ASCII decimal digit; never a digit of another script.
+inline bool IsDigit(QChar ch) {
+  return ch.unicode() >= u'0' && ch.unicode() <= u'9';
+}
 QString TrimWhite(const QString& text);
 QString TrimRightWhite(const QString& text);
 QString TrimLeftWhite(const QString& text);
+
+// The parts of a path split at its last folder separator of either kind ("/" or "\\"):
+// the file name after it, and the folder up to and including it (empty without one).
+QString FileNameOfPath(const QString& path);
+QString FolderOfPath(const QString& path);
 
 // Numbers typed by users or stored with either decimal sign.
 double StrToDouble(const QString& text);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/Conversions.h"
-#include "evaluation/BereichOhneErkennungDaten.h"
 #include "run/AbschnittsDaten.h"
+#include "run/BereichOhneErkennungDaten.h"
 #include "run/Messung.h"
 #include "tests/run/MarkerFiles.h"
 

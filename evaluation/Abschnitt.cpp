@@ -1,22 +1,16 @@
 #include "evaluation/Abschnitt.h"
 
 #include "app/Conversions.h"
+#include "app/StoredText.h"
 #include "app/TextHelpers.h"
-#include "platform/Cp1252.h"
 
 namespace {
 
 constexpr QChar kTokenSeparator = u'|';
 
-// A typed text must not end its token, its group or the stored line: brackets become
-// parentheses, a "|" becomes the broken bar and line breaks become blanks.
-QString StoredToken(QString text) {
-  text.replace(u'[', u'(');
-  text.replace(u']', u')');
-  text.replace(u'|', Cp1252::ToChar(0xA6));
-  text.replace(u'\r', u' ');
-  text.replace(u'\n', u' ');
-  return text;
+// A typed text must not end its token, its group or the stored line.
+QString StoredToken(const QString& text) {
+  return CleanStoredText(text, StoredTextTarget::kSectionToken);
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ class SpeedStatistics {
   // fewer than two points count or the counted speeds sum to 0.
   void Fill(Abschnitt& section) const;
 
+  // Fill for many sections at once, at a cost independent of their lengths: linear in
+  // the points plus the sections, however much the sections overlap. The figures are
+  // those of Fill.
+  void FillAll(const std::vector<Abschnitt*>& sections) const;
+
   // Maps each section's start and end station to point indexes, then fills as above.
   // Needs at least two points.
   static void FillForStations(const std::vector<MESSUNG>& points, std::span<Abschnitt> sections);

@@ -1,7 +1,6 @@
 #include "evaluation/Ueberschriften.h"
 
-#include <algorithm>
-
+#include "app/TextHelpers.h"
 #include "run/Bearbeitungsstand.h"
 
 QString UeberschriftHistorienSchluessel(int zeile) {
@@ -22,6 +21,5 @@ void UebernimmUeberschriften(UeberschriftZeilen& zeilen, const QString& zi4Pfad,
 }
 
 QString ImportOrdnerVon(const QString& pfad) {
-  const qsizetype separator = std::max(pfad.lastIndexOf(u'/'), pfad.lastIndexOf(u'\\'));
-  return pfad.left(separator + 1);
+  return FolderOfPath(pfad);
 }

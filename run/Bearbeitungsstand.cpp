@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "app/Conversions.h"
+#include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "app/UserMessages.h"
-#include "evaluation/Abschnitt.h"
-#include "evaluation/PeakDetection.h"
 #include "platform/Cp1252.h"
 #include "platform/TextFile.h"
+#include "run/Auswertungsvariante.h"
 
 namespace {
 
@@ -244,7 +244,7 @@ void CBearbeitungsstand::Remove(const QString& key) {
 
 // Every value is one line of the file.
 void CBearbeitungsstand::SetText(const QString& key, const QString& text) {
-  Put(key, RemoveLineBreaks(text));
+  Put(key, CleanStoredText(text, StoredTextTarget::kKeyMapValue));
 }
 
 // Keyed texts ------------------------------------------------------------------------
@@ -310,9 +310,9 @@ QString CBearbeitungsstand::GetStatGes() const {
   return GetValue(QStringLiteral("STATGES"), QStringLiteral("-||-"));
 }
 
-void CBearbeitungsstand::SetStatGes(const Abschnitt& record) {
-  SetText(QStringLiteral("STATGES"),
-          record.mittlereGeschwindigkeit + u'|' + record.standardabweichung + u'|' + record.varK);
+void CBearbeitungsstand::SetStatGes(const QString& mittel, const QString& standardabweichung,
+                                    const QString& varK) {
+  SetText(QStringLiteral("STATGES"), mittel + u'|' + standardabweichung + u'|' + varK);
 }
 
 void CBearbeitungsstand::GetVergleichsfahrt(int row, QString& path, QString& offset, bool& mirror) const {
@@ -340,20 +340,6 @@ void CBearbeitungsstand::SetVergleichsfahrt(int row, const QString& path, const 
 }
 
 // Decoded values ---------------------------------------------------------------------
-
-bool CBearbeitungsstand::IsKnownMassstab(int massstab) {
-  switch (massstab) {
-    case 100:
-    case 200:
-    case 400:
-    case 1000:
-    case 2000:
-    case 5000:
-      return true;
-    default:
-      return false;
-  }
-}
 
 void CBearbeitungsstand::SetMassstabDerLaenge(int massstab) {
   m_massstab = IsKnownMassstab(massstab) ? massstab : kDefaultMassstab;
@@ -389,7 +375,7 @@ void CBearbeitungsstand::SetTpEbene2017(int variant, const QString& limitText) {
   // Variant 0 is stored like the others, so a run evaluated by TP Eben 2007 keeps that
   // rule after reopening.
   m_variante = variant >= 0 && variant <= kMaxVariante ? variant : kDefaultVariante;
-  m_varianteMax = RemoveLineBreaks(limitText);
+  m_varianteMax = CleanStoredText(limitText, StoredTextTarget::kKeyMapValue);
   if (variant < 0) {
     Remove(QStringLiteral("TPEBENE2017"));
     Remove(QStringLiteral("TPEBENE2017MAX"));

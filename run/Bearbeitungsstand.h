@@ -7,8 +7,8 @@
 #include "app/Einstellungen.h"
 #include "app/KeyMap.h"
 #include "run/AbschnittsDaten.h"
+#include "run/Massstab.h"
 
-class Abschnitt;
 class UserMessages;
 
 // Everything the user did with one run, kept beside the run file in "<run file>.zi4":
@@ -17,7 +17,6 @@ class UserMessages;
 class CBearbeitungsstand {
  public:
   static constexpr int kFahrbahnNamen = 41;
-  static constexpr int kDefaultMassstab = 400;
 
   // The version goes into the file as the program that created and last saved it; the
   // global settings are the ones a run opened for the first time starts with.
@@ -88,7 +87,8 @@ class CBearbeitungsstand {
 
   // "mean speed|standard deviation|VarK" of the whole run; "-||-" when none is stored.
   QString GetStatGes() const;
-  void SetStatGes(const Abschnitt& record);
+  // The mean speed, its standard deviation and VarK of the whole run, as "%s|%s|%s".
+  void SetStatGes(const QString& mittel, const QString& standardabweichung, const QString& varK);
 
   // Comparison runs, rows 0 to 3; the offset is in metres.
   void GetVergleichsfahrt(int row, QString& path, QString& offset, bool& mirror) const;
@@ -98,7 +98,6 @@ class CBearbeitungsstand {
   // One of 100, 200, 400, 1000, 2000, 5000; anything else is taken as 400.
   int GetMassstabDerLaenge() const { return m_massstab; }
   void SetMassstabDerLaenge(int massstab);
-  static bool IsKnownMassstab(int massstab);
 
   int GetFahrbahnIndex() const { return m_fahrbahnIndex; }
   void SetFahrbahn(int index);

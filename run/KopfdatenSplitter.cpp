@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/StoredText.h"
 #include "app/TextHelpers.h"
 
 namespace {
@@ -41,7 +42,7 @@ QString CKopfdatenSplitter::DefaultLabel(int index) {
 }
 
 void CKopfdatenSplitter::GetNext(QString& label, QString& value) {
-  const QString field = GetFieldBySeparator(m_text, QString(QChar(0xBF)), m_index);
+  const QString field = GetFieldByChar(m_text, kStoredFieldSeparator, m_index);
   if (m_labelled) {
     const qsizetype valueAt = field.indexOf(u':') + 1;
     label = field.left(valueAt);

@@ -12,8 +12,6 @@
 #include "run/Messung.h"
 
 class QFile;
-class Abschnitt;
-class AbschnittListe;
 
 // One measurement run: the points read from one run file, the subset in the displayed
 // station range, the header data, the limit and the adjustments the user applied.
@@ -96,14 +94,6 @@ class CMessFahrtDaten {
   // Read-only views for the drawing and the evaluation, which walk every point.
   const std::vector<MESSUNG>& GetDisplayed() const { return m_displayed; }
   const std::vector<MESSUNG>& GetAllPoints() const { return m_points; }
-
-  // Speed statistics and automatic sections. A list, when given, leaves out points in
-  // sections that are not evaluated.
-  void ComputeSpeedStats(Abschnitt& section, const AbschnittListe* list) const;
-  void ComputeSpeedStatsForStations(Abschnitt& section) const;
-  void ComputeSpeedStatsAll(Abschnitt& section, const AbschnittListe* list) const;
-  // One section for every stretch of equal lane width and point limit.
-  void BuildAutoAbschnitte(Abschnitt& whole, AbschnittListe& list) const;
 
   const QStringList& GetRawLines() const { return m_rawLines; }
   QString GetRawText() const;

@@ -4,13 +4,13 @@
 
 #include "app/Conversions.h"
 #include "app/Scan.h"
+#include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "platform/Cp1252.h"
 #include "run/MessFahrtDaten.h"
 
 namespace {
 
-const QChar kFieldEnd(0xBF);  // '¿'
 constexpr qsizetype kMinLines = 8;
 constexpr qsizetype kDateLines = 3;
 constexpr int kLastNamedColumn = 7;
@@ -42,10 +42,6 @@ bool HasKopfKey(const QString& line) {
     if (line.contains(key)) return true;
   }
   return false;
-}
-
-bool IsDigit(QChar ch) {
-  return ch.unicode() >= u'0' && ch.unicode() <= u'9';
 }
 
 bool StartsDataRow(const QString& line) {
@@ -122,7 +118,7 @@ bool CMessFahrtDaten::ReadDatumSpalten() {
       QString field = TrimWhite(line);
       field.remove(QLatin1Char(';'));
       Utf8UmlauteToAnsi(field);
-      kopf += field + kFieldEnd;
+      kopf += field + kStoredFieldSeparator;
     }
     // The heading names the columns whether or not it also holds a header key.
     if (GetFieldByChar(line, QLatin1Char(';'), 0) == QLatin1String("Station")) columns.TakeNames(line);

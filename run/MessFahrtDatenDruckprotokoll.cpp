@@ -28,10 +28,6 @@ constexpr Label kLabels[] = {
     {"Pruefer", 4},     {"Str.-Typ", 5},    {"Str.-Nr.", 6},
 };
 
-bool IsDigit(QChar ch) {
-  return ch.unicode() >= u'0' && ch.unicode() <= u'9';
-}
-
 qsizetype FirstLineContaining(const QStringList& lines, const QString& text) {
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (lines[i].contains(text)) return i;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/Conversions.h"
+#include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "platform/Cp1252.h"
 #include "run/MessFahrtDaten.h"
@@ -14,7 +15,6 @@ const QString kSeparatorToken = QStringLiteral("_S_");
 const QString kDecimalToken = QStringLiteral("_D_");
 const QString kMarkerRow = QStringLiteral("***");
 const QString kMarkerLine = QStringLiteral("***\r\n");
-const QChar kFieldEnd(0xBF);  // '¿'
 
 constexpr int kKeyCount = 6;
 const char* const kKopfKeys[kKeyCount] = {"Zeitstempel", "Dienststelle", "Abteilung",
@@ -34,7 +34,7 @@ struct Kopf {
 
   QString Text() const {
     QString text;
-    for (const QString& value : values) text += value + kFieldEnd;
+    for (const QString& value : values) text += value + kStoredFieldSeparator;
     return text;
   }
 };

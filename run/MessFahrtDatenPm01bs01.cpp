@@ -2,12 +2,12 @@
 // that names street and start kilometre and then lists station and value.
 #include "app/Conversions.h"
 #include "app/Scan.h"
+#include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "run/MessFahrtDaten.h"
 
 namespace {
 
-const QChar kFieldEnd(0xBF);  // '¿'
 // Lines 3 to 7 begin with these labels, in this order.
 const char* const kKopfLabels[] = {"Dienststelle", "Abteilung", "Pruefer", "Str.-Typ", "Str.-Nr."};
 constexpr qsizetype kFirstLabelLine = 2;
@@ -28,12 +28,12 @@ bool CMessFahrtDaten::ReadPm01bs01() {
   if (Scan(m_rawLines.value(1), "%2d.%2d.%4d %2d:%2d", &day, &month, &year, &hour, &minute) != 5) {
     return false;
   }
-  QString kopf = QString(m_rawLines[1]).replace(QLatin1Char('\t'), QLatin1Char(' ')) + kFieldEnd;
+  QString kopf = QString(m_rawLines[1]).replace(QLatin1Char('\t'), QLatin1Char(' ')) + kStoredFieldSeparator;
   qsizetype lineIndex = kFirstLabelLine;
   for (const char* label : kKopfLabels) {
     const QString line = m_rawLines.value(lineIndex++);
     if (!line.startsWith(QLatin1String(label))) return false;
-    kopf += TrimWhite(line.mid(qstrlen(label))) + kFieldEnd;
+    kopf += TrimWhite(line.mid(qstrlen(label))) + kStoredFieldSeparator;
   }
 
   std::vector<MESSUNG> points;

@@ -9,23 +9,27 @@
 
 #include "app/AppServices.h"
 #include "app/Conversions.h"
+#include "app/TextHelpers.h"
 #include "app/UserMessages.h"
 #include "evaluation/Abschnitt.h"
 #include "evaluation/AbschnittListe.h"
+#include "evaluation/AutoAbschnitte.h"
 #include "run/DocumentUi.h"
 
 namespace {
 
 const QString kTitel = QStringLiteral("Rilvan");
 const QString kUnerwartetesFormat = QStringLiteral("Unerwartetes Dateiformat.");
-constexpr QChar kFeldTrenner = u'_';
+// Separates the fields of the stored text lists (comment texts, free and range texts,
+// excluded ranges).
+constexpr QChar kTextListSeparator = u'_';
 
 // The entries of a stored text list: its "_"-separated fields taken `width` at a time.
 // The first entry whose first field is empty ends the list; fields missing at the end
 // read as empty. The value is split once, so long lists cost linear time.
 template <typename Visit>
 void ForEachEntry(const QString& value, int width, Visit visit) {
-  const QStringList fields = value.split(kFeldTrenner, Qt::KeepEmptyParts);
+  const QStringList fields = value.split(kTextListSeparator, Qt::KeepEmptyParts);
   for (qsizetype k = 0; k < fields.size() && !fields[k].isEmpty(); k += width) {
     visit([&fields, k](int i) { return fields.value(k + i); });
   }
@@ -43,7 +47,8 @@ QString GespeicherterText(const QString& text, int gruppe) {
 }
 
 void AppendTextdaten(QString& out, const TEXTDATEN& entry) {
-  out += FormatInt(entry.station) + kFeldTrenner + GespeicherterText(entry.text, entry.gruppe) + kFeldTrenner;
+  out += FormatInt(entry.station) + kTextListSeparator + GespeicherterText(entry.text, entry.gruppe) +
+         kTextListSeparator;
 }
 
 QString FormatTextdaten(const QList<TEXTDATEN>& list) {
@@ -55,8 +60,8 @@ QString FormatTextdaten(const QList<TEXTDATEN>& list) {
 QString FormatBereichstexte(const QList<BEREICHSTEXTDATEN>& list) {
   QString text;
   for (const BEREICHSTEXTDATEN& entry : list) {
-    text += FormatInt(entry.von) + kFeldTrenner + FormatInt(entry.bis) + kFeldTrenner +
-            GespeicherterText(entry.text, entry.gruppe) + kFeldTrenner;
+    text += FormatInt(entry.von) + kTextListSeparator + FormatInt(entry.bis) + kTextListSeparator +
+            GespeicherterText(entry.text, entry.gruppe) + kTextListSeparator;
   }
   return text;
 }
@@ -65,16 +70,10 @@ QString FormatBereicheOhneErkennung(const QList<BEREICH_OHNE_ERKENNUNG_DATEN>& l
   QStringList entries;
   entries.reserve(list.size());
   for (const BEREICH_OHNE_ERKENNUNG_DATEN& entry : list) {
-    entries.append(FormatInt(entry.von) + kFeldTrenner + FormatInt(entry.bis) + kFeldTrenner +
+    entries.append(FormatInt(entry.von) + kTextListSeparator + FormatInt(entry.bis) + kTextListSeparator +
                    EscapeText(entry.bemerkung));
   }
-  return entries.join(kFeldTrenner);
-}
-
-// The file name after the last folder separator of either kind.
-QString DateinameVon(const QString& path) {
-  const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-  return path.mid(separator + 1);
+  return entries.join(kTextListSeparator);
 }
 
 // Shows the wait window for as long as it lives, whichever way the load ends.
@@ -167,7 +166,7 @@ bool CRilvanDoc::Serialize(QFile& file) {
   m_textlistenGeladen = true;
 
   m_path = path;
-  m_fileName = DateinameVon(path);
+  m_fileName = FileNameOfPath(path);
   LoadUeberschreitungen();
   return true;
 }
@@ -223,12 +222,12 @@ void CRilvanDoc::ApplyAbschnitte() {
   if (stored.isEmpty()) {
     const int grenzwert = m_run.GetGrenzwert();
     Abschnitt whole;
-    m_run.BuildAutoAbschnitte(whole, list);
+    BuildAutoAbschnitte(m_run, whole, list);
     for (Abschnitt& section : list.Sections()) {
       if (section.grenzwert < 1) section.grenzwert = grenzwert;
     }
     m_bearbeitungsstand.SetAbschnitte(list.ToString());
-    m_bearbeitungsstand.SetStatGes(whole);
+    m_bearbeitungsstand.SetStatGes(whole.mittlereGeschwindigkeit, whole.standardabweichung, whole.varK);
     return;
   }
   list.FromString(stored, m_bearbeitungsstand.GetManuVon(), m_bearbeitungsstand.GetManuBis());
@@ -373,8 +372,8 @@ void CRilvanDoc::SetAbschnitte(const QString& text) {
   AbschnittListe list;
   list.FromString(text, m_bearbeitungsstand.GetManuVon(), m_bearbeitungsstand.GetManuBis());
   Abschnitt record;
-  m_run.ComputeSpeedStatsAll(record, &list);
-  m_bearbeitungsstand.SetStatGes(record);
+  ComputeSpeedStatsAll(m_run, record, &list);
+  m_bearbeitungsstand.SetStatGes(record.mittlereGeschwindigkeit, record.standardabweichung, record.varK);
 }
 
 void CRilvanDoc::OnUeberschriftenBearbeiten() {

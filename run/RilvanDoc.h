@@ -4,9 +4,9 @@
 #include <QString>
 #include <array>
 
-#include "evaluation/BereichOhneErkennungDaten.h"
 #include "evaluation/Textdaten.h"
 #include "run/Bearbeitungsstand.h"
+#include "run/BereichOhneErkennungDaten.h"
 #include "run/Fifo.h"
 #include "run/MessFahrtDaten.h"
 #include "run/UeberschreitungsListe.h"

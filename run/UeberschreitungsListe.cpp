@@ -5,45 +5,10 @@
 
 #include "app/Conversions.h"
 #include "app/GroupReader.h"
+#include "app/StoredText.h"
 #include "app/TextHelpers.h"
-#include "evaluation/StationRanges.h"
-
-namespace {
-
-const QChar kFeldTrenner(0xBF);  // '¿'
-const QString kZeilenumbruch = QStringLiteral("{{CRLF}}");
-const QString kBereichsMarke = QStringLiteral("{{BOK}}");
-
-QString BracketsToParentheses(QString text) {
-  text.replace(u'[', u'(');
-  text.replace(u']', u')');
-  return text;
-}
-
-QString LineBreaksToMarkers(QString text) {
-  text.replace(QStringLiteral("\r\n"), kZeilenumbruch);
-  text.replace(u'\r', kZeilenumbruch);
-  text.replace(u'\n', kZeilenumbruch);
-  return text;
-}
-
-void AppendPercentCode(QString& text, QChar ch) {
-  static const char kHex[] = "0123456789ABCDEF";
-  const unsigned code = ch.unicode();
-  text += u'%';
-  text += QLatin1Char(kHex[(code >> 4) & 0xF]);
-  text += QLatin1Char(kHex[code & 0xF]);
-}
-
-int HexDigit(QChar ch) {
-  const char16_t c = ch.unicode();
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
-}  // namespace
+#include "run/Berichtszeilen.h"
+#include "run/StationRanges.h"
 
 void CUeberschreitungsListe::Add(int station, int wert, int p, double geschwindigkeit, int seite,
                                  bool beruecksichtigt) {
@@ -158,15 +123,13 @@ int CUeberschreitungsListe::GetTrennwert() const {
 }
 
 QString CUeberschreitungsListe::CleanBemerkungText(const QString& text) {
-  QString clean = LineBreaksToMarkers(BracketsToParentheses(text));
-  clean.replace(kFeldTrenner, u'?');
-  return clean;
+  return CleanStoredText(text, StoredTextTarget::kRemarkPart);
 }
 
 QString CUeberschreitungsListe::BuildBemerkung(const QString& text, const QString& druckToken,
                                                bool abschliessen) {
-  QString bemerkung = CleanBemerkungText(text) + kFeldTrenner + CleanBemerkungText(druckToken);
-  if (abschliessen) bemerkung += kFeldTrenner;
+  QString bemerkung = CleanBemerkungText(text) + kStoredFieldSeparator + CleanBemerkungText(druckToken);
+  if (abschliessen) bemerkung += kStoredFieldSeparator;
   return bemerkung;
 }
 
@@ -180,15 +143,14 @@ void CUeberschreitungsListe::SetBemerkung(const QString& key, const QString& bem
   if (trimmed.isEmpty()) {
     m_bemerkungen.remove(storedKey);
   } else {
-    // Its "¿" separate the parts; what else could break the stored form is made safe here.
-    m_bemerkungen.insert(storedKey, LineBreaksToMarkers(BracketsToParentheses(trimmed)));
+    m_bemerkungen.insert(storedKey, CleanStoredText(trimmed, StoredTextTarget::kRemarkValue));
   }
 }
 
 QString CUeberschreitungsListe::SaveBemerkungen() const {
   QString text;
   for (auto entry = m_bemerkungen.cbegin(); entry != m_bemerkungen.cend(); ++entry) {
-    text += u'[' + entry.key() + kFeldTrenner + entry.value() + u']';
+    text += u'[' + entry.key() + kStoredFieldSeparator + entry.value() + u']';
   }
   return text;
 }
@@ -196,65 +158,27 @@ QString CUeberschreitungsListe::SaveBemerkungen() const {
 void CUeberschreitungsListe::LoadBemerkungen(const QString& text) {
   GroupReader groups(text, QStringLiteral("["), QStringLiteral("]"));
   for (QString group = groups.Next(); !group.isEmpty(); group = groups.Next()) {
-    const QString separator(kFeldTrenner);
-    m_bemerkungen.insert(
-        GetFieldBySeparator(group, separator, 0),
-        GetFieldBySeparator(group, separator, 1) + kFeldTrenner + GetFieldBySeparator(group, separator, 2));
+    const QString separator(kStoredFieldSeparator);
+    m_bemerkungen.insert(GetFieldBySeparator(group, separator, 0),
+                         GetFieldBySeparator(group, separator, 1) + kStoredFieldSeparator +
+                             GetFieldBySeparator(group, separator, 2));
   }
 }
 
 QString CUeberschreitungsListe::GetDiagrammBemerkung(const QString& key) const {
   const QString bemerkung = GetBemerkung(key);
-  const QString separator(kFeldTrenner);
+  const QString separator(kStoredFieldSeparator);
   if (GetFieldBySeparator(bemerkung, separator, 1).compare(QLatin1String("1"), Qt::CaseInsensitive) != 0) {
     return QString();
   }
-  return GetFieldBySeparator(GetFieldBySeparator(bemerkung, separator, 0), kZeilenumbruch, 0).left(15);
+  return GetFieldBySeparator(GetFieldBySeparator(bemerkung, separator, 0), kStoredLineBreak, 0).left(15);
 }
 
 void CUeberschreitungsListe::GetBerichtszeilen(QStringList& rows) const {
   rows.reserve(rows.size() + GetCount());
-  const QChar bar = u'|';
   for (const UEBERSCHREITUNG& record : m_records) {
-    rows.append(QStringLiteral("<<<") + FormatInt(record.station) + bar + FormatInt(record.p) + bar +
-                FormatInt(record.pQuadrat) + bar +
-                EscapeBerichtsfeld(GetBemerkung(StationKey(record.station))) + bar +
-                (record.beruecksichtigt ? u'1' : u'0') + bar + bar + FormatFixed(record.geschwindigkeit, 1) +
-                QStringLiteral(">>>"));
+    rows.append(Berichtszeile::ExceedanceGroup(record.station, record.p, record.pQuadrat,
+                                               GetBemerkung(StationKey(record.station)),
+                                               record.beruecksichtigt, record.geschwindigkeit));
   }
-}
-
-QString CUeberschreitungsListe::EscapeBerichtsfeld(const QString& text) {
-  QString escaped;
-  escaped.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar ch = text[i];
-    if (ch == u'%' || ch == u'|' || ch == u'<' || ch == u'>') {
-      AppendPercentCode(escaped, ch);
-    } else if (ch == u'{' && QStringView(text).mid(i).startsWith(kBereichsMarke)) {
-      // The marker of an excluded-range row; its "B" is written as a code.
-      escaped += QStringLiteral("{{");
-      AppendPercentCode(escaped, u'B');
-      i += 2;
-    } else {
-      escaped += ch;
-    }
-  }
-  return escaped;
-}
-
-QString CUeberschreitungsListe::UnescapeBerichtsfeld(const QString& text) {
-  QString plain;
-  plain.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const int high = text[i] == u'%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-    if (low >= 0) {
-      plain += QChar(static_cast<char16_t>(high * 16 + low));
-      i += 2;
-    } else {
-      plain += text[i];
-    }
-  }
-  return plain;
 }

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "evaluation/BereichOhneErkennungDaten.h"
+#include "run/BereichOhneErkennungDaten.h"
 
 // One exceedance: a point whose measured value lies above the limit of its section.
 struct UEBERSCHREITUNG {
@@ -67,13 +67,8 @@ class CUeberschreitungsListe {
   void LoadBemerkungen(const QString& text);
   QString GetDiagrammBemerkung(const QString& key) const;
 
-  // One report row per record in the present order: "<<<station|p|p²|remark|counted||speed>>>",
-  // the remark escaped with EscapeBerichtsfeld.
+  // One report row per record in the present order: "<<<station|p|p²|remark|counted||speed>>>".
   void GetBerichtszeilen(QStringList& rows) const;
-  // A text that cannot end a report row's field or group or make it look like another kind
-  // of line; "¿" and "{{CRLF}}" stay as they are. UnescapeBerichtsfeld gives the text back.
-  static QString EscapeBerichtsfeld(const QString& text);
-  static QString UnescapeBerichtsfeld(const QString& text);
 
  private:
   int FirstIndexOfStation(int station) const;

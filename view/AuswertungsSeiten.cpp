@@ -6,43 +6,15 @@
 
 #include "app/Conversions.h"
 #include "app/TextHelpers.h"
-#include "run/UeberschreitungsListe.h"
+
+using namespace Berichtszeile;
 
 namespace {
 
-const QString kGroupOpen = QStringLiteral("<<<");
-const QString kGroupClose = QStringLiteral(">>>");
-const QString kUmbruch = QStringLiteral("FF ABSCH_UMBRUCH |");
-const QString kAbschnittsende = QStringLiteral("FF ABSCH_ENDE |");
-const QString kSeitenzeile = QStringLiteral("FF ");
-const QString kEnde = QStringLiteral("ENDE");
-const QString kBereichsMarke = QStringLiteral("{{BOK}}");
-const QString kZeilenumbruch = QStringLiteral("{{CRLF}}");
-const QChar kItemEnd(0xBF);  // '¿'
-const QChar kFieldSeparator = u'|';
 constexpr double kKleinsterBetrag = 0.0001;  // k or price at or below it: no deduction
 
 QString FormatLong(long long value) {
   return QString::number(value);
-}
-
-// Page data are "key=value¿" items: a text value must hold neither of the two, nor a bare
-// "%", which marks the codes that UnescapeBerichtsfeld turns back.
-QString PageValue(const QString& text) {
-  QString value;
-  value.reserve(text.size());
-  for (const QChar ch : text) {
-    if (ch == u'%') {
-      value += QStringLiteral("%25");
-    } else if (ch == u'=') {
-      value += QStringLiteral("%3D");
-    } else if (ch == kItemEnd) {
-      value += QStringLiteral("%BF");
-    } else {
-      value += ch;
-    }
-  }
-  return value;
 }
 
 // A row of one section, with the key it is sorted by.
@@ -111,7 +83,7 @@ class ReportBuilder {
       AddRangesOf(section, entries);
       SortEntries(entries, section.start > section.ende);
       for (SortEntry& entry : entries) lines.append(std::move(entry.text));
-      lines.append(kAbschnittsende);
+      lines.append(kSectionEndLine);
     }
     return lines;
   }
@@ -131,9 +103,7 @@ class ReportBuilder {
       int nummer = 0, breite = 0;
       Find(m_rowStations[j], nummer, breite);
       const QString& row = m_in.berichtszeilen[j];
-      entries.push_back({GetRowKey(row), row + kGroupOpen + FormatInt(nummer) + kFieldSeparator +
-                                             FormatInt(breite) + kFieldSeparator + FormatInt(j + 1) +
-                                             kGroupClose});
+      entries.push_back({GetRowKey(row), row + SectionGroup(nummer, breite, j + 1)});
     });
   }
 
@@ -151,11 +121,7 @@ class ReportBuilder {
       const BEREICH_OHNE_ERKENNUNG_DATEN& range = m_in.ausgeschlossen[r];
       const int first = rising ? range.GetLow() : range.GetHigh();
       const int other = rising ? range.GetHigh() : range.GetLow();
-      const QChar bar = kFieldSeparator;
-      entries.push_back({first, kGroupOpen + FormatInt(first) + bar + u'0' + bar + u'0' + bar +
-                                    CUeberschreitungsListe::EscapeBerichtsfeld(range.bemerkung) + bar + u'1' +
-                                    bar + FormatInt(other) + bar + bar + kBereichsMarke + kGroupClose +
-                                    QStringLiteral("<<<0|0|0>>>")});
+      entries.push_back({first, RangeRow(first, range.bemerkung, other)});
     }
   }
 
@@ -179,7 +145,7 @@ QStringList BreakPages(const QStringList& lines) {
     } else {
       const int rowHeight = GetZeilenhoehe(line);
       if (height > 0 && height + rowHeight > AuswertungsSeiten::kSeitenhoehe) {
-        paged.append(kUmbruch);
+        paged.append(kSectionBreakLine);
         height = 0;
       }
       height += rowHeight;
@@ -197,13 +163,13 @@ class PageData {
   int Fill(QStringList& lines) {
     int pages = 0;
     for (QString& line : lines) {
-      if (line == kEnde) continue;
+      if (line == kEndLine) continue;
       if (!IsSeitenzeile(line)) {
         TakeRow(line);
         continue;
       }
       ++pages;
-      line += Items(line == kAbschnittsende);
+      line += Items(line == kSectionEndLine);
       m_rowsSeen = false;
     }
     return pages;
@@ -226,7 +192,7 @@ class PageData {
     const ABSCHNITT& section = Current();
     QString items;
     const auto item = [&items](const char* key, const QString& value) {
-      items += QLatin1String(key) + u'=' + value + kItemEnd;
+      AppendItem(items, QLatin1String(key), value);
     };
     item("SUMMEPQ", FormatLong(m_sectionSum));
     item("SUMMEPQGES", FormatLong(m_grandSum));
@@ -238,9 +204,9 @@ class PageData {
     item("GRENZWERT", FormatFixed(section.grenzwert, 1));
     item("LAENGE", FormatLong(std::abs(static_cast<long long>(section.ende) - section.start)));
     item("BREITE", FormatInt(section.breite));
-    item("FAHRBAHNOB", PageValue(section.fahrbahn));
-    item("MGESCHW", PageValue(section.vMittel));
-    if (!section.varK.isEmpty()) item("VARK", PageValue(section.varK));
+    item("FAHRBAHNOB", section.fahrbahn);
+    item("MGESCHW", section.vMittel);
+    if (!section.varK.isEmpty()) item("VARK", section.varK);
     item("KEINE_UEBERSCHREITUNGSZEILEN", m_rowsSeen ? QStringLiteral("0") : QStringLiteral("1"));
     item("KEINE_AUSWERTUNG", section.auswerten ? QStringLiteral("0") : QStringLiteral("1"));
     const QString nurEinAbschnitt = QStringLiteral("1");
@@ -301,7 +267,7 @@ class PageData {
 
 void AuswertungsSeiten::Build(const AuswertungsEingabe& eingabe) {
   QStringList lines = BreakPages(ReportBuilder(eingabe).SectionLines());
-  lines.append(kEnde);
+  lines.append(kEndLine);
   m_pageCount = eingabe.abschnitte.empty() ? 0 : PageData(eingabe.abschnitte).Fill(lines);
   m_lines = std::move(lines);
 }
@@ -324,33 +290,7 @@ void SortRows(QStringList& rows, bool descending) {
   for (SortEntry& entry : entries) rows.append(std::move(entry.text));
 }
 
-bool IsSeitenzeile(const QString& line) {
-  return line.startsWith(kSeitenzeile);
-}
-
-bool IsBereichszeile(const QString& line) {
-  return line.contains(kBereichsMarke);
-}
-
-QString GetBerichtsfeld(const QString& row, int group, int field) {
-  return GetFieldByChar(GetEnclosedText(row, kGroupOpen, kGroupClose, group), kFieldSeparator, field);
-}
-
-QString GetBerichtsbemerkung(const QString& row) {
-  return CUeberschreitungsListe::UnescapeBerichtsfeld(GetBerichtsfeld(row, 0, 3));
-}
-
 int GetZeilenhoehe(const QString& row) {
-  const int lines = CountFieldsBySeparator(GetBerichtsbemerkung(row), kZeilenumbruch);
+  const int lines = CountFieldsBySeparator(GetBerichtsbemerkung(row), kStoredLineBreak);
   return lines <= 1 ? 500 : lines == 2 ? 900 : 1300;
-}
-
-void ParsePageData(const QString& pageLine, QMap<QString, QString>& map) {
-  const qsizetype bar = pageLine.indexOf(kFieldSeparator);
-  if (bar < 0) return;
-  for (const QString& item : pageLine.mid(bar + 1).split(kItemEnd)) {
-    if (item.isEmpty()) return;
-    map.insert(GetFieldByChar(item, u'=', 0),
-               CUeberschreitungsListe::UnescapeBerichtsfeld(GetFieldByChar(item, u'=', 1)));
-  }
 }

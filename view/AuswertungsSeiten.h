@@ -6,8 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "evaluation/BereichOhneErkennungDaten.h"
 #include "run/AbschnittsDaten.h"
+#include "run/BereichOhneErkennungDaten.h"
+#include "run/Berichtszeilen.h"
 
 // Everything the evaluation report is built from, copied together by the document before
 // each build.
@@ -50,18 +51,7 @@ int GetRowKey(const QString& text);
 // By GetRowKey, rising or falling; equal keys keep their order.
 void SortRows(QStringList& rows, bool descending);
 
-bool IsSeitenzeile(const QString& line);
-// An excluded-range row rather than an exceedance.
-bool IsBereichszeile(const QString& line);
-// Field n of group g ("<<<...>>>", fields at "|") of a row, as it stands in the line.
-QString GetBerichtsfeld(const QString& row, int group, int field);
-// The remark of a row (field 3 of the first group) with its escaping undone: the remark
-// text, then for exceedances "¿", the print token and possibly a closing "¿"; line breaks
-// are "{{CRLF}}".
-QString GetBerichtsbemerkung(const QString& row);
 // The height of a row on the printed page, 1/100 mm, by the lines of its remark: one line
 // 500, two 900, three or more 1300 (the printer prints three). The builder breaks pages by
 // it and the printer steps its rows by it.
 int GetZeilenhoehe(const QString& row);
-// The items of a page line into the map (key -> value), a later item of the same key winning.
-void ParsePageData(const QString& pageLine, QMap<QString, QString>& map);

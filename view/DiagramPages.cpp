@@ -3,12 +3,11 @@
 #include <cstdlib>
 
 #include "app/Conversions.h"
-#include "run/Bearbeitungsstand.h"
+#include "run/Massstab.h"
 #include "run/MessFahrtDaten.h"
 
 int DiagramPages::StripLengthFor(int scale) {
-  return (CBearbeitungsstand::IsKnownMassstab(scale) ? scale : CBearbeitungsstand::kDefaultMassstab) * 250 /
-         100;
+  return (IsKnownMassstab(scale) ? scale : kDefaultMassstab) * 250 / 100;
 }
 
 void DiagramPages::SetStripsPerPage(int strips) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/Conversions.h"
+#include "app/PlotPageTexts.h"
 #include "platform/DcZustand.h"
 #include "platform/ProfileStore.h"
 #include "run/RilvanDoc.h"
-#include "view/PlotPageTexts.h"
 
 namespace {
 

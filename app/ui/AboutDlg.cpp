@@ -10,17 +10,7 @@
 
 #include "app/AboutInhalt.h"
 #include "app/AppServices.h"
-
-namespace {
-
-QLabel* NewLabel(const QString& text, const QString& name) {
-  auto* label = new QLabel(text);
-  label->setObjectName(name);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-}  // namespace
+#include "app/ui/DlgItems.h"
 
 CAboutDlg::CAboutDlg(const AppServices& services, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("IDD_ABOUTBOX"));

@@ -14,6 +14,7 @@
 
 #include "app/UserMessages.h"
 #include "app/ui/ColorSwatch.h"
+#include "app/ui/DlgItems.h"
 #include "app/ui/FooApp.h"
 #include "platform/ui/QtColor.h"
 
@@ -37,12 +38,6 @@ std::optional<int> PickWithColorDialog(int color, QWidget* parent) {
   return ToColorRef(picked);
 }
 
-QCheckBox* NewCheck(const QString& text, const QString& name) {
-  auto* check = new QCheckBox(text);
-  check->setObjectName(name);
-  return check;
-}
-
 QComboBox* NewList(const QStringList& entries, const QString& name, bool editable) {
   auto* combo = new QComboBox;
   combo->setObjectName(name);
@@ -51,12 +46,6 @@ QComboBox* NewList(const QStringList& entries, const QString& name, bool editabl
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->addItems(entries);
   return combo;
-}
-
-QLabel* NewLabel(const QString& text, const QString& name) {
-  auto* label = new QLabel(text);
-  label->setObjectName(name);
-  return label;
 }
 
 }  // namespace

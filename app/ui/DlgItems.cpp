@@ -1,6 +1,8 @@
 #include "app/ui/DlgItems.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -39,4 +41,17 @@ void SetDlgItemReadOnly(QWidget* dialog, const QString& name, bool readOnly) {
 
 void ShowDlgItem(QWidget* dialog, const QString& name, bool show) {
   if (QWidget* control = FindItem(dialog, name)) control->setVisible(show);
+}
+
+QLabel* NewLabel(const QString& text, const QString& name) {
+  auto* label = new QLabel(text);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QCheckBox* NewCheck(const QString& text, const QString& name) {
+  auto* check = new QCheckBox(text);
+  check->setObjectName(name);
+  return check;
 }

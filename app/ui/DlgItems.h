@@ -2,7 +2,14 @@
 
 #include <QString>
 
+class QCheckBox;
+class QLabel;
 class QWidget;
+
+// New controls of a dialog, named so that tests find them. A label shows its text as
+// plain text: texts from files are never taken as markup.
+QLabel* NewLabel(const QString& text, const QString& name);
+QCheckBox* NewCheck(const QString& text, const QString& name);
 
 // Small changes to a dialog's controls, found by object name; each does nothing when
 // the dialog has no control of that name.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+// Upward: the shell keeps the application's windows in app/, and opens and closes documents.
 #include "run/DocumentUi.h"
 #include "run/RilvanDoc.h"
 

@@ -26,6 +26,7 @@
 #include "app/ui/NMDateiDlg.h"
 #include "app/ui/ToolbarIcons.h"
 #include "platform/ProfileStore.h"
+// Upward: the main frame (app/ by the layout) shows the document of the active run window.
 #include "run/RilvanDoc.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/ui/SplashDlg.h"
+// Upward: this is the windows' side of the document, which stands on top of every folder.
 #include "evaluation/ui/EinstellungenDlg.h"
 #include "run/ui/VorabanpassungenDlg.h"
 

@@ -19,19 +19,6 @@ namespace {
 const char* const kAdjustmentControls[] = {"IDC_START", "IDC_ENDE", "IDC_AUFSTEIGEND", "IDC_START_TEXT",
                                            "IDC_ENDE_TEXT"};
 
-QLabel* NewLabel(const QString& text, const QString& name) {
-  auto* label = new QLabel(text);
-  label->setObjectName(name);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QCheckBox* NewCheck(const QString& text, const QString& name) {
-  auto* check = new QCheckBox(text);
-  check->setObjectName(name);
-  return check;
-}
-
 CLabel* NewValueLabel(const QString& name) {
   auto* label = new CLabel;
   label->setObjectName(name);

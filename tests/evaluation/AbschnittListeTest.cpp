@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "app/Conversions.h"
 #include "evaluation/AbschnittListe.h"
+#include "evaluation/AutoAbschnitte.h"
 #include "evaluation/SpeedStatistics.h"
 #include "run/MessFahrtDaten.h"
 
@@ -195,7 +196,7 @@ TEST(SpeedStatistics, MeanDeviationAndVarK) {
     FillSpeeds(run, c.speeds);
     Abschnitt whole;
     whole.mittlereGeschwindigkeit = "old";
-    run.ComputeSpeedStatsAll(whole, nullptr);
+    ComputeSpeedStatsAll(run, whole, nullptr);
     EXPECT_EQ(StatsOf(whole), c.expected) << c.what;
     EXPECT_EQ(whole.ersterPunkt, 0) << c.what;
     EXPECT_EQ(whole.endPunkt, static_cast<int>(c.speeds.size())) << c.what;
@@ -208,13 +209,13 @@ TEST(SpeedStatistics, PointIndexesAreClamped) {
   Abschnitt section;
   section.ersterPunkt = -4;
   section.endPunkt = 99;
-  run.ComputeSpeedStats(section, nullptr);
+  ComputeSpeedStats(run, section, nullptr);
   EXPECT_EQ(section.ersterPunkt, 0);
   EXPECT_EQ(section.endPunkt, 3);
   EXPECT_EQ(section.mittlereGeschwindigkeit, "52.0");
   section.ersterPunkt = 2;
   section.endPunkt = 1;
-  run.ComputeSpeedStats(section, nullptr);
+  ComputeSpeedStats(run, section, nullptr);
   EXPECT_EQ(section.mittlereGeschwindigkeit, "");
 }
 
@@ -226,9 +227,9 @@ TEST(SpeedStatistics, SectionsNotEvaluatedDoNotCount) {
   AbschnittListe list;
   list.FromString("[0|300||10|||1][30|300||10|||0]", 0, 51);
   Abschnitt whole;
-  run.ComputeSpeedStatsAll(whole, &list);
+  ComputeSpeedStatsAll(run, whole, &list);
   EXPECT_EQ(StatsOf(whole), (Stats{"52.0", "2.0", "3.8"}));
-  run.ComputeSpeedStatsAll(whole, nullptr);
+  ComputeSpeedStatsAll(run, whole, nullptr);
   EXPECT_EQ(whole.mittlereGeschwindigkeit, "73.3");
 }
 
@@ -253,7 +254,7 @@ TEST(SpeedStatistics, StationsMapToPointIndexes) {
     section.von = c.start;
     section.bis = c.end;
     section.mittlereGeschwindigkeit = "old";
-    run.ComputeSpeedStatsForStations(section);
+    ComputeSpeedStatsForStations(run, section);
     EXPECT_EQ(section.ersterPunkt, c.first) << c.start << ".." << c.end;
     EXPECT_EQ(section.endPunkt, c.endIndex) << c.start << ".." << c.end;
     EXPECT_EQ(section.mittlereGeschwindigkeit, c.mean) << c.start << ".." << c.end;
@@ -267,7 +268,7 @@ TEST(SpeedStatistics, TooFewPointsKeepTheTexts) {
   section.von = 0;
   section.bis = 10;
   section.mittlereGeschwindigkeit = "kept";
-  run.ComputeSpeedStatsForStations(section);
+  ComputeSpeedStatsForStations(run, section);
   EXPECT_EQ(section.mittlereGeschwindigkeit, "kept");
   AbschnittListe list;
   list.Add(section);
@@ -362,7 +363,7 @@ TEST(AutoAbschnitte, OneSectionPerStretchOfEqualWidthAndLimit) {
   Abschnitt whole;
   AbschnittListe list;
   list.Add(Abschnitt());  // emptied first
-  run.BuildAutoAbschnitte(whole, list);
+  BuildAutoAbschnitte(run, whole, list);
   ASSERT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.GetLaufAnfang(), 0);
   EXPECT_EQ(list.GetLaufEnde(), 41);
@@ -408,7 +409,7 @@ TEST(AutoAbschnitte, Variants) {
     Fill(run, c.punkte);
     Abschnitt whole;
     AbschnittListe list;
-    run.BuildAutoAbschnitte(whole, list);
+    BuildAutoAbschnitte(run, whole, list);
     EXPECT_EQ(Stretches(list), c.sections) << c.what;
     EXPECT_EQ(list.GetLaufAnfang(), c.runStart) << c.what;
     EXPECT_EQ(list.GetLaufEnde(), c.runEnd) << c.what;
@@ -422,7 +423,7 @@ TEST(AutoAbschnitte, NoPoints) {
   whole.mittlereGeschwindigkeit = "old";
   AbschnittListe list;
   list.Add(Abschnitt());
-  run.BuildAutoAbschnitte(whole, list);
+  BuildAutoAbschnitte(run, whole, list);
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(whole.ToString(), Abschnitt().ToString());
 }
@@ -468,7 +469,7 @@ TEST(AbschnittListe, ManySectionsOnALongRun) {
   Fill(run, punkte);
   Abschnitt whole;
   AbschnittListe automatic;
-  run.BuildAutoAbschnitte(whole, automatic);
+  BuildAutoAbschnitte(run, whole, automatic);
   ASSERT_EQ(automatic.GetCount(), kPoints / 2);
 
   AbschnittListe list;
@@ -478,6 +479,6 @@ TEST(AbschnittListe, ManySectionsOnALongRun) {
   // Read back, a section's statistics cover its own two points only.
   EXPECT_EQ(StatsOf(list.GetAt(0)), (Stats{"50.5", "0.7", "1.4"}));
   Abschnitt all;
-  run.ComputeSpeedStatsAll(all, &list);
+  ComputeSpeedStatsAll(run, all, &list);
   EXPECT_EQ(all.mittlereGeschwindigkeit, "51.0");
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "evaluation/BereichOhneErkennungDaten.h"
 #include "evaluation/Textdaten.h"
+#include "run/BereichOhneErkennungDaten.h"
 
 TEST(Textdaten, NewRecordsAndMetres) {
   TEXTDATEN text;

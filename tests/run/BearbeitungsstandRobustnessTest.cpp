@@ -48,7 +48,7 @@ class Zi4Robustness : public ::testing::Test {
 
   static void Exercise(const CBearbeitungsstand& store) {
     const int scale = store.GetMassstabDerLaenge();
-    ASSERT_TRUE(CBearbeitungsstand::IsKnownMassstab(scale));
+    ASSERT_TRUE(IsKnownMassstab(scale));
     ASSERT_GE(store.GetTpEbene2017(), 0);
     ASSERT_LE(store.GetTpEbene2017(), 6);
     (void)store.GetTpEbene2017MaxValue();

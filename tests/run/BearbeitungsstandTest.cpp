@@ -238,7 +238,7 @@ TEST_F(BearbeitungsstandTest, EveryKeySurvivesReopening) {
   stats.mittlereGeschwindigkeit = "55.1";
   stats.standardabweichung = "3.2";
   stats.varK = "5.8";
-  store.SetStatGes(stats);
+  store.SetStatGes(stats.mittlereGeschwindigkeit, stats.standardabweichung, stats.varK);
   for (int row = 0; row < 4; ++row) {
     store.SetVergleichsfahrt(row, QString("/runs/vgl%1.txt").arg(row), QString("%1.5").arg(row),
                              row % 2 == 0);
@@ -500,7 +500,7 @@ TEST_F(BearbeitungsstandTest, SettersKeepEveryValueOnOneLine) {
   store.SetTpEbene2017(3, "0.\n6");
   Abschnitt stats;
   stats.mittlereGeschwindigkeit = "5\r\n";
-  store.SetStatGes(stats);
+  store.SetStatGes(stats.mittlereGeschwindigkeit, stats.standardabweichung, stats.varK);
   store.GetEinstellungen().NrAusWertung = "A\r\nB";
   store.StoreSettings();
   EXPECT_EQ(store.GetUeberschriftZeile1(), "einszwei");

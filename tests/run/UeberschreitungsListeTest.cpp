@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "app/GroupReader.h"
 #include "app/TextHelpers.h"
+#include "run/Berichtszeilen.h"
 #include "run/UeberschreitungsListe.h"
 
 namespace {
@@ -352,19 +353,19 @@ TEST(UeberschreitungsListe, RemarksCannotShiftTheFieldsOfAReportRow) {
     EXPECT_EQ(GetFieldByChar(group, '|', 4), "1") << typed;
     EXPECT_EQ(GetFieldByChar(group, '|', 6), "40.0") << typed;
     const QString field = GetFieldByChar(group, '|', 3);
-    EXPECT_EQ(CUeberschreitungsListe::UnescapeBerichtsfeld(field), remark) << typed;
+    EXPECT_EQ(UnescapeBerichtsfeld(field), remark) << typed;
     // Line counting and the cut at "¿" work on the escaped field as on the remark.
     EXPECT_EQ(CountFieldsBySeparator(field, "{{CRLF}}"), CountFieldsBySeparator(remark, "{{CRLF}}")) << typed;
-    EXPECT_EQ(CUeberschreitungsListe::UnescapeBerichtsfeld(GetFieldBySeparator(field, kMark, 0)), W(typed));
+    EXPECT_EQ(UnescapeBerichtsfeld(GetFieldBySeparator(field, kMark, 0)), W(typed));
   }
   // Plain remarks are written as they are.
-  EXPECT_EQ(CUeberschreitungsListe::EscapeBerichtsfeld(W("Riss 2 cm \xE4{{CRLF}}x\xBF"
-                                                         "1")),
+  EXPECT_EQ(EscapeBerichtsfeld(W("Riss 2 cm \xE4{{CRLF}}x\xBF"
+                                 "1")),
             W("Riss 2 cm \xE4{{CRLF}}x\xBF"
               "1"));
-  EXPECT_EQ(CUeberschreitungsListe::EscapeBerichtsfeld("a|b<c>d%"), "a%7Cb%3Cc%3Ed%25");
+  EXPECT_EQ(EscapeBerichtsfeld("a|b<c>d%"), "a%7Cb%3Cc%3Ed%25");
   // A "%" that no escaping wrote stays.
-  EXPECT_EQ(CUeberschreitungsListe::UnescapeBerichtsfeld("50%, %G1, %7"), "50%, %G1, %7");
+  EXPECT_EQ(UnescapeBerichtsfeld("50%, %G1, %7"), "50%, %G1, %7");
 }
 
 // The evaluation dialog sets the flag of every row by station and the document stores

@@ -74,9 +74,8 @@ QStringList SectionRows(const AuswertungsEingabe& in, const ABSCHNITT& section) 
     const int lo = std::min(range.von, range.bis), hi = std::max(range.von, range.bis);
     if (!((low < lo && lo < high) || (low < hi && hi < high))) continue;
     const bool rising = section.start < section.ende;
-    rows.append("<<<" + QString::number(rising ? lo : hi) + "|0|0|" +
-                CUeberschreitungsListe::EscapeBerichtsfeld(range.bemerkung) + "|1|" +
-                QString::number(rising ? hi : lo) + "||{{BOK}}>>><<<0|0|0>>>");
+    rows.append("<<<" + QString::number(rising ? lo : hi) + "|0|0|" + EscapeBerichtsfeld(range.bemerkung) +
+                "|1|" + QString::number(rising ? hi : lo) + "||{{BOK}}>>><<<0|0|0>>>");
   }
   const bool descending = section.start > section.ende;
   for (int pass = 0; pass < rows.size(); ++pass) {

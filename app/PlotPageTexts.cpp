@@ -1,4 +1,4 @@
-#include "view/PlotPageTexts.h"
+#include "app/PlotPageTexts.h"
 
 #include "app/TextHelpers.h"
 #include "platform/TextFile.h"

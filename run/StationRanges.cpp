@@ -1,4 +1,4 @@
-#include "evaluation/StationRanges.h"
+#include "run/StationRanges.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "app/PlotPageTexts.h"
 #include "app/TextHelpers.h"
-#include "view/PlotPageTexts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The run's part in the sections: speed statistics over displayed points and the
-// automatic sections of a newly opened run.
+#include "evaluation/AutoAbschnitte.h"
+
 #include <optional>
 #include <span>
 
@@ -9,39 +9,40 @@
 #include "evaluation/SpeedStatistics.h"
 #include "run/MessFahrtDaten.h"
 
-void CMessFahrtDaten::ComputeSpeedStats(Abschnitt& section, const AbschnittListe* list) const {
+void ComputeSpeedStats(const CMessFahrtDaten& run, Abschnitt& section, const AbschnittListe* list) {
   std::optional<BewertungsTest> test;
   if (list != nullptr) test.emplace(*list);
-  SpeedStatistics(m_displayed, test ? &*test : nullptr).Fill(section);
+  SpeedStatistics(run.GetDisplayed(), test ? &*test : nullptr).Fill(section);
 }
 
-void CMessFahrtDaten::ComputeSpeedStatsForStations(Abschnitt& section) const {
-  SpeedStatistics::FillForStations(m_displayed, std::span<Abschnitt>(&section, 1));
+void ComputeSpeedStatsForStations(const CMessFahrtDaten& run, Abschnitt& section) {
+  SpeedStatistics::FillForStations(run.GetDisplayed(), std::span<Abschnitt>(&section, 1));
 }
 
-void CMessFahrtDaten::ComputeSpeedStatsAll(Abschnitt& section, const AbschnittListe* list) const {
+void ComputeSpeedStatsAll(const CMessFahrtDaten& run, Abschnitt& section, const AbschnittListe* list) {
   section.SetDefaults();
   section.ersterPunkt = 0;
-  section.endPunkt = GetCount();
-  ComputeSpeedStats(section, list);
+  section.endPunkt = run.GetCount();
+  ComputeSpeedStats(run, section, list);
 }
 
-void CMessFahrtDaten::BuildAutoAbschnitte(Abschnitt& whole, AbschnittListe& list) const {
+void BuildAutoAbschnitte(const CMessFahrtDaten& run, Abschnitt& whole, AbschnittListe& list) {
   list.RemoveAll();
-  const int n = GetCount();
+  const std::vector<MESSUNG>& displayed = run.GetDisplayed();
+  const int n = run.GetCount();
   if (n == 0) {
     whole.SetDefaults();
     return;
   }
-  const SpeedStatistics statistics(m_displayed);
+  const SpeedStatistics statistics(displayed);
   whole.SetDefaults();
   whole.ersterPunkt = 0;
   whole.endPunkt = n;
   statistics.Fill(whole);
 
   // The higher end lies one decimetre beyond the highest point, as in GetFullRange.
-  int laufAnfang = m_displayed.front().station;
-  int laufEnde = m_displayed.back().station;
+  int laufAnfang = displayed.front().station;
+  int laufEnde = displayed.back().station;
   const bool ascending = laufAnfang < laufEnde;
   if (ascending) {
     laufEnde = ClampToInt(laufEnde + 1LL);
@@ -50,10 +51,10 @@ void CMessFahrtDaten::BuildAutoAbschnitte(Abschnitt& whole, AbschnittListe& list
   }
   list.SetLauf(laufAnfang, laufEnde);
 
-  const MESSUNG* prev = &m_displayed.front();
+  const MESSUNG* prev = &displayed.front();
   int groupStart = 0;
   for (int i = 0; i < n; ++i) {
-    const MESSUNG& point = m_displayed[i];
+    const MESSUNG& point = displayed[i];
     if (point.breite == prev->breite && point.grenzwert == prev->grenzwert && i != n - 1) continue;
     Abschnitt section;
     // The statistics include point i, the first point of the next stretch.

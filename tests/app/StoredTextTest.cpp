@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/StoredText.h"
+
+// Each place a typed text is stored in keeps out what would break its own form.
+TEST(StoredText, EachTargetHasItsRule) {
+  const QString typed = QStringLiteral("a[b]|c\r\nd\re\nf\u00bfg");
+  struct Case {
+    StoredTextTarget target;
+    QString stored;
+  };
+  const Case cases[] = {
+      {StoredTextTarget::kKeyMapValue, QStringLiteral("a[b]|cdef\u00bfg")},
+      {StoredTextTarget::kHistoryEntry, QStringLiteral("a[b]|cdef\u00bfg")},
+      {StoredTextTarget::kHistoryValue, QStringLiteral("a(b)|cdef\u00bfg")},
+      {StoredTextTarget::kSectionToken, QStringLiteral("a(b)\u00a6c  d e f\u00bfg")},
+      {StoredTextTarget::kRemarkPart, QStringLiteral("a(b)|c{{CRLF}}d{{CRLF}}e{{CRLF}}f?g")},
+      {StoredTextTarget::kRemarkValue, QStringLiteral("a(b)|c{{CRLF}}d{{CRLF}}e{{CRLF}}f\u00bfg")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CleanStoredText(typed, c.target), c.stored) << static_cast<int>(c.target);
+  }
+}
