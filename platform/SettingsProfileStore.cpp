@@ -64,6 +64,10 @@ QString SettingsProfileStore::GetString(const QString& section, const QString& n
   return stored.toString();
 }
 
+void SettingsProfileStore::RemoveSection(const QString& section) {
+  m_settings->remove(section);
+}
+
 bool SettingsProfileStore::Flush() {
   m_settings->sync();
   return m_settings->status() == QSettings::NoError;
