@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "PaintCounter.h"
 #include "ViewFixture.h"
 #include "app/Conversions.h"
 #include "platform/ui/PrintJob.h"
@@ -17,17 +18,6 @@
 #include "view/ui/RilvanView.h"
 
 namespace {
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  int paints = 0;
-};
 
 class RilvanViewInputTest : public ::testing::Test, public ViewFixture {
  protected:
