@@ -44,7 +44,11 @@ bool InsertBereichOhneErkennung(CRilvanDoc& doc, UserMessages& messages, const B
 
 bool EditBereichOhneErkennungAt(CRilvanDoc& doc, int station, const BereichDialog& dialog) {
   const int index = FindBereichAt(doc.m_bereicheOhneErkennung, station);
-  if (index < 0) return false;
+  return index >= 0 && EditBereichOhneErkennung(doc, index, dialog);
+}
+
+bool EditBereichOhneErkennung(CRilvanDoc& doc, int index, const BereichDialog& dialog) {
+  if (index < 0 || index >= doc.m_bereicheOhneErkennung.size()) return false;
   const BEREICH_OHNE_ERKENNUNG_DATEN& found = doc.m_bereicheOhneErkennung[index];
   BereichOhneErkennungWerte werte;
   werte.vonText = DmToBereichText(found.von);

@@ -15,3 +15,6 @@ using BereichDialog = std::function<bool(BereichOhneErkennungWerte& werte)>;
 bool InsertBereichOhneErkennung(CRilvanDoc& doc, UserMessages& messages, const BereichDialog& dialog);
 // Edits or deletes the first range that holds the station. True when the list changed.
 bool EditBereichOhneErkennungAt(CRilvanDoc& doc, int station, const BereichDialog& dialog);
+// Edits or deletes the range at the index of the document's list, as the click editor does;
+// neither its ends nor the list are put in order. True when the list changed.
+bool EditBereichOhneErkennung(CRilvanDoc& doc, int index, const BereichDialog& dialog);

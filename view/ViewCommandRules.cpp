@@ -6,13 +6,6 @@
 #include "run/RilvanDoc.h"
 #include "view/DiagramView.h"
 
-namespace {
-
-// Ids 1554 to 1560 have no menu item but are accepted as surfaces.
-constexpr int kSurfaceIdLast = Cmd::kSurfaceFirst + 60;
-
-}  // namespace
-
 bool StepPage(DiagramView& view, int delta) {
   const int page = view.GetCurrentPage();
   const int target = page + delta;
@@ -59,7 +52,7 @@ int LengthScaleOfCommand(int id) {
 }
 
 int SurfaceIndexOfCommand(int id) {
-  return id >= Cmd::kSurfaceFirst && id <= kSurfaceIdLast ? id - Cmd::kSurfaceFirst : -1;
+  return id >= Cmd::kSurfaceFirst && id <= kSurfaceCommandLast ? id - Cmd::kSurfaceFirst : -1;
 }
 
 bool HasNewestClick(const CRilvanDoc& doc) {

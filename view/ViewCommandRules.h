@@ -5,6 +5,9 @@ class DiagramView;
 
 // What the run window's own commands do to its view and document, without the widget.
 
+// Surface commands beyond the last menu item are accepted up to this id.
+inline constexpr int kSurfaceCommandLast = 1560;
+
 // One page back (-1) or forward (+1) within 1 to the page count; false when the page stays.
 bool StepPage(DiagramView& view, int delta);
 // 3 strips per page become 2, anything else 3; the current page stays within the new page

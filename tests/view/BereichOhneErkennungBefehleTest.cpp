@@ -132,3 +132,13 @@ TEST_F(BereichOhneErkennungBefehleTest, AnEditWritesBackWithoutReorderingAndDele
   ASSERT_EQ(doc.m_bereicheOhneErkennung.size(), 1);
   EXPECT_EQ(doc.m_bereicheOhneErkennung[0].bemerkung, "neu");
 }
+
+TEST_F(BereichOhneErkennungBefehleTest, EditingByIndexShowsTheSameDialogAndIgnoresIndexesOutside) {
+  doc.m_bereicheOhneErkennung = {{1000, 1200, "a"}};
+  for (int index : {-1, 1, 100}) EXPECT_FALSE(EditBereichOhneErkennung(doc, index, dialog.Get())) << index;
+  EXPECT_TRUE(dialog.shown.isEmpty());
+  dialog.edit = [](BereichOhneErkennungWerte& werte) { werte.bemerkung = "b"; };
+  ASSERT_TRUE(EditBereichOhneErkennung(doc, 0, dialog.Get()));
+  EXPECT_EQ(dialog.shown[0].vonText, "100.0");
+  EXPECT_EQ(doc.m_bereicheOhneErkennung[0].bemerkung, "b");
+}

@@ -2,7 +2,11 @@
 // checked, and what its own handlers do.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "PaintCounter.h"
 #include "ViewFixture.h"
@@ -288,4 +292,24 @@ TEST(ViewCommandRules, CommandIdsTurnIntoScalesAndSurfaces) {
   EXPECT_EQ(SurfaceIndexOfCommand(1560), 60);
   EXPECT_EQ(SurfaceIndexOfCommand(1561), -1);
   EXPECT_EQ(SurfaceIndexOfCommand(1499), -1);
+}
+
+TEST_F(RilvanViewCommandsTest, RunSettingsAreSavedAtOnceAfterOkAndNotAfterCancel) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("fahrt.exp.zi4");
+  doc.m_bearbeitungsstand.Load(path);
+  doc.m_runLoaded = true;
+  auto view = MakeView();
+  for (bool accept : {false, true}) {
+    QTimer::singleShot(0, [accept] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (accept)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+    Run(*view, Cmd::kRunSettings);
+    EXPECT_EQ(QFile::exists(path), accept) << accept;
+  }
 }

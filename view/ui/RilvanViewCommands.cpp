@@ -31,7 +31,7 @@ struct CRilvanView::CommandEntry {
 const CRilvanView::CommandEntry* CRilvanView::FindViewCommand(int id) {
   using V = CRilvanView;
   static const CommandEntry kTable[] = {
-      {Cmd::kSurfaceFirst, Cmd::kSurfaceFirst + 60, &V::OnSurface, &V::Always, &V::IsSurfaceChosen},
+      {Cmd::kSurfaceFirst, kSurfaceCommandLast, &V::OnSurface, &V::Always, &V::IsSurfaceChosen},
       {Cmd::kVergleichsfahrten, Cmd::kVergleichsfahrten, nullptr, nullptr, nullptr},
       {Cmd::kRunSettings, Cmd::kRunSettings, &V::OnRunSettings, &V::Always, nullptr},
       {Cmd::kResetEditState, Cmd::kResetEditState, &V::OnResetEditState, &V::Always, nullptr},
