@@ -27,6 +27,9 @@ class CRilvanView : public QAbstractScrollArea,
   Q_PROPERTY(QString title READ Title NOTIFY titleChanged)
 
  public:
+  // Opens a file with the desktop's application for it; the path is passed whole.
+  using FileOpener = std::function<void(const QString& path)>;
+
   CRilvanView(CRilvanDoc& doc, AppServices& services, QWidget* parent = nullptr);
   // Keeps the strips per page for the next window.
   ~CRilvanView() override;
@@ -34,8 +37,6 @@ class CRilvanView : public QAbstractScrollArea,
   DiagramView& Diagram() { return m_diagram; }
   const DiagramView& Diagram() const { return m_diagram; }
   CRilvanDoc& Document() const { return m_diagram.Document(); }
-  // Opens a file with the desktop's application for it; the path is passed whole.
-  using FileOpener = std::function<void(const QString& path)>;
 
   // The window title text: file name, current page and page count.
   QString Title() const { return m_diagram.GetTitle(); }
