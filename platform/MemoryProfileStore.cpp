@@ -23,3 +23,12 @@ void MemoryProfileStore::StoreInt(const QString& section, const QString& name, i
 void MemoryProfileStore::StoreString(const QString& section, const QString& name, const QString& value) {
   m_values.insert(Key(section, name), value);
 }
+
+void MemoryProfileStore::RemoveSection(const QString& section) {
+  for (auto it = m_values.begin(); it != m_values.end();) {
+    if (it.key().first == section)
+      it = m_values.erase(it);
+    else
+      ++it;
+  }
+}

@@ -13,6 +13,7 @@ class MemoryProfileStore : public ProfileStore {
 
   int GetInt(const QString& section, const QString& name, int defaultValue) const override;
   QString GetString(const QString& section, const QString& name, const QString& defaultValue) const override;
+  void RemoveSection(const QString& section) override;
 
   // What is stored, by (section, name): an int or a QString.
   const QMap<Key, QVariant>& Values() const { return m_values; }

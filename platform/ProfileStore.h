@@ -16,6 +16,9 @@ class ProfileStore {
   // A profile text is one line: CR and LF are taken out before it is stored.
   void WriteString(const QString& section, const QString& name, const QString& value);
 
+  // Deletes the section with all its values.
+  virtual void RemoveSection(const QString& section) = 0;
+
   // Makes the written values permanent; false when they could not be written.
   virtual bool Flush() { return true; }
   // The file the profile lives in, for the message when Flush fails; empty where none.

@@ -65,6 +65,10 @@ QString SettingsProfileStore::GetString(const QString& section, const QString& n
   return stored.toString();
 }
 
+void SettingsProfileStore::RemoveSection(const QString& section) {
+  m_settings->remove(section);
+}
+
 bool SettingsProfileStore::Flush() {
   errno = 0;
   m_settings->sync();

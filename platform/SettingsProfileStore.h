@@ -15,6 +15,7 @@ class SettingsProfileStore : public ProfileStore {
 
   int GetInt(const QString& section, const QString& name, int defaultValue) const override;
   QString GetString(const QString& section, const QString& name, const QString& defaultValue) const override;
+  void RemoveSection(const QString& section) override;
   bool Flush() override;
   QString Location() const override { return FileName(); }
   long LastSystemError() const override { return m_lastError; }

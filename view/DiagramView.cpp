@@ -128,7 +128,8 @@ void DiagramView::DrawPage(Canvas& canvas, int page) {
     pitch = ScaleByZoom(kTwoStripsPitch);
   }
   const int firstStrip = (page - 1) * GetStripsPerPage();
-  m_mouseDm.Reset();
+  // A printout keeps the screen page's strips, where the clicks come.
+  if (!m_printing) m_mouseDm.Reset();
   DrawStrip(canvas, m_pages.StripStart(firstStrip), height, true, twoStrips, page);
   const int strips = m_pages.StripsOnPage(page);
   for (int k = 1; k < strips; ++k) {

@@ -140,11 +140,9 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
     Tell(QStringLiteral("Die Datei\n%1\nkann nicht gedruckt werden.").arg(info.fileName), true);
     return 1;
   }
-  m_mainFrame->SetPrinting(true);
   const DirectPrintResult result = PrintDirectOrToPdf(
       m_printer, *printable, doc->GetPathName().isEmpty() ? info.fileName : doc->GetPathName(),
       info.printerName, m_hasPrinter());
-  m_mainFrame->SetPrinting(false);
   if (!result.pdfPath.isEmpty()) {
     if (result.printed)
       Tell(QStringLiteral("Es ist kein Drucker eingerichtet. Der Ausdruck steht in der Datei\n%1")

@@ -374,6 +374,11 @@ CommandTarget* CMainFrame::ActiveTarget() const {
   return nullptr;
 }
 
+FileViewerSource* CMainFrame::ActiveFileViewerSource() const {
+  CChildFrame* frame = m_documents->ActiveFrame();
+  return frame ? dynamic_cast<FileViewerSource*>(frame->View()) : nullptr;
+}
+
 void CMainFrame::UpdateCommandUi() {
   if (m_updatingUi) return;
   m_updatingUi = true;
@@ -534,15 +539,27 @@ QString CMainFrame::StationMarks() const {
 
 void CMainFrame::UpdateFileViewer() {
   if (CChildFrame* frame = m_documents->ActiveFrame()) {
-    if (m_printing) return;
-    const CRilvanDoc& doc = frame->Document();
-    m_viewer->setWindowTitle(doc.GetFileName());
-    m_viewer->SetText(doc.m_run.GetRawText());
+    QString caption;
+    QString text;
+    if (FileViewerSource* source = ActiveFileViewerSource()) {
+      if (!source->FillFileViewer(caption, text)) return;
+    } else {
+      const CRilvanDoc& doc = frame->Document();
+      caption = doc.GetFileName();
+      text = doc.m_run.GetRawText();
+    }
+    m_viewer->setWindowTitle(caption);
+    m_viewer->SetText(text);
   } else {
     m_viewer->setWindowTitle(QStringLiteral("keine Datei geladen"));
     m_viewer->SetText(QStringLiteral("keine Datei geladen"));
   }
   m_viewer->ShowText();
+}
+
+bool CMainFrame::IsPrinting() const {
+  const FileViewerSource* source = ActiveFileViewerSource();
+  return source && source->IsPrinting();
 }
 
 void CMainFrame::OnToggleFileViewer() {

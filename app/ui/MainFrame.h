@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/CommandTarget.h"
+#include "app/FileViewerSource.h"
 #include "app/RecentFileList.h"
 #include "app/ui/DocumentManager.h"
 
@@ -57,11 +58,11 @@ class CMainFrame : public QMainWindow {
   // Status pane 0: the prompt of the menu item or toolbar button under the mouse.
   QString Prompt() const;
 
-  // The viewer shows the run file of the active run window, or "keine Datei geladen".
+  // The viewer shows the run file of the active run window, as its view fills it, or "keine
+  // Datei geladen". A view that is printing leaves the viewer as it is.
   void UpdateFileViewer();
-  // On while a view prints; the viewer is not refreshed then.
-  void SetPrinting(bool printing) { m_printing = printing; }
-  bool IsPrinting() const { return m_printing; }
+  // Whether the active run window's view is printing.
+  bool IsPrinting() const;
   CNMDateiDlg& FileViewer() { return *m_viewer; }
   bool IsFileViewerOn() const { return m_viewerVisible; }
 
@@ -114,9 +115,9 @@ class CMainFrame : public QMainWindow {
   CommandTarget::State FrameCommandState(int id) const;
   void RunFrameCommand(int id);
   CommandTarget* ActiveTarget() const;
+  FileViewerSource* ActiveFileViewerSource() const;
 
   CFooApp& m_app;
-  bool m_printing = false;
   CNMDateiDlg* m_viewer = nullptr;
   QMdiArea* m_mdi = nullptr;
   QToolBar* m_toolbar = nullptr;

@@ -62,6 +62,16 @@ QPointF QPainterCanvas::ToDevice(QPoint logical) const {
   return offset_ + QPointF(logical.x() * scale_, -logical.y() * scale_);
 }
 
+QPoint QPainterCanvas::ToLogical(QPointF device, double scale, QPointF offset) {
+  const double units = scale > 0.0 ? scale : kScreenScale;
+  const QPointF moved = device - offset;
+  auto toInt = [](double value) {
+    constexpr double kLimit = 2147483647.0;
+    return static_cast<int>(std::lround(std::clamp(value, -kLimit, kLimit)));
+  };
+  return QPoint(toInt(moved.x() / units), toInt(-moved.y() / units));
+}
+
 QRectF QPainterCanvas::DeviceRect(const LogicalRect& rect) const {
   return QRectF(ToDevice(QPoint(rect.left, rect.top)), ToDevice(QPoint(rect.right, rect.bottom)))
       .normalized();

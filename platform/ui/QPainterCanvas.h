@@ -18,6 +18,9 @@ class QPainterCanvas : public Canvas {
   QPainterCanvas(QPainter& painter, double scale, QPointF offset = QPointF());
 
   QPointF ToDevice(QPoint logical) const;
+  // The logical point, rounded, that a canvas of this scale and offset draws at the device point;
+  // a widget turns mouse positions back with the mapping it paints with.
+  static QPoint ToLogical(QPointF device, double scale, QPointF offset);
   QSize TextExtent(const QString& text) const override;
   // The Qt font for a canvas font: the font's cell height (ascent + descent) equals its height.
   QFont DeviceFont(const CanvasFont& font) const;

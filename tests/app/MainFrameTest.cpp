@@ -378,15 +378,22 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   ASSERT_FALSE(doc->m_run.GetRawText().isEmpty());
   EXPECT_EQ(viewer.Editor().toPlainText(), doc->m_run.GetRawText());
 
-  // While a view prints, the viewer keeps what it shows.
+  // While the active view prints, the viewer keeps what it shows; the frame has no flag of
+  // its own.
   const QString otherPath = dir.filePath("L45.txt");
   QFile::copy(QStringLiteral(RILVAN_FIXTURES "/pm01bs01.txt"), otherPath);
-  frame->SetPrinting(true);
-  ASSERT_NE(frame->OpenDocumentFile(otherPath), nullptr);
-  EXPECT_EQ(viewer.windowTitle(), "B27.txt");
-  frame->SetPrinting(false);
+  CRilvanDoc* other = frame->OpenDocumentFile(otherPath);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(viewer.windowTitle(), "L45.txt");
+  other->m_fileName = QStringLiteral("umbenannt.txt");
+  ActiveView().printing = true;
+  EXPECT_TRUE(frame->IsPrinting());
   frame->UpdateFileViewer();
   EXPECT_EQ(viewer.windowTitle(), "L45.txt");
+  ActiveView().printing = false;
+  EXPECT_FALSE(frame->IsPrinting());
+  frame->UpdateFileViewer();
+  EXPECT_EQ(viewer.windowTitle(), "umbenannt.txt");
 
   frame->MdiArea().closeAllSubWindows();
   EXPECT_EQ(viewer.windowTitle(), "keine Datei geladen");

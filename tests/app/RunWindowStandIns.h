@@ -9,6 +9,7 @@
 
 #include "RecordingUserMessages.h"
 #include "app/CommandTarget.h"
+#include "app/FileViewerSource.h"
 #include "app/ui/DocumentManager.h"
 #include "platform/IPrintable.h"
 #include "run/DocumentUi.h"
@@ -54,7 +55,7 @@ class StubDocumentUi : public DocumentUi {
 
 // Stands in for the diagram view: a page count to print, a title it announces, and the
 // commands of a run window with states a test sets.
-class StandInView : public QWidget, public IPrintable, public CommandTarget {
+class StandInView : public QWidget, public IPrintable, public CommandTarget, public FileViewerSource {
   Q_OBJECT
 
  public:
@@ -68,10 +69,20 @@ class StandInView : public QWidget, public IPrintable, public CommandTarget {
   bool UpdateCommand(int id, State& state) const override;
   bool OnCommand(int id) override;
 
+  // What the real view shows in the raw-file viewer: nothing while it prints.
+  bool FillFileViewer(QString& caption, QString& text) const override {
+    if (printing) return false;
+    caption = doc.GetFileName();
+    text = doc.m_run.GetRawText();
+    return true;
+  }
+  bool IsPrinting() const override { return printing; }
+
   void AnnounceTitle(const QString& title) { emit titleChanged(title); }
 
   CRilvanDoc& doc;
   int pageCount = 3;
+  bool printing = false;
   // Commands this view handles, with their states; every other id is unknown to it.
   QMap<int, State> handled;
 

@@ -90,3 +90,22 @@ TEST(ProfileStore, MemoryStoreBehavesAlike) {
   EXPECT_EQ(profile.GetInt("Dicken", "Dicke2", 10), 10);
   EXPECT_TRUE(profile.Flush());
 }
+
+TEST(ProfileStore, RemovingASectionTakesAllItsValuesAndNothingElse) {
+  QTemporaryDir dir;
+  SettingsProfileStore settings = SettingsProfileStore::AtPath(dir.filePath("profile.ini"));
+  MemoryProfileStore memory;
+  for (ProfileStore* profile : {static_cast<ProfileStore*>(&settings), static_cast<ProfileStore*>(&memory)}) {
+    profile->WriteInt("Spaltenbreiten", "Liste1", 120);
+    profile->WriteString("Spaltenbreiten", "Liste2", "1 2 3");
+    profile->WriteInt("Spaltenbreiten2", "Liste1", 7);
+    profile->WriteInt("Sonstiges", "Spaltenbreiten", 5);
+    profile->RemoveSection("Spaltenbreiten");
+    EXPECT_TRUE(profile->Flush());
+    EXPECT_EQ(profile->GetInt("Spaltenbreiten", "Liste1", -1), -1);
+    EXPECT_EQ(profile->GetString("Spaltenbreiten", "Liste2", "weg"), "weg");
+    EXPECT_EQ(profile->GetInt("Spaltenbreiten2", "Liste1", -1), 7);
+    EXPECT_EQ(profile->GetInt("Sonstiges", "Spaltenbreiten", -1), 5);
+    profile->RemoveSection("Fehlt");
+  }
+}

@@ -1,12 +1,18 @@
 #include "view/ui/RilvanView.h"
 
+#include <QDesktopServices>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/AppServices.h"
+#include "app/ui/MainFrame.h"
+#include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "platform/ui/QPainterCanvas.h"
+#include "run/RilvanDoc.h"
 
 namespace {
 
@@ -23,6 +29,11 @@ void SetScrollRange(QScrollBar& bar, int totalPixels, int viewportPixels, int pa
 CRilvanView::CRilvanView(CRilvanDoc& doc, AppServices& services, QWidget* parent)
     : QAbstractScrollArea(parent), m_services(services), m_diagram(doc, services.pageTexts) {
   setFocusPolicy(Qt::StrongFocus);
+  m_bereichDialog = [this](BereichOhneErkennungWerte& werte) {
+    return RunBereichOhneErkennungDlg(werte, this);
+  };
+  // Never a command line: the desktop picks the application for the file itself.
+  m_fileOpener = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   m_diagram.LoadStripsPerPage(services.profile);
   UpdateScrollSizes();
   m_diagram.CalcPages();
@@ -65,12 +76,28 @@ void CRilvanView::PublishTitle() {
   emit titleChanged(m_shownTitle);
 }
 
+QPointF CRilvanView::ScrollOffset() const {
+  return QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+QPoint CRilvanView::LogicalAt(QPointF viewportPoint) const {
+  return QPainterCanvas::ToLogical(viewportPoint, ScreenScale(), ScrollOffset());
+}
+
+void CRilvanView::Repaint() {
+  viewport()->update();
+}
+
+void CRilvanView::ShowStationMarks() {
+  const CFifo& klicks = Document().m_klicks;
+  if (CMainFrame* frame = CMainFrame::Of(this)) frame->ShowStationMarks(klicks.Get(0), klicks.Get(1));
+}
+
 void CRilvanView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), Qt::white);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-  const QPointF scrolled(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-  QPainterCanvas canvas(painter, ScreenScale(), scrolled);
+  QPainterCanvas canvas(painter, ScreenScale(), ScrollOffset());
   m_diagram.OnDraw(canvas);
   painter.end();
   PublishTitle();
@@ -89,6 +116,44 @@ void CRilvanView::keyPressEvent(QKeyEvent* event) {
     StepZoom(-1);
   }
   QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CRilvanView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) OnLButtonDown(event->modifiers(), event->position());
+  QAbstractScrollArea::mousePressEvent(event);
+}
+
+// The strips of the page shown on the screen find the station; a printout never registers
+// its strips there.
+void CRilvanView::OnLButtonDown(Qt::KeyboardModifiers modifiers, QPointF viewportPoint) {
+  const QPoint logical = LogicalAt(viewportPoint);
+  const std::optional<int> station = m_diagram.MouseMapper().GetStation(logical.x(), logical.y());
+  if (!station) return;
+  // Qt does not tell the left Ctrl key from the right one: either one holds the click back.
+  if (modifiers & Qt::ControlModifier) return;
+  // Window managers often take Alt+click for themselves, so Shift+click does the same.
+  if (modifiers & (Qt::AltModifier | Qt::ShiftModifier)) {
+    EditBereichOhneErkennungAt(*station);
+    return;
+  }
+  const QString text = QString::number(*station);
+  CFifo& klicks = Document().m_klicks;
+  if (text == klicks.Get(0)) return;
+  klicks.Push(text);
+  ShowStationMarks();
+  Repaint();
+}
+
+void CRilvanView::InsertBereichOhneErkennung() {
+  if (::InsertBereichOhneErkennung(Document(), m_services.messages, m_bereichDialog)) Repaint();
+}
+
+void CRilvanView::EditBereichOhneErkennungAt(int station) {
+  if (::EditBereichOhneErkennungAt(Document(), station, m_bereichDialog)) Repaint();
+}
+
+bool CRilvanView::FillFileViewer(QString& caption, QString& text) const {
+  return m_diagram.FillFileViewer(caption, text);
 }
 
 bool CRilvanView::PreparePrinting(PrintInfo& info) {

@@ -1,79 +1,221 @@
-// The commands a run window's view handles; the frame disables every other one.
+// The commands of a run window: one table row per command with its handler and its enable and
+// check rules. A row without handler stands for a command whose dialog is not there yet; it is
+// offered, disabled.
 #include <QPrinter>
 
+#include "app/AppServices.h"
 #include "app/Commands.h"
+#include "app/ui/AllgEinstellungenDlg.h"
 #include "app/ui/MainFrame.h"
+#include "platform/ProfileStore.h"
 #include "platform/ui/PrintJob.h"
 #include "run/RilvanDoc.h"
+#include "view/ViewCommandRules.h"
 #include "view/ui/RilvanView.h"
 
 namespace {
 
-bool IsPrintCommand(int id) {
-  return id == Cmd::kFilePrint || id == Cmd::kDiagramPrint || id == Cmd::kDiagramPreview;
-}
+// The stored column layouts of the list controls.
+const QString kSpaltenbreiten = QStringLiteral("Spaltenbreiten");
 
 }  // namespace
 
+struct CRilvanView::CommandEntry {
+  int first;
+  int last;
+  Handler handler;
+  Rule enabled;
+  Rule checked;
+};
+
+const CRilvanView::CommandEntry* CRilvanView::FindViewCommand(int id) {
+  using V = CRilvanView;
+  static const CommandEntry kTable[] = {
+      {Cmd::kSurfaceFirst, kSurfaceCommandLast, &V::OnSurface, &V::Always, &V::IsSurfaceChosen},
+      {Cmd::kVergleichsfahrten, Cmd::kVergleichsfahrten, nullptr, nullptr, nullptr},
+      {Cmd::kRunSettings, Cmd::kRunSettings, &V::OnRunSettings, &V::Always, nullptr},
+      {Cmd::kResetEditState, Cmd::kResetEditState, &V::OnResetEditState, &V::Always, nullptr},
+      {Cmd::kInsertFreeText, Cmd::kInsertFreeText, nullptr, &V::HasNewestClickRule, nullptr},
+      {Cmd::kInsertRangeText, Cmd::kInsertRangeText, nullptr, &V::HasSecondClickRule, nullptr},
+      {Cmd::kInsertExclusion, Cmd::kInsertExclusion, &V::OnInsertExclusion, &V::HasSecondClickRule, nullptr},
+      {Cmd::kEditFreeTexts, Cmd::kEditFreeTexts, nullptr, nullptr, nullptr},
+      {Cmd::kEditRangeTexts, Cmd::kEditRangeTexts, nullptr, nullptr, nullptr},
+      {Cmd::kEditComments, Cmd::kEditComments, nullptr, nullptr, nullptr},
+      {Cmd::kEditHeaderData, Cmd::kEditHeaderData, nullptr, nullptr, nullptr},
+      {Cmd::kEditHeadFootTexts, Cmd::kEditHeadFootTexts, nullptr, nullptr, nullptr},
+      {Cmd::kCorrection, Cmd::kCorrection, nullptr, nullptr, nullptr},
+      {Cmd::kRecognition, Cmd::kRecognition, nullptr, nullptr, nullptr},
+      {Cmd::kShowEvaluation, Cmd::kShowEvaluation, nullptr, nullptr, nullptr},
+      {Cmd::kEditSections, Cmd::kEditSections, nullptr, nullptr, nullptr},
+      {Cmd::kExportData, Cmd::kExportData, nullptr, nullptr, nullptr},
+      {Cmd::kScale100, Cmd::kScale100, &V::OnSetLengthScale, &V::Always, &V::IsLengthScaleChosen},
+      {Cmd::kScale200, Cmd::kScale200, &V::OnSetLengthScale, &V::Always, &V::IsLengthScaleChosen},
+      {Cmd::kScale400, Cmd::kScale400, &V::OnSetLengthScale, &V::Always, &V::IsLengthScaleChosen},
+      {Cmd::kScale1000, Cmd::kScale1000, &V::OnSetLengthScale, &V::Always, &V::IsLengthScaleChosen},
+      {Cmd::kScale2000, Cmd::kScale2000, &V::OnSetLengthScale, &V::Always, &V::IsLengthScaleChosen},
+      {Cmd::kScale5000, Cmd::kScale5000, &V::OnSetLengthScale, &V::Always, &V::IsLengthScaleChosen},
+      {Cmd::kPagePrevKey, Cmd::kPagePrevKey, &V::OnPagePrev, &V::Always, nullptr},
+      {Cmd::kPagePrev, Cmd::kPagePrev, &V::OnPagePrev, &V::Always, nullptr},
+      {Cmd::kPageNextKey, Cmd::kPageNextKey, &V::OnPageNext, &V::Always, nullptr},
+      {Cmd::kPageNext, Cmd::kPageNext, &V::OnPageNext, &V::Always, nullptr},
+      {Cmd::kToggleGrid, Cmd::kToggleGrid, &V::OnToggleGrid, &V::Always, &V::IsGridShownRule},
+      {Cmd::kToggleStrips, Cmd::kToggleStrips, &V::OnToggleStrips, &V::Always, nullptr},
+      {Cmd::kZoom, Cmd::kZoom, &V::OnZoom, &V::Always, nullptr},
+      {Cmd::kDisplayedStations, Cmd::kDisplayedStations, nullptr, nullptr, nullptr},
+      {Cmd::kOpenEditStateFile, Cmd::kOpenEditStateFile, &V::OnOpenEditStateFile, &V::Always, nullptr},
+      {Cmd::kDiagramPrint, Cmd::kDiagramPrint, &V::OnDiagramPrint, &V::CanPrint, nullptr},
+      {Cmd::kDiagramPreview, Cmd::kDiagramPreview, &V::OnDiagramPrint, &V::CanPrint, nullptr},
+      {Cmd::kReportPrint, Cmd::kReportPrint, &V::OnReportPrint, &V::CanPrint, nullptr},
+      {Cmd::kReportPreview, Cmd::kReportPreview, &V::OnReportPrint, &V::CanPrint, nullptr},
+      {Cmd::kFilePrint, Cmd::kFilePrint, &V::OnFilePrint, &V::CanPrint, nullptr},
+      {Cmd::kResetWindowLayout, Cmd::kResetWindowLayout, &V::OnResetWindowLayout, &V::Always, nullptr},
+      {Cmd::kUeberschriften, Cmd::kUeberschriften, &V::OnUeberschriften, &V::Always, nullptr},
+  };
+  for (const CommandEntry& entry : kTable) {
+    if (id >= entry.first && id <= entry.last) return &entry;
+  }
+  return nullptr;
+}
+
 bool CRilvanView::UpdateCommand(int id, State& state) const {
-  if (IsPrintCommand(id)) {
-    state.enabled = m_printer != nullptr;
-    return true;
-  }
-  switch (id) {
-    case Cmd::kPagePrev:
-    case Cmd::kPagePrevKey:
-    case Cmd::kPageNext:
-    case Cmd::kPageNextKey:
-    case Cmd::kZoom:
-    case Cmd::kUeberschriften:
-    case Cmd::kResetEditState:
-      state.enabled = true;
-      return true;
-    default:
-      return false;
-  }
+  const CommandEntry* entry = FindViewCommand(id);
+  if (!entry) return false;
+  state.enabled = entry->handler && (!entry->enabled || (this->*entry->enabled)(id));
+  state.checked = entry->checked && (this->*entry->checked)(id);
+  return true;
 }
 
 bool CRilvanView::OnCommand(int id) {
-  switch (id) {
-    case Cmd::kPagePrev:
-    case Cmd::kPagePrevKey:
-      m_diagram.SetCurrentPage(std::max(1, m_diagram.GetCurrentPage() - 1));
-      break;
-    case Cmd::kPageNext:
-    case Cmd::kPageNextKey:
-      m_diagram.SetCurrentPage(
-          std::max(1, std::min(m_diagram.GetPageCount(), m_diagram.GetCurrentPage() + 1)));
-      break;
-    case Cmd::kZoom:
-      StepZoom(0);
-      break;
-    case Cmd::kUeberschriften:
-      Document().OnUeberschriftenBearbeiten();
-      break;
-    case Cmd::kResetEditState:
-      // The window closes through the frame; a view never closes its own window.
-      if (Document().AskReset()) {
-        if (CMainFrame* frame = CMainFrame::Of(this)) frame->PostCommand(Cmd::kFileClose);
-      }
-      return true;
-    case Cmd::kDiagramPrint:
-    case Cmd::kDiagramPreview:
-    case Cmd::kFilePrint: {
-      if (m_printer == nullptr) return true;
-      if (id != Cmd::kFilePrint) m_diagram.SetPrintMode(PrintMode::Diagram);
-      PrintJob job(*m_printer, *this);
-      if (id == Cmd::kDiagramPreview) {
-        job.Preview(this);
-      } else {
-        job.Print(this);
-      }
-      break;
-    }
-    default:
-      return false;
-  }
-  viewport()->update();
+  const CommandEntry* entry = FindViewCommand(id);
+  if (!entry) return false;
+  if (entry->handler) (this->*entry->handler)(id);
   return true;
+}
+
+// ---- rules
+
+bool CRilvanView::Always(int) const {
+  return true;
+}
+
+bool CRilvanView::CanPrint(int) const {
+  return m_printer != nullptr;
+}
+
+bool CRilvanView::HasNewestClickRule(int) const {
+  return HasNewestClick(Document());
+}
+
+bool CRilvanView::HasSecondClickRule(int) const {
+  return HasSecondClick(Document());
+}
+
+bool CRilvanView::IsSurfaceChosen(int id) const {
+  return SurfaceIndexOfCommand(id) == Document().m_bearbeitungsstand.GetFahrbahnIndex();
+}
+
+bool CRilvanView::IsLengthScaleChosen(int id) const {
+  return LengthScaleOfCommand(id) == Document().m_bearbeitungsstand.GetMassstabDerLaenge();
+}
+
+bool CRilvanView::IsGridShownRule(int) const {
+  return m_diagram.IsGridShown();
+}
+
+// ---- handlers
+
+// Stored under its name; the window shows nothing of it and the file waits for the closing.
+void CRilvanView::OnSurface(int id) {
+  const int index = SurfaceIndexOfCommand(id);
+  if (index >= 0) Document().m_bearbeitungsstand.SetFahrbahn(index);
+}
+
+void CRilvanView::OnRunSettings(int) {
+  CBearbeitungsstand& stand = Document().m_bearbeitungsstand;
+  CAllgEinstellungenDlg dialog(stand.GetEinstellungen(), true, m_services.settings, m_services.messages,
+                               this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  stand.GetEinstellungen() = dialog.Record();
+  stand.StoreSettings();
+  Document().SaveBearbeitungsstand();
+  Repaint();
+}
+
+// The window closes through the frame; a view never closes its own window.
+void CRilvanView::OnResetEditState(int) {
+  if (!Document().AskReset()) return;
+  if (CMainFrame* frame = CMainFrame::Of(this)) frame->PostCommand(Cmd::kFileClose);
+}
+
+void CRilvanView::OnInsertExclusion(int) {
+  InsertBereichOhneErkennung();
+}
+
+void CRilvanView::OnSetLengthScale(int id) {
+  SetLengthScale(m_diagram, LengthScaleOfCommand(id));
+  Repaint();
+}
+
+void CRilvanView::OnPagePrev(int) {
+  if (StepPage(m_diagram, -1)) Repaint();
+}
+
+void CRilvanView::OnPageNext(int) {
+  if (StepPage(m_diagram, +1)) Repaint();
+}
+
+void CRilvanView::OnToggleGrid(int) {
+  m_diagram.SetGridShown(!m_diagram.IsGridShown());
+  Repaint();
+}
+
+// The new value reaches the profile when the window closes.
+void CRilvanView::OnToggleStrips(int) {
+  ToggleStripsPerPage(m_diagram);
+  Repaint();
+}
+
+void CRilvanView::OnZoom(int) {
+  StepZoom(0);
+}
+
+// Failing to open it tells nobody, as before.
+void CRilvanView::OnOpenEditStateFile(int) {
+  const QString& path = Document().m_bearbeitungsstand.GetPath();
+  if (!path.isEmpty() && m_fileOpener) m_fileOpener(path);
+}
+
+void CRilvanView::OnDiagramPrint(int id) {
+  m_diagram.SetPrintMode(PrintMode::Diagram);
+  RunPrintJob(id == Cmd::kDiagramPreview);
+}
+
+void CRilvanView::OnReportPrint(int id) {
+  m_diagram.SetPrintMode(PrintMode::Report);
+  RunPrintJob(id == Cmd::kReportPreview);
+}
+
+// Ctrl+P prints in the mode the last print or preview command chose.
+void CRilvanView::OnFilePrint(int) {
+  RunPrintJob(false);
+}
+
+void CRilvanView::RunPrintJob(bool preview) {
+  if (m_printer == nullptr) return;
+  PrintJob job(*m_printer, *this);
+  if (preview) {
+    job.Preview(this);
+  } else {
+    job.Print(this);
+  }
+  Repaint();
+}
+
+void CRilvanView::OnResetWindowLayout(int) {
+  m_services.profile.RemoveSection(kSpaltenbreiten);
+}
+
+void CRilvanView::OnUeberschriften(int) {
+  Document().OnUeberschriftenBearbeiten();
+  Repaint();
 }

@@ -1,0 +1,315 @@
+// The run window's command table: which commands the view offers, when they are enabled and
+// checked, and what its own handlers do.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "PaintCounter.h"
+#include "ViewFixture.h"
+#include "app/Commands.h"
+#include "view/ViewCommandRules.h"
+#include "view/ui/RilvanView.h"
+
+namespace {
+
+class RilvanViewCommandsTest : public ::testing::Test, public ViewFixture {
+ protected:
+  std::unique_ptr<CRilvanView> MakeView() {
+    auto view = std::make_unique<CRilvanView>(doc, services);
+    view->resize(800, 600);
+    view->SetBereichDialog([this](BereichOhneErkennungWerte& werte) {
+      werte.bemerkung = "neu";
+      ++dialogs;
+      return true;
+    });
+    view->SetFileOpener([this](const QString& path) { opened.append(path); });
+    view->show();
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+    return view;
+  }
+
+  static CommandTarget::State StateOf(const CRilvanView& view, int id) {
+    CommandTarget::State state{true, true};
+    EXPECT_TRUE(view.UpdateCommand(id, state)) << id;
+    return state;
+  }
+
+  // Runs a command as the frame does: only when it is enabled.
+  static void Run(CRilvanView& view, int id) {
+    ASSERT_TRUE(StateOf(view, id).enabled) << id;
+    ASSERT_TRUE(view.OnCommand(id)) << id;
+  }
+
+  static int PaintsAfter(CRilvanView& view, const std::function<void()>& action) {
+    QCoreApplication::processEvents();
+    PaintCounter counter(view.viewport());
+    action();
+    QCoreApplication::processEvents();
+    return counter.paints;
+  }
+
+  int dialogs = 0;
+  QStringList opened;
+};
+
+}  // namespace
+
+TEST_F(RilvanViewCommandsTest, CommandsWhoseDialogsAreNotThereYetAreOfferedDisabled) {
+  auto view = MakeView();
+  doc.m_klicks.Push("100");
+  doc.m_klicks.Push("200");
+  for (int id : {Cmd::kVergleichsfahrten, Cmd::kInsertFreeText, Cmd::kInsertRangeText, Cmd::kEditFreeTexts,
+                 Cmd::kEditRangeTexts, Cmd::kEditComments, Cmd::kEditHeaderData, Cmd::kEditHeadFootTexts,
+                 Cmd::kCorrection, Cmd::kRecognition, Cmd::kShowEvaluation, Cmd::kEditSections,
+                 Cmd::kExportData, Cmd::kDisplayedStations}) {
+    const CommandTarget::State state = StateOf(*view, id);
+    EXPECT_FALSE(state.enabled) << id;
+    EXPECT_FALSE(state.checked) << id;
+    EXPECT_TRUE(view->OnCommand(id)) << "handled, doing nothing: " << id;
+  }
+}
+
+TEST_F(RilvanViewCommandsTest, TheViewsOwnCommandsAreEnabled) {
+  auto view = MakeView();
+  for (int id : {Cmd::kRunSettings, Cmd::kResetEditState, Cmd::kScale100, Cmd::kScale5000, Cmd::kPagePrev,
+                 Cmd::kPagePrevKey, Cmd::kPageNext, Cmd::kPageNextKey, Cmd::kToggleGrid, Cmd::kToggleStrips,
+                 Cmd::kZoom, Cmd::kOpenEditStateFile, Cmd::kResetWindowLayout, Cmd::kSurfaceFirst,
+                 Cmd::kSurfaceFirst + 53, Cmd::kSurfaceFirst + 60})
+    EXPECT_TRUE(StateOf(*view, id).enabled) << id;
+  CommandTarget::State state;
+  for (int id : {Cmd::kFileOpen, Cmd::kSurfaceFirst + 61, Cmd::kSurfaceFirst - 1, Cmd::kToggleFileViewer}) {
+    EXPECT_FALSE(view->UpdateCommand(id, state)) << "not the view's: " << id;
+    EXPECT_FALSE(view->OnCommand(id)) << id;
+  }
+}
+
+TEST_F(RilvanViewCommandsTest, PrintingNeedsAPrinterAndCtrlPKeepsTheLastMode) {
+  auto view = MakeView();
+  for (int id :
+       {Cmd::kDiagramPrint, Cmd::kDiagramPreview, Cmd::kReportPrint, Cmd::kReportPreview, Cmd::kFilePrint})
+    EXPECT_FALSE(StateOf(*view, id).enabled) << id;
+  // Without a printer the handlers only choose the mode.
+  struct Step {
+    int id;
+    PrintMode mode;
+  };
+  const Step steps[] = {{Cmd::kReportPreview, PrintMode::Report},   {Cmd::kFilePrint, PrintMode::Report},
+                        {Cmd::kDiagramPreview, PrintMode::Diagram}, {Cmd::kFilePrint, PrintMode::Diagram},
+                        {Cmd::kReportPrint, PrintMode::Report},     {Cmd::kDiagramPrint, PrintMode::Diagram}};
+  for (const Step& step : steps) {
+    view->OnCommand(step.id);
+    EXPECT_EQ(view->Diagram().GetPrintMode(), step.mode) << step.id;
+  }
+}
+
+TEST_F(RilvanViewCommandsTest, TheExclusionButtonWaitsForTwoClicks) {
+  auto view = MakeView();
+  EXPECT_FALSE(StateOf(*view, Cmd::kInsertExclusion).enabled);
+  doc.m_klicks.Push("1000");
+  EXPECT_FALSE(StateOf(*view, Cmd::kInsertExclusion).enabled);
+  doc.m_klicks.Push("1500");
+  EXPECT_TRUE(StateOf(*view, Cmd::kInsertExclusion).enabled);
+  EXPECT_GT(PaintsAfter(*view, [&] { Run(*view, Cmd::kInsertExclusion); }), 0);
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(doc.m_bereicheOhneErkennung.size(), 1);
+  EXPECT_EQ(doc.m_bereicheOhneErkennung[0].von, 1000);
+  EXPECT_EQ(doc.m_bereicheOhneErkennung[0].bis, 1500);
+  EXPECT_EQ(doc.m_bereicheOhneErkennung[0].bemerkung, "neu");
+}
+
+TEST_F(RilvanViewCommandsTest, SurfacesAreStoredUnderTheirStoredNames) {
+  struct Case {
+    int index;
+    const char* stored;  // null: no key
+  };
+  const Case cases[] = {
+      {10, "SMA 22 B S"}, {11, "SMA 16 B S"}, {30, "AC 16 T D"}, {31, "DSH - V 8"}, {32, "DSH - V 5"},
+      {1, "AC 16 D S"},   {40, "C 30/37"},    {33, "AC 22 B S"}, {0, nullptr},
+  };
+  auto view = MakeView();
+  for (const Case& c : cases) {
+    Run(*view, Cmd::kSurfaceFirst + c.index);
+    const CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
+    EXPECT_EQ(stand.GetFahrbahnIndex(), c.index);
+    EXPECT_EQ(stand.GetMap().contains("FAHRBAHN_OB2"), c.stored != nullptr) << c.index;
+    if (c.stored) {
+      EXPECT_EQ(stand.GetValue("FAHRBAHN_OB2", {}), c.stored) << c.index;
+      // Reading the name back finds the same surface.
+      EXPECT_EQ(CBearbeitungsstand::FindFahrbahnIndex(c.stored), c.index);
+    }
+    for (int id = Cmd::kSurfaceFirst; id <= Cmd::kSurfaceFirst + 60; ++id)
+      EXPECT_EQ(StateOf(*view, id).checked, id == Cmd::kSurfaceFirst + c.index) << id;
+  }
+  // A surface beyond the stored names is kept while the window is open, and not stored.
+  Run(*view, Cmd::kSurfaceFirst + 45);
+  EXPECT_TRUE(StateOf(*view, Cmd::kSurfaceFirst + 45).checked);
+  EXPECT_TRUE(doc.m_bearbeitungsstand.GetValue("FAHRBAHN_OB2", {}).isEmpty());
+}
+
+TEST_F(RilvanViewCommandsTest, ALengthScaleGoesBackToPageOneAndPlacesTheExceedances) {
+  LoadStations(doc.m_run, 0, 20000);
+  doc.m_ueberschreitungen.Add(9000, 50, 1, 40.0, UEBERSCHREITUNG::kKeineSeite, true);
+  doc.m_ueberschreitungen.Add(19000, 50, 1, 40.0, UEBERSCHREITUNG::kKeineSeite, true);
+  auto view = MakeView();
+  struct Case {
+    int id, scale, page1, page2;
+  };
+  // One page holds three strips of scale x 2.5 dm.
+  const Case cases[] = {{Cmd::kScale200, 200, 7, 13},  {Cmd::kScale1000, 1000, 2, 3},
+                        {Cmd::kScale100, 100, 13, 26}, {Cmd::kScale100, 100, 13, 26},
+                        {Cmd::kScale400, 400, 4, 7},   {Cmd::kScale5000, 5000, 1, 1},
+                        {Cmd::kScale2000, 2000, 1, 2}};
+  for (const Case& c : cases) {
+    view->Diagram().SetCurrentPage(2);
+    Run(*view, c.id);
+    EXPECT_EQ(view->Diagram().GetCurrentPage(), 1) << c.scale;
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetMassstabDerLaenge(), c.scale);
+    UEBERSCHREITUNG record;
+    ASSERT_TRUE(doc.m_ueberschreitungen.GetAt(0, record));
+    EXPECT_EQ(record.seite, c.page1) << c.scale;
+    ASSERT_TRUE(doc.m_ueberschreitungen.GetAt(1, record));
+    EXPECT_EQ(record.seite, c.page2) << c.scale;
+    for (int id :
+         {Cmd::kScale100, Cmd::kScale200, Cmd::kScale400, Cmd::kScale1000, Cmd::kScale2000, Cmd::kScale5000})
+      EXPECT_EQ(StateOf(*view, id).checked, id == c.id) << c.scale << " " << id;
+  }
+}
+
+TEST_F(RilvanViewCommandsTest, PagingStopsAtBothEndsWithoutRepainting) {
+  auto view = MakeView();  // 4 strips, 2 pages
+  ASSERT_EQ(view->Diagram().GetPageCount(), 2);
+  struct Step {
+    int id;
+    int page;
+    bool repaint;
+  };
+  const Step steps[] = {{Cmd::kPagePrev, 1, false},
+                        {Cmd::kPageNext, 2, true},
+                        {Cmd::kPageNextKey, 2, false},
+                        {Cmd::kPagePrevKey, 1, true},
+                        {Cmd::kPageNextKey, 2, true}};
+  for (const Step& step : steps) {
+    const int paints = PaintsAfter(*view, [&] { Run(*view, step.id); });
+    EXPECT_EQ(view->Diagram().GetCurrentPage(), step.page) << step.id;
+    EXPECT_EQ(paints > 0, step.repaint) << step.id;
+  }
+}
+
+TEST_F(RilvanViewCommandsTest, TheStripsToggleKeepsTheCurrentPageOnAPage) {
+  LoadStations(doc.m_run, 0, 4000);  // 5 strips
+  auto view = MakeView();
+  view->Diagram().SetStripsPerPage(2);
+  view->Diagram().CalcPages();
+  view->Diagram().SetCurrentPage(3);
+  Run(*view, Cmd::kToggleStrips);
+  EXPECT_EQ(view->Diagram().GetStripsPerPage(), 3);
+  EXPECT_EQ(view->Diagram().GetPageCount(), 2);
+  EXPECT_EQ(view->Diagram().GetCurrentPage(), 2);
+  Run(*view, Cmd::kToggleStrips);
+  EXPECT_EQ(view->Diagram().GetStripsPerPage(), 2);
+  EXPECT_EQ(view->Diagram().GetCurrentPage(), 2);
+}
+
+TEST_F(RilvanViewCommandsTest, TheStripsToggleWithoutDisplayedPointsStaysOnPageOne) {
+  doc.m_run.LoadFromBytes("IMEXPORT001 FELDTRENNER=;\r\n***\r\n***\r\n");
+  auto view = MakeView();
+  for (int i = 0; i < 2; ++i) {
+    Run(*view, Cmd::kToggleStrips);
+    EXPECT_EQ(view->Diagram().GetPageCount(), 0);
+    EXPECT_EQ(view->Diagram().GetCurrentPage(), 1);
+  }
+  EXPECT_NO_FATAL_FAILURE(view->viewport()->repaint());
+}
+
+TEST_F(RilvanViewCommandsTest, TheGridToggleIsChecked) {
+  auto view = MakeView();
+  EXPECT_FALSE(StateOf(*view, Cmd::kToggleGrid).checked);
+  EXPECT_GT(PaintsAfter(*view, [&] { Run(*view, Cmd::kToggleGrid); }), 0);
+  EXPECT_TRUE(view->Diagram().IsGridShown());
+  EXPECT_TRUE(StateOf(*view, Cmd::kToggleGrid).checked);
+  Run(*view, Cmd::kToggleGrid);
+  EXPECT_FALSE(StateOf(*view, Cmd::kToggleGrid).checked);
+}
+
+TEST_F(RilvanViewCommandsTest, TheEditingStateFileGoesToTheOpenerAsItIs) {
+  QTemporaryDir dir;
+  for (const QString& name :
+       {QStringLiteral("fahrt.exp.zi4"), QStringLiteral("mit Leer; zeichen & \"x\".zi4"),
+        QStringLiteral("-n fahrt.zi4")}) {
+    opened.clear();
+    const QString path = dir.filePath(name);
+    doc.m_bearbeitungsstand.Load(path);
+    auto view = MakeView();
+    Run(*view, Cmd::kOpenEditStateFile);
+    EXPECT_EQ(opened, QStringList{path});
+  }
+  // Nothing to open before the state has a file.
+  opened.clear();
+  ViewFixture fresh;
+  CRilvanView view(fresh.doc, fresh.services);
+  view.SetFileOpener([this](const QString& path) { opened.append(path); });
+  view.OnCommand(Cmd::kOpenEditStateFile);
+  EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(RilvanViewCommandsTest, ResettingTheWindowLayoutDeletesTheColumnWidths) {
+  profile.WriteInt("Spaltenbreiten", "Liste1", 120);
+  profile.WriteString("Spaltenbreiten", "Liste2", "1,2,3");
+  profile.WriteInt("Sonstiges", "DiagrammeProSeite", 2);
+  auto view = MakeView();
+  Run(*view, Cmd::kResetWindowLayout);
+  EXPECT_EQ(profile.GetInt("Spaltenbreiten", "Liste1", -1), -1);
+  EXPECT_EQ(profile.GetString("Spaltenbreiten", "Liste2", "weg"), "weg");
+  EXPECT_EQ(profile.GetInt("Sonstiges", "DiagrammeProSeite", 0), 2);
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(RilvanViewCommandsTest, TheResetQuestionOnNoLeavesTheStateAlone) {
+  auto view = MakeView();
+  for (UserMessages::Answer answer : {UserMessages::Answer::No, UserMessages::Answer::Cancel}) {
+    messages.answers = {answer};
+    Run(*view, Cmd::kResetEditState);
+    EXPECT_FALSE(doc.m_reset);
+  }
+  messages.answers = {UserMessages::Answer::Yes};
+  Run(*view, Cmd::kResetEditState);
+  EXPECT_TRUE(doc.m_reset);
+  ASSERT_EQ(messages.shown.size(), 3);
+  EXPECT_EQ(messages.shown[0].buttons, UserMessages::Buttons::YesNoCancel);
+  EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Exclamation);
+}
+
+TEST(ViewCommandRules, CommandIdsTurnIntoScalesAndSurfaces) {
+  EXPECT_EQ(LengthScaleOfCommand(Cmd::kScale100), 100);
+  EXPECT_EQ(LengthScaleOfCommand(Cmd::kScale5000), 5000);
+  EXPECT_EQ(LengthScaleOfCommand(Cmd::kZoom), 0);
+  EXPECT_EQ(SurfaceIndexOfCommand(1500), 0);
+  EXPECT_EQ(SurfaceIndexOfCommand(1560), 60);
+  EXPECT_EQ(SurfaceIndexOfCommand(1561), -1);
+  EXPECT_EQ(SurfaceIndexOfCommand(1499), -1);
+}
+
+TEST_F(RilvanViewCommandsTest, RunSettingsAreSavedAtOnceAfterOkAndNotAfterCancel) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("fahrt.exp.zi4");
+  doc.m_bearbeitungsstand.Load(path);
+  doc.m_runLoaded = true;
+  auto view = MakeView();
+  for (bool accept : {false, true}) {
+    QTimer::singleShot(0, [accept] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (accept)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+    Run(*view, Cmd::kRunSettings);
+    EXPECT_EQ(QFile::exists(path), accept) << accept;
+  }
+}
