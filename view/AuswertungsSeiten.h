@@ -59,6 +59,9 @@ QString GetBerichtsfeld(const QString& row, int group, int field);
 // text, then for exceedances "¿", the print token and possibly a closing "¿"; line breaks
 // are "{{CRLF}}".
 QString GetBerichtsbemerkung(const QString& row);
+// Whether a row counts in the sums: its counted field is exactly "1". The printer strikes
+// through every other row, so printed rows and sums agree.
+bool IsGezaehlt(const QString& row);
 // The height of a row on the printed page, 1/100 mm, by the lines of its remark: one line
 // 500, two 900, three or more 1300 (the printer prints three). The builder breaks pages by
 // it and the printer steps its rows by it.

@@ -5,6 +5,7 @@
 
 #include "app/CommandTarget.h"
 #include "platform/IPrintable.h"
+#include "run/AbschnittsDaten.h"
 #include "view/DiagramView.h"
 
 struct AppServices;
@@ -41,6 +42,16 @@ class CRilvanView : public QAbstractScrollArea, public IPrintable, public Comman
 
   bool UpdateCommand(int id, State& state) const override;
   bool OnCommand(int id) override;
+
+  // "Automatische Erkennung": the variant dialog, then the detection over every evaluated section.
+  void AutoRecognize();
+  // The detection over one section, with the editing state's variant.
+  void DetectPeaks(const ABSCHNITT& section);
+  // "Messungskopfdaten bearbeiten" and "Kopf-/Fußtexte für den Ausdruck".
+  void EditKopfdaten();
+  void EditKopfFussdaten();
+  // Prints or previews in the mode given.
+  void Print(PrintMode mode, bool preview);
 
   bool PreparePrinting(PrintInfo& info) override;
   void PrintPage(Canvas& canvas, const PrintInfo& info) override;

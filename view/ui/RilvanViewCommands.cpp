@@ -3,14 +3,14 @@
 
 #include "app/Commands.h"
 #include "app/ui/MainFrame.h"
-#include "platform/ui/PrintJob.h"
 #include "run/RilvanDoc.h"
 #include "view/ui/RilvanView.h"
 
 namespace {
 
 bool IsPrintCommand(int id) {
-  return id == Cmd::kFilePrint || id == Cmd::kDiagramPrint || id == Cmd::kDiagramPreview;
+  return id == Cmd::kFilePrint || id == Cmd::kDiagramPrint || id == Cmd::kDiagramPreview ||
+         id == Cmd::kReportPrint || id == Cmd::kReportPreview;
 }
 
 }  // namespace
@@ -28,7 +28,12 @@ bool CRilvanView::UpdateCommand(int id, State& state) const {
     case Cmd::kZoom:
     case Cmd::kUeberschriften:
     case Cmd::kResetEditState:
+    case Cmd::kRecognition:
+    case Cmd::kEditHeadFootTexts:
       state.enabled = true;
+      return true;
+    case Cmd::kEditHeaderData:
+      state.enabled = Document().m_run.IsKopfdatenFormat();
       return true;
     default:
       return false;
@@ -58,19 +63,27 @@ bool CRilvanView::OnCommand(int id) {
         if (CMainFrame* frame = CMainFrame::Of(this)) frame->PostCommand(Cmd::kFileClose);
       }
       return true;
+    case Cmd::kRecognition:
+      AutoRecognize();
+      break;
+    case Cmd::kEditHeaderData:
+      EditKopfdaten();
+      break;
+    case Cmd::kEditHeadFootTexts:
+      EditKopfFussdaten();
+      break;
     case Cmd::kDiagramPrint:
     case Cmd::kDiagramPreview:
-    case Cmd::kFilePrint: {
-      if (m_printer == nullptr) return true;
-      if (id != Cmd::kFilePrint) m_diagram.SetPrintMode(PrintMode::Diagram);
-      PrintJob job(*m_printer, *this);
-      if (id == Cmd::kDiagramPreview) {
-        job.Preview(this);
-      } else {
-        job.Print(this);
-      }
+      Print(PrintMode::Diagram, id == Cmd::kDiagramPreview);
       break;
-    }
+    case Cmd::kReportPrint:
+    case Cmd::kReportPreview:
+      Print(PrintMode::Report, id == Cmd::kReportPreview);
+      break;
+    case Cmd::kFilePrint:
+      // The framework's own print command prints in the mode last set.
+      Print(m_diagram.GetPrintMode(), false);
+      break;
     default:
       return false;
   }
