@@ -77,7 +77,11 @@ class ReportPageTest : public ::testing::Test {
 
   AuswertungsSeiten seiten;
   ReportPageIndex index;
-  ReportPageInput input{.anlagennummer = QStringLiteral("1")};
+  ReportPageInput input = [] {
+    ReportPageInput in;
+    in.anlagennummer = QStringLiteral("1");
+    return in;
+  }();
 };
 
 }  // namespace
