@@ -230,7 +230,9 @@ PageItems DiagramView::ReportPageItems(int n, int maxPage, const LogicalRect& dr
   input.nummerierung = settings.Nummerierung != 0;
   input.varKAnzeigen = settings.VarKanzeigen != 0;
   input.hasSpeedData = m_doc.HasSpeedData();
-  input.waehrung = m_doc.m_ueberschreitungen.GetWaehrungseinheit();
+  // A hand-edited ".zi4" may have lost the currency; the report never prints "[]".
+  const QString waehrung = m_doc.m_ueberschreitungen.GetWaehrungseinheit();
+  if (!waehrung.isEmpty()) input.waehrung = waehrung;
   input.statGes = stand.GetStatGes();
   input.logo = m_doc.m_services.logo.IsValid();
   return BuildReportPage(m_doc.m_auswertungsSeiten.GetLines(), m_reportPages, n, maxPage, drawRect, input);
