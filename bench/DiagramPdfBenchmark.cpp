@@ -69,8 +69,9 @@ void PrintDiagramPdf(benchmark::State& state) {
     pages = view.GetPageCount();
   }
   state.counters["pages"] = pages;
-  state.counters["time_per_page"] = benchmark::Counter(
-      static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_page"] =
+      benchmark::Counter(static_cast<double>(pages),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ const Report& ReportOf(int exceedances) {
       const int station = i * step + step / 2;
       list.Add(station, 45 + i % 30, 1 + i % 9, 40.0 + i % 50, 1, i % 20 != 0);
       if (i % 10 == 0) {
-        const QString text = i % 30 == 0 ? QStringLiteral("Riss") : QStringLiteral("Flicken{{CRLF}}alt{{CRLF}}3 m");
-        list.SetBemerkung(CUeberschreitungsListe::StationKey(station), text + QChar(0xBF) + "1" + QChar(0xBF));
+        const QString text =
+            i % 30 == 0 ? QStringLiteral("Riss") : QStringLiteral("Flicken{{CRLF}}alt{{CRLF}}3 m");
+        list.SetBemerkung(CUeberschreitungsListe::StationKey(station),
+                          text + QChar(0xBF) + "1" + QChar(0xBF));
       }
     }
     list.GetBerichtszeilen(report->rows);
@@ -96,8 +98,8 @@ void BuildAndDrawReport(benchmark::State& state) {
   state.counters["pages"] = pages;
   state.counters["primitives"] = static_cast<double>(primitives);
   state.counters["time_per_page"] =
-      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(pages),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetComplexityN(state.range(0));
 }
 

@@ -54,7 +54,9 @@ TEST_F(RecognitionCommandTest, EveryVariantFillsTheListOfTheEvaluatedSections) {
       EXPECT_EQ(record.station % 300, 150);
       EXPECT_TRUE(record.beruecksichtigt);
     }
-    if (variant >= 1) EXPECT_EQ(doc.m_bearbeitungsstand.GetTpEbene2017(), variant);
+    if (variant >= 1) {
+      EXPECT_EQ(doc.m_bearbeitungsstand.GetTpEbene2017(), variant);
+    }
   }
   const QList<UEBERSCHREITUNG> once = Records();
   RecognizeExceedances(doc, view, 1, QStringLiteral("0.5"));
