@@ -125,3 +125,22 @@ TEST_F(RecognitionCommandTest, TheViewCommands) {
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Exclamation);
   EXPECT_EQ(doc.m_ueberschreitungen.GetCount(), 1) << "the list stays as it was";
 }
+
+TEST_F(RecognitionCommandTest, HandEditedEditingStatePrintsItsReport) {
+  doc.m_bearbeitungsstand.SetKopfFussdaten(QString::fromUtf8("[1][") + QString(5000, QChar(0xBF)) + "x[y");
+  doc.m_bearbeitungsstand.SetAbschnitte("[0|abc||]" + QString("[10|350|40|0|0.6|10.0|1|") +
+                                        QString(10000, u'B') + "|60.0|2.0|3.3][20]");
+  for (int i = 0; i < 3000; ++i) doc.m_ueberschreitungen.Add(i, 90, 9, -1.0, 1, i % 2 == 0);
+  view.SetPrintMode(PrintMode::Report);
+  PrintInfo info;
+  ASSERT_TRUE(view.PreparePrinting(info));
+  EXPECT_GE(info.maxPage, 1);
+  info.drawRect = {0, 0, 20000, -28700};
+  for (int page = 1; page <= info.maxPage; ++page) {
+    RecordingCanvas canvas;
+    info.currentPage = page;
+    view.PrintPage(canvas, info);
+    EXPECT_FALSE(canvas.ops.isEmpty()) << page;
+  }
+  view.EndPrinting();
+}
