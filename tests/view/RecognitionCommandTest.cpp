@@ -63,6 +63,14 @@ TEST_F(RecognitionCommandTest, EveryVariantFillsTheListOfTheEvaluatedSections) {
   EXPECT_EQ(Records().size(), once.size()) << "a second run gives the same list";
 }
 
+TEST_F(RecognitionCommandTest, OneSectionAddsToTheList) {
+  doc.m_ueberschreitungen.Add(2000, 90, 5, 40.0, 1, true);
+  DetectPeaksOfSection(doc, view, doc.m_bearbeitungsstand.GetAbschnitt(0));
+  EXPECT_EQ(Records().size(), 6) << "what was there stays";
+  DetectPeaksOfSection(doc, view, doc.m_bearbeitungsstand.GetAbschnitt(1));
+  EXPECT_EQ(Records().size(), 6) << "a section not evaluated adds nothing";
+}
+
 TEST_F(RecognitionCommandTest, ExceedancesInExcludedRangesStayNotConsidered) {
   RecognizeExceedances(doc, view, 1, QStringLiteral("0.5"));
   doc.m_bereicheOhneErkennung.append({400, 500, QStringLiteral("Schacht")});

@@ -136,6 +136,18 @@ TEST_F(ReportPageTest, UncountedRowsAreStruckThroughAndLeftOutOfTheSum) {
   EXPECT_EQ(At(items, "0,0200"), QPoint(kA - 3000, kY0 - 550));
 }
 
+// A hand-edited counted field other than "1" counts in no sum, so its row is struck through too.
+TEST_F(ReportPageTest, PrintedRowsAndSumsFollowOneRuleForCounted) {
+  Build({QStringLiteral("<<<100|3|9||2||50.0>>>"), Row(200, 4)}, {Section(0, 1000, 350, 0.6, 10.0)});
+  const PageItems items = Page(1);
+  EXPECT_TRUE(Has(items, "16")) << "the sum holds the second row only";
+  int strikes = 0;
+  for (const PageItem& line : OfKind(items, PageItem::Kind::Line)) {
+    if (line.at == QPoint(kL + 200, kY0 - 250)) ++strikes;
+  }
+  EXPECT_EQ(strikes, 1);
+}
+
 TEST_F(ReportPageTest, RowsCarryStationValuesAndUpToThreeRemarkLines) {
   Build({Row(1234, 2, "eins{{CRLF}}zwei¿1¿", true, -1.0), Row(2000, 3, "a{{CRLF}}b{{CRLF}}c{{CRLF}}d")},
         {Section(0, 5000, 300, 0.0, 0.0)});
