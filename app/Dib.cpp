@@ -124,3 +124,20 @@ quint32 CDib::GetPixel(int x, int y) const {
       return Colour(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
   }
 }
+
+QByteArray CDib::ToBmp() const {
+  if (!IsValid()) return QByteArray();
+  const quint32 offBits = static_cast<quint32>(kFileHeaderSize + m_header.size());
+  const quint32 fileSize = offBits + static_cast<quint32>(m_bits.size());
+  QByteArray file("BM");
+  for (quint32 value : {fileSize, 0u, offBits}) {
+    for (int i = 0; i < 4; ++i) file.append(char(value >> (8 * i) & 0xFF));
+  }
+  return file + m_header + m_bits;
+}
+
+int CDib::Draw(Canvas& canvas, const LogicalRect& destination) const {
+  if (!IsValid()) return 0;
+  canvas.StretchImage(destination, ToBmp());
+  return m_height;
+}

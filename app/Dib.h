@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/Canvas.h"
+
 // One device-independent bitmap, the logo of the printed pages: the information header
 // with its colour table, the pixel rows bottom-up (each padded to 4 bytes) and the
 // palette made from the colour table. Empty until a Windows BMP is loaded into it.
@@ -28,6 +30,12 @@ class CDib {
   bool LoadFromBmp(const QByteArray& file);
   bool LoadFile(const QString& path);
   void Clear();
+
+  // The picture as a Windows BMP file; empty when there is none.
+  QByteArray ToBmp() const;
+  // The whole picture stretched into the destination on the canvas; the number of rows
+  // drawn, 0 when empty.
+  int Draw(Canvas& canvas, const LogicalRect& destination) const;
 
   // The colour 0x00BBGGRR at (x, y), y counted from the top; 0 outside the picture or
   // for an index beyond the colour table.

@@ -26,6 +26,8 @@ Rule RuleFor(StoredTextTarget target) {
       return {LineBreaks::kMarker, true, false, true};
     case StoredTextTarget::kRemarkValue:
       return {LineBreaks::kMarker, true, false, false};
+    case StoredTextTarget::kHeadFootField:
+      return {LineBreaks::kBlank, true, false, true};
   }
   return {LineBreaks::kRemove, true, true, true};
 }

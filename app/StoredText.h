@@ -31,6 +31,9 @@ enum class StoredTextTarget {
   // A whole remark value whose "¿" separate its parts: brackets become parentheses,
   // line breaks "{{CRLF}}".
   kRemarkValue,
+  // A field of the head and foot texts, between "[", "]" and "¿": brackets become
+  // parentheses, a "¿" becomes "?", line breaks blanks.
+  kHeadFootField,
 };
 
 QString CleanStoredText(const QString& text, StoredTextTarget target);

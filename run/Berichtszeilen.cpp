@@ -115,6 +115,10 @@ QString GetBerichtsbemerkung(const QString& row) {
   return UnescapeBerichtsfeld(GetBerichtsfeld(row, 0, 3));
 }
 
+bool IsGezaehlt(const QString& row) {
+  return GetBerichtsfeld(row, 0, 4) == QLatin1String("1");
+}
+
 void ParsePageData(const QString& pageLine, QMap<QString, QString>& map) {
   const qsizetype bar = pageLine.indexOf(Berichtszeile::kFieldSeparator);
   if (bar < 0) return;

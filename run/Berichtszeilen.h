@@ -55,5 +55,8 @@ QString GetBerichtsfeld(const QString& row, int group, int field);
 // text, then for exceedances "¿", the print token and possibly a closing "¿"; line breaks
 // are "{{CRLF}}".
 QString GetBerichtsbemerkung(const QString& row);
+// Whether a row counts in the sums: its counted field is exactly "1". The printer strikes
+// through every other row, so printed rows and sums agree.
+bool IsGezaehlt(const QString& row);
 // The items of a page line into the map (key -> value), a later item of the same key winning.
 void ParsePageData(const QString& pageLine, QMap<QString, QString>& map);

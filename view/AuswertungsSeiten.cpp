@@ -134,14 +134,19 @@ class ReportBuilder {
 };
 
 // One pass: a row that no longer fits its page starts the next one. A page never starts
-// empty, so a row taller than a page cannot make pages without end.
-QStringList BreakPages(const QStringList& lines) {
+// empty, so a row taller than a page cannot make pages without end. The rows of a section
+// that is not evaluated are not printed, so they take no place.
+QStringList BreakPages(const QStringList& lines, const std::vector<ABSCHNITT>& sections) {
   QStringList paged;
   paged.reserve(lines.size() + lines.size() / 16 + 1);
   int height = 0;
+  size_t section = 0;
   for (const QString& line : lines) {
     if (IsSeitenzeile(line)) {
       height = 0;
+      ++section;
+    } else if (section < sections.size() && !sections[section].auswerten) {
+      // listed, but not printed
     } else {
       const int rowHeight = GetZeilenhoehe(line);
       if (height > 0 && height + rowHeight > AuswertungsSeiten::kSeitenhoehe) {
@@ -182,7 +187,7 @@ class PageData {
     m_rowsSeen = true;
     // Rows of a section that is not evaluated are not printed, so they count in no sum either.
     if (!Current().auswerten) return;
-    if (GetBerichtsfeld(row, 0, 4) != QLatin1String("1")) return;
+    if (!IsGezaehlt(row)) return;
     const long long pQuadrat = intval(GetBerichtsfeld(row, 0, 2));
     m_sectionSum += pQuadrat;
     m_grandSum += pQuadrat;
@@ -266,7 +271,7 @@ class PageData {
 }  // namespace
 
 void AuswertungsSeiten::Build(const AuswertungsEingabe& eingabe) {
-  QStringList lines = BreakPages(ReportBuilder(eingabe).SectionLines());
+  QStringList lines = BreakPages(ReportBuilder(eingabe).SectionLines(), eingabe.abschnitte);
   lines.append(kEndLine);
   m_pageCount = eingabe.abschnitte.empty() ? 0 : PageData(eingabe.abschnitte).Fill(lines);
   m_lines = std::move(lines);

@@ -1,22 +1,20 @@
 #include "view/DiagramView.h"
 
+#include <QDate>
 #include <algorithm>
 
+#include "app/AppServices.h"
 #include "app/Conversions.h"
 #include "app/PlotPageTexts.h"
 #include "platform/DcZustand.h"
 #include "platform/ProfileStore.h"
 #include "run/RilvanDoc.h"
+#include "view/DiagramPrintPage.h"
 
 namespace {
 
 const QString kProfileSection = QStringLiteral("Sonstiges");
 const QString kProfileStripsPerPage = QStringLiteral("DiagrammeProSeite");
-
-// The header band of a printed diagram page, relative to the sheet's drawing rectangle.
-constexpr int kHeaderBandTop = 1600;
-constexpr int kHeaderBandBottom = 3600;
-constexpr int kHeadlineBoxWidth = 14000;
 
 }  // namespace
 
@@ -170,6 +168,7 @@ bool DiagramView::PreparePrinting(PrintInfo& info) {
     for (int i = 0; i < sections; ++i) eingabe.abschnitte.push_back(stand.GetAbschnitt(i));
     eingabe.ausgeschlossen = m_doc.m_bereicheOhneErkennung;
     m_doc.m_auswertungsSeiten.Build(eingabe);
+    m_reportPages = ReportPageIndex(m_doc.m_auswertungsSeiten.GetLines());
     info.maxPage = m_doc.m_auswertungsSeiten.GetPageCount();
     info.orientation = PageOrientation::Portrait;
   } else {
@@ -197,28 +196,61 @@ void DiagramView::EndPrinting() {
 
 void DiagramView::PrintDiagramPage(Canvas& canvas, const PrintInfo& info) {
   m_printRect = info.drawRect;
-  const LogicalRect& sheet = m_printRect;
-  DrawHeadline(canvas, {sheet.right - kHeadlineBoxWidth, sheet.top - kHeaderBandTop, sheet.right,
-                        sheet.top - kHeaderBandBottom});
-  const int x = PrintedPageX(sheet, m_doc.m_bearbeitungsstand.GetEinstellungen().linkerRand);
+  const CBearbeitungsstand& stand = m_doc.m_bearbeitungsstand;
+  const CMessFahrtDaten& run = m_doc.m_run;
+  DiagramPageInput input;
+  input.ueberschriften = {stand.GetUeberschriftZeile1(), stand.GetUeberschriftZeile2(),
+                          stand.GetUeberschriftZeile3()};
+  input.anlagennummer = stand.GetAnlagennummerDiagrammseiten();
+  input.formatCode = run.GetFormatCode();
+  for (int i = 0; i < CMessFahrtDaten::kProtokollTexte; ++i)
+    input.protokollTexte[i] = run.GetProtokollText(i);
+  input.kopfdatenText = run.GetKopfdaten();
+  input.kopfdaten = stand.GetKopfdaten();
+  for (int i = 0; i < stand.GetAbschnittCount(); ++i) input.abschnitte.push_back(stand.GetAbschnitt(i));
+  input.massstab = stand.GetMassstabDerLaenge();
+  input.fileName = m_doc.GetFileName();
+  input.metadatenAufFolgeseiten = stand.GetEinstellungen().MetadatenAufFolgeseiten != 0;
+  input.logo = m_doc.m_services.logo.IsValid();
+  input.druckdatum =
+      m_printDate.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : m_printDate;
+  DiagramPageHeader(input, m_pageTexts, *this).Draw(canvas, info.currentPage, info.maxPage, m_printRect);
+  const int x = PrintedPageX(m_printRect, stand.GetEinstellungen().linkerRand);
   DrawPageAt(canvas, info.currentPage, x, kPrintedPageY);
 }
 
-void DiagramView::DrawHeadline(Canvas& canvas, const LogicalRect& box) {
-  DcZustand zustand(canvas);
-  const int centre = box.left + box.Width() / 2;
-  canvas.SetTextAlign(HAlign::Center, VAlign::Top);
-  canvas.SetFont(CanvasFont{.face = QStringLiteral("Arial"), .height = 520, .weight = 400});
-  canvas.TextOut({centre, box.top}, m_pageTexts.Get(QStringLiteral("PLOTPAGE_HEADLINE"), false));
+PageItems DiagramView::ReportPageItems(int n, int maxPage, const LogicalRect& drawRect) const {
   const CBearbeitungsstand& stand = m_doc.m_bearbeitungsstand;
-  canvas.SetFont(CanvasFont{.face = QStringLiteral("Arial"), .height = 420, .weight = 400});
-  canvas.TextOut({centre, box.top - 700}, stand.GetUeberschriftZeile1());
-  canvas.TextOut({centre, box.top - 1100}, stand.GetUeberschriftZeile2());
-  canvas.TextOut({centre, box.top - 1500}, stand.GetUeberschriftZeile3());
+  const EINSTELLUNGEN& settings = stand.GetEinstellungen();
+  ReportPageInput input;
+  input.kopfFuss = KopfFussTexte::Parse(stand.GetKopfFussdaten());
+  input.anlagennummer = stand.GetAnlagennummerAuswertungsseiten();
+  input.manuVon = stand.GetManuVon();
+  input.manuBis = stand.GetManuBis();
+  input.variante = stand.GetTpEbene2017();
+  input.massstab = stand.GetMassstabDerLaenge();
+  input.nummerierung = settings.Nummerierung != 0;
+  input.varKAnzeigen = settings.VarKanzeigen != 0;
+  input.hasSpeedData = m_doc.HasSpeedData();
+  // A hand-edited ".zi4" may have lost the currency; the report never prints "[]".
+  const QString waehrung = m_doc.m_ueberschreitungen.GetWaehrungseinheit();
+  if (!waehrung.isEmpty()) input.waehrung = waehrung;
+  input.statGes = stand.GetStatGes();
+  input.logo = m_doc.m_services.logo.IsValid();
+  return BuildReportPage(m_doc.m_auswertungsSeiten.GetLines(), m_reportPages, n, maxPage, drawRect, input);
 }
 
-// The report pages are laid out by the report builder; their printer draws them here.
-void DiagramView::PrintReportPage([[maybe_unused]] Canvas& canvas, [[maybe_unused]] const PrintInfo& info) {}
+void DiagramView::PrintReportPage(Canvas& canvas, const PrintInfo& info) {
+  DrawPageItems(canvas, ReportPageItems(info.currentPage, info.maxPage, info.drawRect), *this);
+}
+
+void DiagramView::DrawLogo(Canvas& canvas, const LogicalRect& rect) {
+  m_doc.m_services.logo.Draw(canvas, rect);
+}
+
+void DiagramView::DrawProductLine(Canvas& canvas, int x, int y, int direction) {
+  DrawProductFooter(canvas, x, y, direction, m_doc.m_services.versionText);
+}
 
 bool DiagramView::FillFileViewer(QString& caption, QString& text) const {
   if (m_printing) return false;

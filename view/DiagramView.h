@@ -7,6 +7,8 @@
 #include "platform/PrintInfo.h"
 #include "view/DiagramPages.h"
 #include "view/GetMouseDm.h"
+#include "view/PageItems.h"
+#include "view/ReportPage.h"
 #include "view/Skalierung.h"
 
 class CRilvanDoc;
@@ -27,7 +29,7 @@ enum class PrintMode { Diagram, Report };
 // The diagram view of one run window without its widget: zoom, the division of the run into
 // strips and pages, the page geometry and the drawing of a page on a canvas, for the screen and
 // the printer alike. The widget only hands it a canvas and shows what it says.
-class DiagramView {
+class DiagramView : private PageItemPainter {
  public:
   static constexpr int kMinZoomLevel = -2;
   static constexpr int kMaxZoomLevel = 5;
@@ -117,6 +119,11 @@ class DiagramView {
   bool IsPrinting() const { return m_printing; }
   // The drawing rectangle of the diagram page printed last.
   const LogicalRect& GetPrintRect() const { return m_printRect; }
+  // The printed report page n of a job whose last page is maxPage, as drawing items; the
+  // report lines are those of the last preparation in report mode.
+  PageItems ReportPageItems(int n, int maxPage, const LogicalRect& drawRect) const;
+  // Today's date as the diagram pages print it; tests set a fixed one.
+  void SetPrintDate(const QString& date) { m_printDate = date; }
 
   // The strips of the page drawn last, where a mouse point finds its station.
   CGetMouseDm& MouseMapper() { return m_mouseDm; }
@@ -130,9 +137,9 @@ class DiagramView {
 
  private:
   void PrintDiagramPage(Canvas& canvas, const PrintInfo& info);
-  // The headline and the run's three headings, centred in the box.
-  void DrawHeadline(Canvas& canvas, const LogicalRect& box);
   void PrintReportPage(Canvas& canvas, const PrintInfo& info);
+  void DrawLogo(Canvas& canvas, const LogicalRect& rect) override;
+  void DrawProductLine(Canvas& canvas, int x, int y, int direction) override;
 
   CRilvanDoc& m_doc;
   const PlotPageTexts& m_pageTexts;
@@ -140,6 +147,8 @@ class DiagramView {
   int m_zoomLevel = kStartZoomLevel;
   double m_zoomFactor = ZoomFactorOf(kStartZoomLevel);
   LogicalRect m_printRect;
+  ReportPageIndex m_reportPages;
+  QString m_printDate;
   int m_currentPage = 1;
   DiagramPages m_pages;
   ScrollSizes m_scrollSizes;

@@ -59,4 +59,54 @@ CanvasFont Font(FontRole role) {
   return font;
 }
 
+CanvasFont ReportFont(ReportFontRole role) {
+  CanvasFont font;
+  font.height = 350;
+  switch (role) {
+    case ReportFontRole::Title:
+      font.face = QStringLiteral("Times New Roman");
+      font.weight = 800;
+      break;
+    case ReportFontRole::Label:
+      font.face = QStringLiteral("Times New Roman");
+      font.weight = 500;
+      break;
+    case ReportFontRole::Value:
+      font.face = QStringLiteral("Arial");
+      font.weight = 500;
+      font.italic = true;
+      break;
+    case ReportFontRole::BoldValue:
+      font.face = QStringLiteral("Arial");
+      font.weight = 900;
+      font.italic = true;
+      break;
+  }
+  return font;
+}
+
+CanvasFont ProductLineFont() {
+  return CanvasFont{.face = QStringLiteral("Courier New"), .height = 200, .weight = 400};
+}
+
+CanvasFont HeadlineFont() {
+  return CanvasFont{.face = QStringLiteral("Arial"), .height = 520, .weight = 400};
+}
+
+CanvasFont HeadingFont() {
+  return CanvasFont{.face = QStringLiteral("Arial"), .height = 420, .weight = 400};
+}
+
+CanvasFont HeaderLabelFont() {
+  return CanvasFont{.face = QStringLiteral("Arial"), .height = 350, .weight = 400};
+}
+
+CanvasFont HeaderValueFont() {
+  return CanvasFont{.face = QStringLiteral("Courier New"), .height = 350, .weight = 400, .italic = true};
+}
+
+CanvasFont EnclosureFont() {
+  return CanvasFont{.face = QStringLiteral("Arial"), .height = 400, .weight = 400, .escapement = 900};
+}
+
 }  // namespace ViewResources

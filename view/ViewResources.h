@@ -2,6 +2,9 @@
 
 #include "platform/Canvas.h"
 
+// The font roles of the printed report: title and labels in a serif face, values in italics.
+enum class ReportFontRole { Title, Label, Value, BoldValue };
+
 // The drawing resources of a diagram view: one table that the strips, the text boxes and both
 // printers take their pens, brushes and fonts from.
 namespace ViewResources {
@@ -20,5 +23,17 @@ CanvasBrush HighlightBrush();
 CanvasBrush ExclusionBrush();
 
 CanvasFont Font(FontRole role);
+
+// The printed report; every cell is 350 high, so a row sits inside its 500 pitch.
+CanvasFont ReportFont(ReportFontRole role);
+// The program's name and version along an edge of a printed page.
+CanvasFont ProductLineFont();
+// The header band of a printed diagram page: headline, headings, the header-data box
+// (labels, values) and the enclosure label.
+CanvasFont HeadlineFont();
+CanvasFont HeadingFont();
+CanvasFont HeaderLabelFont();
+CanvasFont HeaderValueFont();
+CanvasFont EnclosureFont();
 
 }  // namespace ViewResources

@@ -104,6 +104,10 @@ bool PrintJob::RenderPages(QPrinter& printer) {
   const PageRange pages =
       PlanPages(prepared_.maxPage, ranged ? printer.fromPage() : 0, ranged ? printer.toPage() : 0);
   if (pages.IsEmpty()) return false;
+  // The pages are laid out for the orientation the preparation chose; a sheet turned in the
+  // print dialog or the preview would cut them off.
+  printer.setPageOrientation(prepared_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |

@@ -53,6 +53,17 @@ constexpr double kScreenScale = 96.0 / 2540.0;
 
 }  // namespace
 
+QString QPainterCanvas::MetricTwin(const QString& face) {
+  if (face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("Liberation Sans");
+  if (face.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) {
+    return QStringLiteral("Liberation Serif");
+  }
+  if (face.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("Liberation Mono");
+  return QString();
+}
+
 QPainterCanvas::QPainterCanvas(QPainter& painter, double scale, QPointF offset)
     : painter_(painter), scale_(scale > 0.0 ? scale : kScreenScale), offset_(offset) {
   painter_.setRenderHint(QPainter::NonCosmeticBrushPatterns);
@@ -79,6 +90,9 @@ QRectF QPainterCanvas::DeviceRect(const LogicalRect& rect) const {
 
 QFont QPainterCanvas::DeviceFont(const CanvasFont& font) const {
   QFont device(font.face);
+  // The pages name the Windows faces; their metric twins give the same text widths everywhere.
+  const QString twin = MetricTwin(font.face);
+  if (!twin.isEmpty()) device.setFamilies({twin, font.face});
   device.setWeight(QFont::Weight(std::clamp(font.weight > 0 ? font.weight : 400, 1, 1000)));
   device.setItalic(font.italic);
   device.setUnderline(font.underline);

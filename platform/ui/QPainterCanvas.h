@@ -24,6 +24,9 @@ class QPainterCanvas : public Canvas {
   QSize TextExtent(const QString& text) const override;
   // The Qt font for a canvas font: the font's cell height (ascent + descent) equals its height.
   QFont DeviceFont(const CanvasFont& font) const;
+  // The Liberation face with the metrics of a Windows face ("Arial", "Times New Roman",
+  // "Courier New"); empty for any other.
+  static QString MetricTwin(const QString& face);
 
  protected:
   void DrawLine(QPoint from, QPoint to) override;

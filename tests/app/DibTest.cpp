@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "RecordingCanvas.h"
 #include "TestSupport.h"
 #include "app/Dib.h"
 #include "app/ui/DibImage.h"
@@ -205,4 +206,27 @@ TEST(Dib, DrawsUnscaledOrStretched) {
   EXPECT_EQ(target.pixel(7, 4), qRgb(0, 255, 0));
   EXPECT_EQ(target.pixel(4, 7), qRgb(0, 0, 255));
   EXPECT_EQ(target.pixel(7, 7), qRgb(255, 255, 255));
+}
+
+TEST(Dib, DrawsOnTheCanvasAsABmpThatDecodesToTheSamePixels) {
+  CDib dib;
+  RecordingCanvas canvas;
+  EXPECT_EQ(dib.Draw(canvas, {0, 0, 100, -100}), 0);
+  EXPECT_TRUE(canvas.ops.isEmpty()) << "an empty picture draws nothing";
+  for (Bmp bmp : {FourColours(), [] {
+                    Bmp topDown = FourColours();
+                    topDown.topDown = true;
+                    return topDown;
+                  }()}) {
+    ASSERT_TRUE(dib.LoadFromBmp(bmp.Build()));
+    canvas.ops.clear();
+    EXPECT_EQ(dib.Draw(canvas, {10, -20, 110, -120}), 2);
+    ASSERT_EQ(canvas.ops.size(), 1);
+    EXPECT_EQ(canvas.ops[0].rect, (LogicalRect{10, -20, 110, -120}));
+    const QImage decoded = QImage::fromData(canvas.ops[0].image);
+    ASSERT_EQ(decoded.size(), QSize(2, 2));
+    EXPECT_EQ(decoded.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(decoded.pixel(1, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(decoded.pixel(0, 1), qRgb(0, 0, 255));
+  }
 }

@@ -17,6 +17,7 @@ TEST(StoredText, EachTargetHasItsRule) {
       {StoredTextTarget::kSectionToken, QStringLiteral("a(b)\u00a6c  d e f\u00bfg")},
       {StoredTextTarget::kRemarkPart, QStringLiteral("a(b)|c{{CRLF}}d{{CRLF}}e{{CRLF}}f?g")},
       {StoredTextTarget::kRemarkValue, QStringLiteral("a(b)|c{{CRLF}}d{{CRLF}}e{{CRLF}}f\u00bfg")},
+      {StoredTextTarget::kHeadFootField, QStringLiteral("a(b)|c  d e f?g")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CleanStoredText(typed, c.target), c.stored) << static_cast<int>(c.target);

@@ -224,3 +224,21 @@ TEST_F(PrintJobTest, PreviewOpensAtThePageShownOnTheScreen) {
   EXPECT_EQ(view.PrintedPages().mid(0, 5), Pages(1, 5));
   EXPECT_EQ(view.ended, 1);
 }
+
+// Pages laid out for one orientation would be cut off on a sheet the user turned.
+TEST_F(PrintJobTest, ASheetTurnedInThePrintDialogKeepsThePreparedOrientation) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(PdfPath());
+  view.pageCount = 1;
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->printer()->setPageOrientation(QPageLayout::Portrait);
+    dialog->accept();
+  });
+  PrintJob job(printer, view);
+  ASSERT_TRUE(job.Print(nullptr));
+  ASSERT_EQ(view.printed.size(), 1);
+  const LogicalRect& sheet = view.printed[0].drawRect;
+  EXPECT_GT(sheet.Width(), sheet.Height()) << "still landscape";
+}

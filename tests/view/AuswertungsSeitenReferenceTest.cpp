@@ -87,13 +87,18 @@ QStringList SectionRows(const AuswertungsEingabe& in, const ABSCHNITT& section) 
   return rows;
 }
 
-void BreakPagesFromTheTop(QStringList& lines) {
+// The rows of a section that is not evaluated are not printed and take no place.
+void BreakPagesFromTheTop(QStringList& lines, const std::vector<ABSCHNITT>& sections) {
   for (bool inserted = true; inserted;) {
     inserted = false;
     int height = 0;
+    size_t section = 0;
     for (int i = 0; i < lines.size() && !inserted; ++i) {
       if (lines[i].startsWith("FF ")) {
         height = 0;
+        if (lines[i].startsWith("FF ABSCH_ENDE")) ++section;
+      } else if (section < sections.size() && !sections[section].auswerten) {
+        continue;
       } else if (height + GetZeilenhoehe(lines[i]) > 8600) {
         lines.insert(i, "FF ABSCH_UMBRUCH |");
         inserted = true;
@@ -177,7 +182,7 @@ QStringList PlainReport(const AuswertungsEingabe& in) {
     lines += SectionRows(in, section);
     lines.append("FF ABSCH_ENDE |");
   }
-  BreakPagesFromTheTop(lines);
+  BreakPagesFromTheTop(lines, in.abschnitte);
   lines.append("ENDE");
   if (!in.abschnitte.empty()) AddPageData(in.abschnitte, lines);
   return lines;

@@ -288,7 +288,7 @@ TEST_F(DiagramViewTest, PreparingAReportPrintoutBuildsTheReport) {
   info.currentPage = 1;
   info.drawRect = {0, 0, 20000, -28700};
   view.PrintPage(canvas, info);
-  EXPECT_TRUE(StripRects(canvas).isEmpty());
+  EXPECT_NE(canvas.FindText(QString::fromUtf8("Ebenheitspr\u00fcfung mit dem Planografen")), nullptr);
 }
 
 TEST(DiagramViewPrintedPage, LeftEdgeOfTheStrips) {

@@ -8,6 +8,7 @@
 #include "app/CommandTarget.h"
 #include "app/FileViewerSource.h"
 #include "platform/IPrintable.h"
+#include "run/AbschnittsDaten.h"
 #include "view/BereichOhneErkennungBefehle.h"
 #include "view/DiagramView.h"
 
@@ -69,6 +70,13 @@ class CRilvanView : public QAbstractScrollArea,
 
   bool FillFileViewer(QString& caption, QString& text) const override;
   bool IsPrinting() const override { return m_diagram.IsPrinting(); }
+  // "Automatische Erkennung": the variant dialog, then the detection over every evaluated section.
+  void AutoRecognize();
+  // The detection over one section, with the editing state's variant.
+  void DetectPeaks(const ABSCHNITT& section);
+  // "Messungskopfdaten bearbeiten" and "Kopf-/Fußtexte für den Ausdruck".
+  void EditKopfdaten();
+  void EditKopfFussdaten();
 
   bool PreparePrinting(PrintInfo& info) override;
   void PrintPage(Canvas& canvas, const PrintInfo& info) override;
@@ -115,6 +123,9 @@ class CRilvanView : public QAbstractScrollArea,
   void OnFilePrint(int id);
   void OnResetWindowLayout(int id);
   void OnUeberschriften(int id);
+  void OnRecognition(int id);
+  void OnEditHeaderData(int id);
+  void OnEditHeadFootTexts(int id);
   void RunPrintJob(bool preview);
 
   // Enable and check rules.
@@ -125,6 +136,7 @@ class CRilvanView : public QAbstractScrollArea,
   bool IsSurfaceChosen(int id) const;
   bool IsLengthScaleChosen(int id) const;
   bool IsGridShownRule(int id) const;
+  bool HasHeaderDataRule(int id) const;
 
   AppServices& m_services;
   QPrinter* m_printer = nullptr;

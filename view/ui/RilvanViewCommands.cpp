@@ -41,10 +41,10 @@ const CRilvanView::CommandEntry* CRilvanView::FindViewCommand(int id) {
       {Cmd::kEditFreeTexts, Cmd::kEditFreeTexts, nullptr, nullptr, nullptr},
       {Cmd::kEditRangeTexts, Cmd::kEditRangeTexts, nullptr, nullptr, nullptr},
       {Cmd::kEditComments, Cmd::kEditComments, nullptr, nullptr, nullptr},
-      {Cmd::kEditHeaderData, Cmd::kEditHeaderData, nullptr, nullptr, nullptr},
-      {Cmd::kEditHeadFootTexts, Cmd::kEditHeadFootTexts, nullptr, nullptr, nullptr},
+      {Cmd::kEditHeaderData, Cmd::kEditHeaderData, &V::OnEditHeaderData, &V::HasHeaderDataRule, nullptr},
+      {Cmd::kEditHeadFootTexts, Cmd::kEditHeadFootTexts, &V::OnEditHeadFootTexts, &V::Always, nullptr},
       {Cmd::kCorrection, Cmd::kCorrection, nullptr, nullptr, nullptr},
-      {Cmd::kRecognition, Cmd::kRecognition, nullptr, nullptr, nullptr},
+      {Cmd::kRecognition, Cmd::kRecognition, &V::OnRecognition, &V::Always, nullptr},
       {Cmd::kShowEvaluation, Cmd::kShowEvaluation, nullptr, nullptr, nullptr},
       {Cmd::kEditSections, Cmd::kEditSections, nullptr, nullptr, nullptr},
       {Cmd::kExportData, Cmd::kExportData, nullptr, nullptr, nullptr},
@@ -118,6 +118,10 @@ bool CRilvanView::IsLengthScaleChosen(int id) const {
   return LengthScaleOfCommand(id) == Document().m_bearbeitungsstand.GetMassstabDerLaenge();
 }
 
+bool CRilvanView::HasHeaderDataRule(int) const {
+  return Document().m_run.IsKopfdatenFormat();
+}
+
 bool CRilvanView::IsGridShownRule(int) const {
   return m_diagram.IsGridShown();
 }
@@ -149,6 +153,20 @@ void CRilvanView::OnResetEditState(int) {
 
 void CRilvanView::OnInsertExclusion(int) {
   InsertBereichOhneErkennung();
+}
+
+void CRilvanView::OnRecognition(int) {
+  AutoRecognize();
+  Repaint();
+}
+
+void CRilvanView::OnEditHeaderData(int) {
+  EditKopfdaten();
+  Repaint();
+}
+
+void CRilvanView::OnEditHeadFootTexts(int) {
+  EditKopfFussdaten();
 }
 
 void CRilvanView::OnSetLengthScale(int id) {

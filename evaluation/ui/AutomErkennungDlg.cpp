@@ -1,0 +1,88 @@
+#include "evaluation/ui/AutomErkennungDlg.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/ProfileStore.h"
+
+namespace {
+
+const QString kSonstiges = QStringLiteral("Sonstiges");
+const QString kLastTpEbene = QStringLiteral("LastTpEbene");
+
+const char16_t* const kTexte[CAutomErkennungDlg::kVarianten] = {
+    u"1- Erkennung nach TP-Eben 2007 durchf\u00fchren (veraltet)",
+    u"2 - Erkennung nach TP-Eben 2017 durchf\u00fchren",
+    u"3 - Erkennung nach RVS 11.06.62 - Ebenheitsmessung (Ausgabe 2012)",
+    u"4 - Bei benachbarten 1m Bereichen wird nur ein Maximum ber\u00fccksichtigt",
+    u"5 - Bei benachbarten 2m Bereichen wird nur ein Maximum ber\u00fccksichtigt",
+    u"6 - Bei \"Mulden\" gr\u00f6\u00dfer 6 m unter der angegebenen Grenze wird nur ein Maximum "
+    u"ber\u00fccksichtigt ",
+    u"7 - Kombination aus 2,4,5 (s.o.)",
+};
+
+}  // namespace
+
+CAutomErkennungDlg::CAutomErkennungDlg(ProfileStore& profile, int variante, const QString& grenze,
+                                       QWidget* parent)
+    : QDialog(parent),
+      m_profile(profile),
+      m_variante(profile.GetInt(kSonstiges, kLastTpEbene, variante)),
+      m_grenze(grenze) {
+  setObjectName(QStringLiteral("IDD_AUTOM_ERKENNUNG"));
+  setWindowTitle(QStringLiteral("Automatische Erkennung"));
+  auto* layout = new QVBoxLayout(this);
+  // Exclusive by hand, so that a remembered variant outside the options selects none.
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(false);
+  for (int i = 0; i < kVarianten; ++i) {
+    auto* radio = new QRadioButton(QString::fromUtf16(kTexte[i]));
+    radio->setObjectName(QStringLiteral("IDC_VARIANTE%1").arg(i));
+    radio->setAutoExclusive(false);
+    radio->setChecked(i == m_variante);
+    group->addButton(radio, i);
+    layout->addWidget(radio);
+    m_radios[i] = radio;
+  }
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+    for (int i = 0; i < kVarianten; ++i) m_radios[i]->setChecked(i == id);
+  });
+  auto* grenzeZeile = new QHBoxLayout;
+  auto* label = new QLabel(QStringLiteral("Grenze [mm]"));
+  label->setObjectName(QStringLiteral("IDC_GRENZE_TEXT"));
+  m_grenzeEdit = new QLineEdit(m_grenze);
+  m_grenzeEdit->setObjectName(QStringLiteral("IDC_GRENZE"));
+  label->setBuddy(m_grenzeEdit);
+  grenzeZeile->addWidget(label);
+  grenzeZeile->addWidget(m_grenzeEdit);
+  grenzeZeile->addStretch();
+  layout->addLayout(grenzeZeile);
+
+  auto* ok = new QPushButton(QStringLiteral("Erkennung durchf\u00fchren"));
+  ok->setObjectName(QStringLiteral("IDOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
+  cancel->setObjectName(QStringLiteral("IDCANCEL"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &CAutomErkennungDlg::accept);
+  connect(cancel, &QPushButton::clicked, this, &CAutomErkennungDlg::reject);
+}
+
+void CAutomErkennungDlg::accept() {
+  m_variante = -1;
+  for (int i = 0; i < kVarianten; ++i) {
+    if (m_radios[i]->isChecked()) m_variante = i;
+  }
+  m_grenze = m_grenzeEdit->text();
+  m_profile.WriteInt(kSonstiges, kLastTpEbene, m_variante);
+  QDialog::accept();
+}

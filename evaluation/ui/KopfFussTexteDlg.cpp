@@ -1,0 +1,216 @@
+#include "evaluation/ui/KopfFussTexteDlg.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/AppServices.h"
+#include "app/RecentVerwaltung.h"
+#include "app/ui/RecentAuswahlDlg.h"
+#include "app/ui/RecentCombo.h"
+#include "evaluation/Ueberschriften.h"
+#include "platform/ProfileStore.h"
+
+namespace {
+
+const QString kSonstiges = QStringLiteral("Sonstiges");
+const QString kLetzterImportPfad = QStringLiteral("letzterImportPfad");
+
+const char16_t* const kLabels[KopfFussTexte::kFelder] = {
+    u"Auftraggeber 1. Zeile",
+    u"Auftraggeber 2. Zeile",
+    u"Auftraggeber 3. Zeile",
+    u"Auftragnehmer 1. Zeile",
+    u"Auftragnehmer 2. Zeile",
+    u"Auftragnehmer 3. Zeile",
+    u"Auftragnummer",
+    u"Bauma\u00dfnahme 1. Zeile",
+    u"Bauma\u00dfnahme 2. Zeile",
+    u"Mess. durchgef\u00fchrt (durch)",
+    u"Mess. durchgef\u00fchrt (Datum)",
+    u"Messstrecke",
+    u"Fahrstreifen Richtung",
+    u"Lage der Messlinie",
+    u"Messlinie-Nr.",
+    u"Anwesend bei der Messung",
+    u"Pr\u00fcfung durchgef., Institution",
+    u"Datum",
+    u"F\u00fcr den Auftragnehmer",
+    u"Datum",
+    u"F\u00fcr den Auftraggeber",
+    u"Datum",
+    u"Temperatur/Witterung",
+    u"Ger\u00e4t (Bezeichung, Nr. etc.)",
+    u"Kalibrierung g\u00fcltig bis",
+    u"mittlere Geschwindigk. [km/h]",
+    u"",
+};
+
+// The fields from top to bottom; the groups' buttons stand beside their first field.
+const int kReihenfolge[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 23, 24, 22,
+                            11, 12, 13, 14, 25, 15, 26, 16, 17, 18, 19, 20, 21};
+
+const char16_t* const kGruppenKnoepfe[] = {u"Auswahl\nAuftraggeber", u"Auswahl\nAuftragnehmer",
+                                           u"Auswahl\nBauma\u00dfnahme"};
+
+QString WaehleZi4Datei(QWidget* parent, const QString& startOrdner) {
+  QFileDialog dialog(parent, QStringLiteral("Bitte .zi4-Datei mit den gew\u00fcnschten Daten ausw\u00e4hlen"),
+                     startOrdner, QStringLiteral("Rilvan4-.zi4-Datei (*.zi4)"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setDefaultSuffix(QStringLiteral("zi4"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().constFirst();
+}
+
+bool ZeigeAuswahl(QWidget* parent, const QStringList& liste, QString& gewaehlt) {
+  CRecentAuswahlDlg dialog(liste, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  gewaehlt = dialog.Chosen();
+  return true;
+}
+
+}  // namespace
+
+CKopfFussTexteDlg::CKopfFussTexteDlg(AppServices& services, const QString& text, bool hasSpeedData,
+                                     QWidget* parent)
+    : QDialog(parent),
+      m_services(services),
+      m_text(text),
+      m_dateiWahl(WaehleZi4Datei),
+      m_auswahl(ZeigeAuswahl) {
+  setObjectName(QStringLiteral("IDD_KOPF_FUSS_TEXTE"));
+  setWindowTitle(QStringLiteral("Kopf- und Fu\u00dftexte "));
+  BuildControls();
+  for (int feld : KopfFussComboFelder()) {
+    FillCombo(m_services.recent, KopfFussHistorienSchluessel(feld),
+              *static_cast<QComboBox*>(m_controls[feld]));
+  }
+  for (int g = 0; g < 3; ++g)
+    m_services.recent.FillArray(KopfFussGruppen()[g].schluessel, m_gruppenListen[g]);
+  ZeigeFelder(KopfFussTexte::Parse(text));
+  m_controls[KopfFussTexte::kGeschwindigkeit]->setEnabled(!hasSpeedData);
+}
+
+void CKopfFussTexteDlg::BuildControls() {
+  auto* importButton =
+      new QPushButton(QStringLiteral("Daten aus .zi4-Datei einer anderen Messung \u00fcbernehmen"));
+  importButton->setObjectName(QStringLiteral("IDC_IMPORT_ZI4"));
+  importButton->setAutoDefault(false);
+  connect(importButton, &QPushButton::clicked, this, &CKopfFussTexteDlg::Importieren);
+
+  auto* grid = new QGridLayout;
+  int row = 0;
+  for (int feld : kReihenfolge) {
+    QWidget* control = nullptr;
+    if (KopfFussComboFelder().contains(feld)) {
+      auto* combo = new QComboBox;
+      combo->setEditable(true);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      combo->setMinimumContentsLength(40);
+      control = combo;
+    } else {
+      control = new QLineEdit;
+    }
+    control->setObjectName(QStringLiteral("IDC_FELD%1").arg(feld));
+    m_controls[feld] = control;
+    auto* label = new QLabel(QString::fromUtf16(kLabels[feld]));
+    label->setObjectName(QStringLiteral("IDC_FELD%1_TEXT").arg(feld));
+    label->setBuddy(control);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(control, row, 1);
+    const int gruppe = feld == 0 ? 0 : feld == 3 ? 1 : feld == 7 ? 2 : -1;
+    if (gruppe >= 0) {
+      auto* button = new QPushButton(QString::fromUtf16(kGruppenKnoepfe[gruppe]));
+      static const char* const kNamen[] = {"IDC_AUSWAHL_AUFTRAGGEBER", "IDC_AUSWAHL_AUFTRAGNEHMER",
+                                           "IDC_AUSWAHL_BAUMASSNAHME"};
+      button->setObjectName(QLatin1String(kNamen[gruppe]));
+      button->setAutoDefault(false);
+      connect(button, &QPushButton::clicked, this, [this, gruppe] { WaehleGruppe(gruppe); });
+      grid->addWidget(button, row, 2, static_cast<int>(KopfFussGruppen()[gruppe].felder.size()), 1);
+    }
+    ++row;
+  }
+
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  ok->setObjectName(QStringLiteral("IDOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
+  cancel->setObjectName(QStringLiteral("IDCANCEL"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(importButton, 0, Qt::AlignLeft);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &CKopfFussTexteDlg::accept);
+  connect(cancel, &QPushButton::clicked, this, &CKopfFussTexteDlg::reject);
+}
+
+QString CKopfFussTexteDlg::FeldText(int feld) const {
+  if (auto* combo = qobject_cast<QComboBox*>(m_controls[feld])) return combo->currentText();
+  return static_cast<QLineEdit*>(m_controls[feld])->text();
+}
+
+void CKopfFussTexteDlg::SetFeldText(int feld, const QString& text) {
+  if (auto* combo = qobject_cast<QComboBox*>(m_controls[feld])) {
+    combo->setEditText(text);
+  } else {
+    static_cast<QLineEdit*>(m_controls[feld])->setText(text);
+  }
+}
+
+KopfFussTexte CKopfFussTexteDlg::Felder() const {
+  KopfFussTexte texte;
+  for (int i = 0; i < KopfFussTexte::kFelder; ++i) texte.felder[i] = FeldText(i);
+  return texte;
+}
+
+void CKopfFussTexteDlg::ZeigeFelder(const KopfFussTexte& texte) {
+  for (int i = 0; i < KopfFussTexte::kFelder; ++i) SetFeldText(i, texte.felder[i]);
+}
+
+void CKopfFussTexteDlg::Importieren() {
+  ProfileStore& profile = m_services.profile;
+  const QString start = profile.GetString(kSonstiges, kLetzterImportPfad, QDir::currentPath());
+  const QString pfad = m_dateiWahl(this, start);
+  if (pfad.isEmpty()) return;
+  KopfFussTexte texte = Felder();
+  UebernimmLeereFelder(texte, LeseKopfFussTexte(pfad, m_services.messages, m_services.settings));
+  ZeigeFelder(texte);
+  const QString ordner = ImportOrdnerVon(pfad);
+  if (!ordner.isEmpty()) profile.WriteString(kSonstiges, kLetzterImportPfad, ordner);
+}
+
+void CKopfFussTexteDlg::WaehleGruppe(int gruppe) {
+  QString gewaehlt;
+  if (!m_auswahl(this, m_gruppenListen[gruppe], gewaehlt)) return;
+  KopfFussTexte texte = Felder();
+  UebernimmGruppe(texte, KopfFussGruppen()[gruppe], gewaehlt);
+  ZeigeFelder(texte);
+}
+
+void CKopfFussTexteDlg::accept() {
+  KopfFussTexte texte = Felder();
+  for (QString& feld : texte.felder) feld = NormalizeKopfFussFeld(feld);
+  for (int feld : KopfFussComboFelder()) {
+    AddFromCombo(m_services.recent, KopfFussHistorienSchluessel(feld),
+                 *static_cast<QComboBox*>(m_controls[feld]));
+  }
+  for (int g = 0; g < 3; ++g) {
+    const QString eintrag = GruppenEintrag(texte, KopfFussGruppen()[g]);
+    if (!eintrag.isEmpty())
+      m_services.recent.AddFromArray(KopfFussGruppen()[g].schluessel, m_gruppenListen[g], eintrag);
+  }
+  m_services.recent.Save();
+  m_text = texte.Build();
+  QDialog::accept();
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "RecordingCanvas.h"
+#include "TestSupport.h"
+#include "run/MessFahrtDaten.h"
+#include "view/DiagramPrintPage.h"
+#include "view/PageItems.h"
+#include "view/PlotPageTexts.h"
+
+namespace {
+
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+ABSCHNITT Section(int grenzwert, bool auswerten = true) {
+  ABSCHNITT s;
+  s.grenzwert = grenzwert;
+  s.auswerten = auswerten;
+  return s;
+}
+
+struct RecordingPainter : PageItemPainter {
+  QList<LogicalRect> logos;
+  void DrawLogo(Canvas&, const LogicalRect& rect) override { logos.append(rect); }
+  void DrawProductLine(Canvas&, int, int, int) override {}
+};
+
+// A landscape sheet 28000 wide and 19000 high.
+constexpr LogicalRect kSheet{0, 0, 28000, -19000};
+
+class DiagramPrintPageTest : public ::testing::Test {
+ protected:
+  // The canvas holds what the last call drew.
+  const RecordingCanvas& Draw(int page, int maxPage) {
+    canvas.ops.clear();
+    DiagramPageHeader(input, texts, painter).Draw(canvas, page, maxPage, kSheet);
+    EXPECT_EQ(canvas.State(), CanvasState()) << "the canvas is left as it was";
+    return canvas;
+  }
+  static QPoint At(const RecordingCanvas& canvas, const char* utf8) {
+    const RecordedOp* op = canvas.FindText(U(utf8));
+    EXPECT_NE(op, nullptr) << utf8;
+    return op ? op->points[0] : QPoint(-1, -1);
+  }
+
+  RecordingCanvas canvas;
+  PlotPageTexts texts;
+  RecordingPainter painter;
+  DiagramPageInput input = [] {
+    DiagramPageInput in;
+    in.ueberschriften = {QStringLiteral("B 27"), QStringLiteral("Los 3"), QString()};
+    in.formatCode = CMessFahrtDaten::kDruckprotokoll;
+    in.abschnitte = {Section(40)};
+    in.fileName = QStringLiteral("fahrt.txt");
+    in.druckdatum = QStringLiteral("05.01.2026");
+    return in;
+  }();
+};
+
+}  // namespace
+
+TEST(DiagramPrintPage, LimitList) {
+  QString text;
+  EXPECT_EQ(DiagramPageHeader::FormatLimitList({Section(40), Section(5), Section(0, false)}, text), 3);
+  EXPECT_EQ(text, QStringLiteral("4;0.5;-"));
+  EXPECT_EQ(DiagramPageHeader::FormatLimitList({}, text), 0);
+  EXPECT_EQ(text, QString());
+}
+
+TEST_F(DiagramPrintPageTest, HeadlineAndHeadingsAreCentredInTheirBox) {
+  Draw(1, 1);
+  const int centre = 28000 - 7000;
+  const RecordedOp* headline = canvas.FindText(U("Diagramm der Ebenheitsmessung mit dem Planografen"));
+  ASSERT_NE(headline, nullptr);
+  EXPECT_EQ(headline->points[0], QPoint(centre, -1600));
+  EXPECT_EQ(headline->state.font.height, 520);
+  EXPECT_EQ(headline->state.align, (TextAlign{HAlign::Center, VAlign::Top}));
+  EXPECT_EQ(At(canvas, "B 27"), QPoint(centre, -2300));
+  EXPECT_EQ(At(canvas, "Los 3"), QPoint(centre, -2700));
+  EXPECT_EQ(canvas.FindText(QStringLiteral("B 27"))->state.font.height, 420);
+}
+
+TEST_F(DiagramPrintPageTest, HeaderBoxOnFollowingPagesOnlyWhenSwitchedOn) {
+  EXPECT_NE(Draw(1, 2).FindText(U("Messungs-Nr. :")), nullptr);
+  EXPECT_EQ(Draw(2, 2).FindText(U("Messungs-Nr. :")), nullptr);
+  input.metadatenAufFolgeseiten = true;
+  EXPECT_NE(Draw(2, 2).FindText(U("Messungs-Nr. :")), nullptr);
+}
+
+TEST_F(DiagramPrintPageTest, ProtocolBox) {
+  input.protokollTexte = {"M1", "M2", "M3", "M4", "M5", "M6", "M7"};
+  Draw(1, 1);
+  const int x = 5000, y = -19000 + 2200;
+  EXPECT_EQ(At(canvas, "Messungs-Nr. :"), QPoint(x, y));
+  EXPECT_EQ(At(canvas, "M1"), QPoint(x + 2400, y));
+  EXPECT_EQ(canvas.FindText(QStringLiteral("M1"))->state.font.face, QStringLiteral("Courier New"));
+  EXPECT_EQ(At(canvas, "M5"), QPoint(x + 2400, y - 4 * 370));
+  EXPECT_EQ(At(canvas, "M7"), QPoint(x + 8800, y - 370));
+  EXPECT_EQ(At(canvas, "Grenzwert :"), QPoint(x + 6200, y - 740));
+  EXPECT_EQ(At(canvas, "4"), QPoint(x + 8800, y - 740));
+  EXPECT_EQ(At(canvas, "1:400"), QPoint(x + 8800, y - 4 * 370));
+  EXPECT_EQ(At(canvas, "05.01.2026"), QPoint(x + 15600, y));
+  EXPECT_EQ(At(canvas, "fahrt.txt.zi4"), QPoint(x + 15600, y - 740));
+  input.abschnitte = {Section(40), Section(40)};
+  EXPECT_NE(Draw(1, 1).FindText(U("Grenzwerte :")), nullptr) << "also when the limits are equal";
+}
+
+TEST_F(DiagramPrintPageTest, BoxByFormatCode) {
+  const struct {
+    int format;
+    const char* marker;
+    QPoint at;
+  } cases[] = {
+      {CMessFahrtDaten::kDatiertVierspaltig, "Kopfdaten:", {5000, -16800}},
+      {CMessFahrtDaten::kPositionAbweichungBreite, "Grenzwert:", {5000, -16800 - 3 * 370}},
+      {CMessFahrtDaten::kGrenzwertDatei, "Grenzwert :", {400 + 4000, -16800}},
+      {CMessFahrtDaten::kPm01bs02, "Messung vom :", {400, -16800}},
+      {CMessFahrtDaten::kDatumSpalten, "Bearbeitungsstand :", {400 + 17400, -16800}},
+  };
+  for (const auto& c : cases) {
+    input.formatCode = c.format;
+    EXPECT_EQ(At(Draw(1, 1), c.marker), c.at) << c.format;
+  }
+  for (int format : {int(CMessFahrtDaten::kPlanograph), int(CMessFahrtDaten::kStrasseStartKm)}) {
+    input.formatCode = format;
+    EXPECT_EQ(Draw(1, 1).FindText(QStringLiteral("fahrt.txt")), nullptr) << format;
+  }
+}
+
+TEST_F(DiagramPrintPageTest, FieldsBoxTakesTheLabelsOfLabelledHeaderData) {
+  input.formatCode = CMessFahrtDaten::kPm01bs01;
+  input.kopfdaten = U("Zeit:12:00¿Amt:Nord¿Abt:3¿Wer:Ich¿Typ:B¿Nr:27");
+  Draw(1, 1);
+  const int x = 400, y = -16800;
+  EXPECT_EQ(At(canvas, "Zeit:"), QPoint(x, y));
+  EXPECT_EQ(At(canvas, "12:00"), QPoint(x + 2600, y));
+  EXPECT_EQ(At(canvas, "Typ:"), QPoint(x + 10600, y));
+  EXPECT_EQ(At(canvas, "27"), QPoint(x + 13200, y - 370));
+  EXPECT_EQ(At(canvas, "Grenzwert :"), QPoint(x + 10600, y - 740));
+  const RecordedOp* date = canvas.FindText(QStringLiteral("05.01.2026"));
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->points[0], QPoint(x + 20400, y));
+  EXPECT_EQ(date->state.font.face, QStringLiteral("Arial")) << "values of this box stand in the label font";
+}
+
+TEST_F(DiagramPrintPageTest, EnclosureLabelRunsUpward) {
+  const RecordingCanvas& one = Draw(1, 1);
+  const RecordedOp* label = one.FindText(QStringLiteral("Anlage 2"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->points[0], QPoint(28000 - 500, -19000 + 2800));
+  EXPECT_EQ(label->state.font.escapement, 900);
+  EXPECT_EQ(label->state.align, (TextAlign{HAlign::Right, VAlign::Bottom}));
+  EXPECT_NE(Draw(3, 4).FindText(QStringLiteral("Anlage 2.3")), nullptr);
+}
+
+TEST_F(DiagramPrintPageTest, LogoTakesTheLetterheadBox) {
+  input.briefkopf = {QStringLiteral("Ingenieurb\u00fcro")};
+  EXPECT_NE(Draw(1, 1).FindText(U("Ingenieurbüro")), nullptr);
+  EXPECT_TRUE(painter.logos.isEmpty());
+  input.logo = true;
+  Draw(1, 1);
+  EXPECT_EQ(canvas.FindText(U("Ingenieurbüro")), nullptr);
+  ASSERT_EQ(painter.logos.size(), 1);
+  EXPECT_EQ(painter.logos[0], (LogicalRect{900, -1600 + 250, 14700, -1600 - 2050}));
+}
+
+TEST(DiagramPrintPage, ProductLineByDirection) {
+  RecordingCanvas canvas;
+  DrawProductFooter(canvas, 2000, -28000, 3, QStringLiteral("4.5.49.0"));
+  DrawProductFooter(canvas, 500, -300, 1, QString());
+  ASSERT_EQ(canvas.ops.size(), 2);
+  EXPECT_EQ(canvas.ops[0].text, QStringLiteral("Rilvan Version 4.5.49.0"));
+  EXPECT_EQ(canvas.ops[0].points[0], QPoint(1940, -28000));
+  EXPECT_EQ(canvas.ops[0].state.font.escapement, 2700);
+  EXPECT_EQ(canvas.ops[0].state.align, (TextAlign{HAlign::Left, VAlign::Baseline}));
+  EXPECT_EQ(canvas.ops[0].state.font.face, QStringLiteral("Courier New"));
+  EXPECT_EQ(canvas.ops[0].state.font.height, 200);
+  EXPECT_EQ(canvas.ops[1].state.font.escapement, 900);
+  EXPECT_EQ(canvas.ops[1].state.align, (TextAlign{HAlign::Center, VAlign::Baseline}));
+  EXPECT_EQ(canvas.State(), CanvasState());
+}

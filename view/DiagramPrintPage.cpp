@@ -1,0 +1,225 @@
+#include "view/DiagramPrintPage.h"
+
+#include "app/Conversions.h"
+#include "platform/DcZustand.h"
+#include "run/KopfdatenSplitter.h"
+#include "run/MessFahrtDaten.h"
+#include "view/PageItems.h"
+#include "view/PlotPageTexts.h"
+#include "view/ViewResources.h"
+
+namespace {
+
+constexpr int kHeaderRowPitch = 370;
+
+QString LengthScale(int massstab) {
+  return QStringLiteral("1:") + FormatInt(massstab);
+}
+
+void Begin(Canvas& canvas, const CanvasFont& font, HAlign h = HAlign::Left, VAlign v = VAlign::Top) {
+  canvas.SetTextColor(RgbColor(0, 0, 0));
+  canvas.SetFont(font);
+  canvas.SetTextAlign(h, v);
+}
+
+}  // namespace
+
+int DiagramPageHeader::FormatLimitList(const std::vector<ABSCHNITT>& sections, QString& text) {
+  QStringList entries;
+  for (const ABSCHNITT& section : sections) {
+    if (!section.auswerten) {
+      entries << QStringLiteral("-");
+      continue;
+    }
+    QString limit = FormatFixed(section.grenzwert / 10.0, 1);
+    limit.replace(QStringLiteral(".0"), QString());
+    entries << limit;
+  }
+  text = entries.join(u';');
+  return static_cast<int>(sections.size());
+}
+
+QString DiagramPageHeader::Label(const char* key) const {
+  return m_texts.Get(QLatin1String(key), true);
+}
+
+void DiagramPageHeader::LabelAt(Canvas& canvas, int x, int y, const QString& text) {
+  canvas.SetFont(ViewResources::HeaderLabelFont());
+  canvas.TextOut({x, y}, text);
+}
+
+void DiagramPageHeader::ValueAt(Canvas& canvas, int x, int y, const QString& text) {
+  canvas.SetFont(ViewResources::HeaderValueFont());
+  canvas.TextOut({x, y}, text);
+}
+
+void DiagramPageHeader::Draw(Canvas& canvas, int page, int maxPage, const LogicalRect& sheet) {
+  DrawLetterhead(canvas, {sheet.left, sheet.top - 1600, sheet.right - 14000, sheet.top - 3600});
+  DrawHeadline(canvas, {sheet.right - 14000, sheet.top - 1600, sheet.right, sheet.top - 3600});
+  if (page == 1 || m_in.metadatenAufFolgeseiten) {
+    const int y = sheet.bottom + 2200;
+    switch (m_in.formatCode) {
+      case CMessFahrtDaten::kDruckprotokoll:
+        DrawHeaderBoxProtocol(canvas, sheet.left + 5000, y);
+        break;
+      case CMessFahrtDaten::kDatiertVierspaltig:
+      case CMessFahrtDaten::kPositionAbweichungBreite:
+        DrawHeaderBoxText(canvas, sheet.left + 5000, y);
+        break;
+      case CMessFahrtDaten::kPm01bs01:
+      case CMessFahrtDaten::kPm01bs02:
+      case CMessFahrtDaten::kDatumSpalten:
+        DrawHeaderBoxFields(canvas, sheet.left + 400, y);
+        break;
+      case CMessFahrtDaten::kGrenzwertDatei:
+        DrawHeaderBoxPlain(canvas, sheet.left + 400, y);
+        break;
+      default:
+        break;
+    }
+  }
+  DrawEnclosureLabel(canvas, page, maxPage, {sheet.left, sheet.bottom + 3000, sheet.right, sheet.bottom});
+}
+
+void DiagramPageHeader::DrawLetterhead(Canvas& canvas, const LogicalRect& box) {
+  DcZustand zustand(canvas);
+  if (m_in.logo) {
+    m_painter.DrawLogo(canvas, {box.left + 900, box.top + 250, box.left + 14700, box.top - 2050});
+    return;
+  }
+  Begin(canvas, ViewResources::HeaderLabelFont());
+  int y = box.top;
+  for (const QString& line : m_in.briefkopf) {
+    canvas.TextOut({box.left + 900, y}, line);
+    y -= 400;
+  }
+}
+
+void DiagramPageHeader::DrawHeadline(Canvas& canvas, const LogicalRect& box) {
+  DcZustand zustand(canvas);
+  const int centre = box.left + box.Width() / 2;
+  Begin(canvas, ViewResources::HeadlineFont(), HAlign::Center);
+  canvas.TextOut({centre, box.top}, m_texts.Get(QStringLiteral("PLOTPAGE_HEADLINE"), false));
+  canvas.SetFont(ViewResources::HeadingFont());
+  canvas.TextOut({centre, box.top - 700}, m_in.ueberschriften[0]);
+  canvas.TextOut({centre, box.top - 1100}, m_in.ueberschriften[1]);
+  canvas.TextOut({centre, box.top - 1500}, m_in.ueberschriften[2]);
+}
+
+void DiagramPageHeader::DrawHeaderBoxProtocol(Canvas& canvas, int x, int y) {
+  DcZustand zustand(canvas);
+  Begin(canvas, ViewResources::HeaderLabelFont());
+  QString limits;
+  const int sections = FormatLimitList(m_in.abschnitte, limits);
+  const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
+  const char* left[] = {"Messungs-Nr. :", "Messung vom :", "Dienststelle :", "Abteilung :", "Pr\u00fcfer :"};
+  for (int k = 0; k < 5; ++k) {
+    LabelAt(canvas, x, row(k), QString::fromUtf8(left[k]));
+    ValueAt(canvas, x + 2400, row(k), m_in.protokollTexte[k]);
+  }
+  LabelAt(canvas, x + 6200, row(0), QStringLiteral("Str.-Typ :"));
+  ValueAt(canvas, x + 8800, row(0), m_in.protokollTexte[5]);
+  LabelAt(canvas, x + 6200, row(1), QStringLiteral("Str.-Nr. :"));
+  ValueAt(canvas, x + 8800, row(1), m_in.protokollTexte[6]);
+  LabelAt(canvas, x + 6200, row(2),
+          sections > 1 ? QStringLiteral("Grenzwerte :") : QStringLiteral("Grenzwert :"));
+  ValueAt(canvas, x + 8800, row(2), limits);
+  LabelAt(canvas, x + 6200, row(3), QStringLiteral("Ma\u00dfstab H\u00f6he :"));
+  ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"));
+  LabelAt(canvas, x + 6200, row(4), QStringLiteral("Ma\u00dfstab L\u00e4nge :"));
+  ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab));
+  LabelAt(canvas, x + 12600, row(0), QStringLiteral("Bearbeitungsstand :"));
+  ValueAt(canvas, x + 15600, row(0), m_in.druckdatum);
+  LabelAt(canvas, x + 12600, row(1), QStringLiteral("Dateien :"));
+  ValueAt(canvas, x + 15600, row(1), m_in.fileName);
+  ValueAt(canvas, x + 15600, row(2), m_in.fileName + QStringLiteral(".zi4"));
+}
+
+void DiagramPageHeader::DrawHeaderBoxText(Canvas& canvas, int x, int y) {
+  DcZustand zustand(canvas);
+  Begin(canvas, ViewResources::HeaderLabelFont());
+  QString limits;
+  const int sections = FormatLimitList(m_in.abschnitte, limits);
+  const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
+  LabelAt(canvas, x, row(0), QStringLiteral("Kopfdaten:"));
+  ValueAt(canvas, x + 2400, row(0), m_in.kopfdatenText);
+  LabelAt(canvas, x, row(3), sections > 1 ? QStringLiteral("Grenzwerte:") : QStringLiteral("Grenzwert:"));
+  ValueAt(canvas, x + 2400, row(3), limits);
+  LabelAt(canvas, x + 6200, row(3), QStringLiteral("Ma\u00dfstab H\u00f6he:"));
+  ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"));
+  LabelAt(canvas, x + 12600, row(3), QStringLiteral("Dateien:"));
+  ValueAt(canvas, x + 15600, row(3), m_in.fileName);
+  LabelAt(canvas, x + 6200, row(4), QStringLiteral("Ma\u00dfstab L\u00e4nge:"));
+  ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab));
+  ValueAt(canvas, x + 15600, row(4), m_in.fileName + QStringLiteral(".zi4"));
+}
+
+void DiagramPageHeader::DrawHeaderBoxFields(Canvas& canvas, int x, int y) {
+  DcZustand zustand(canvas);
+  Begin(canvas, ViewResources::HeaderLabelFont());
+  const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
+  static const char* const kDefaultLabels[] = {"PLOTPAGE_DATE",       "PLOTPAGE_CLIENT",
+                                               "PLOTPAGE_DEPARTMENT", "PLOTPAGE_TESTED_BY",
+                                               "PLOTPAGE_PROJECT",    "PLOTPAGE_PROJECT_NO"};
+  CKopfdatenSplitter splitter(m_in.kopfdaten);
+  for (int i = 0; i < 6; ++i) {
+    QString label, value;
+    splitter.GetNext(label, value);
+    if (!splitter.IsLabelled()) label = Label(kDefaultLabels[i]);
+    const int labelX = i < 4 ? x : x + 10600;
+    const int k = i < 4 ? i : i - 4;
+    LabelAt(canvas, labelX, row(k), label);
+    ValueAt(canvas, labelX + (i < 4 ? 2600 : 2600), row(k), value);
+  }
+  QString limits;
+  const int sections = FormatLimitList(m_in.abschnitte, limits);
+  LabelAt(canvas, x + 10600, row(2), Label(sections > 1 ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT"));
+  LabelAt(canvas, x + 10600, row(3), Label("PLOTPAGE_SCALE_LEVEL"));
+  LabelAt(canvas, x + 10600, row(4), Label("PLOTPAGE_SCALE_LENGTH"));
+  LabelAt(canvas, x + 17400, row(0), Label("PLOTPAGE_DOCUMENTATION"));
+  LabelAt(canvas, x + 17400, row(1), Label("PLOTPAGE_FILES"));
+  // The values of this box stand in the label font.
+  LabelAt(canvas, x + 13200, row(2), limits);
+  LabelAt(canvas, x + 13200, row(3), QStringLiteral("1:1"));
+  LabelAt(canvas, x + 13200, row(4), LengthScale(m_in.massstab));
+  LabelAt(canvas, x + 20400, row(0), m_in.druckdatum);
+  LabelAt(canvas, x + 20400, row(1), m_in.fileName);
+  LabelAt(canvas, x + 20400, row(2), m_in.fileName + QStringLiteral(".zi4"));
+}
+
+void DiagramPageHeader::DrawHeaderBoxPlain(Canvas& canvas, int x, int y) {
+  DcZustand zustand(canvas);
+  Begin(canvas, ViewResources::HeaderLabelFont());
+  const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
+  QString limits;
+  const int sections = FormatLimitList(m_in.abschnitte, limits);
+  LabelAt(canvas, x + 4000, row(0), Label(sections > 1 ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT"));
+  LabelAt(canvas, x + 4000, row(1), Label("PLOTPAGE_SCALE_LEVEL"));
+  LabelAt(canvas, x + 4000, row(2), Label("PLOTPAGE_SCALE_LENGTH"));
+  ValueAt(canvas, x + 7400, row(0), limits);
+  ValueAt(canvas, x + 7400, row(1), QStringLiteral("1:1"));
+  ValueAt(canvas, x + 7400, row(2), LengthScale(m_in.massstab));
+  LabelAt(canvas, x + 12900, row(0), Label("PLOTPAGE_DOCUMENTATION"));
+  LabelAt(canvas, x + 12900, row(1), Label("PLOTPAGE_FILES"));
+  ValueAt(canvas, x + 16500, row(0), m_in.druckdatum);
+  ValueAt(canvas, x + 16500, row(1), m_in.fileName);
+  ValueAt(canvas, x + 16500, row(2), m_in.fileName + QStringLiteral(".zi4"));
+}
+
+void DiagramPageHeader::DrawEnclosureLabel(Canvas& canvas, int page, int maxPage, const LogicalRect& rect) {
+  DcZustand zustand(canvas);
+  Begin(canvas, ViewResources::EnclosureFont(), HAlign::Right, VAlign::Bottom);
+  QString text = m_texts.Get(QStringLiteral("PLOTPAGE_ENCLOSURE"), false) + u' ' + m_in.anlagennummer;
+  if (maxPage > 1) text += u'.' + FormatInt(page);
+  canvas.TextOut({rect.right - 500, rect.bottom + 2800}, text);
+}
+
+void DrawProductFooter(Canvas& canvas, int x, int y, int direction, const QString& versionText) {
+  DcZustand zustand(canvas);
+  CanvasFont font = ViewResources::ProductLineFont();
+  font.escapement = direction == 3 ? 2700 : 900;
+  Begin(canvas, font, direction == 3 ? HAlign::Left : HAlign::Center, VAlign::Baseline);
+  QString text = QStringLiteral("Rilvan");
+  if (!versionText.isEmpty()) text += QStringLiteral(" Version ") + versionText;
+  canvas.TextOut({x - 60, y}, text);
+}
