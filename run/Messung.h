@@ -14,6 +14,9 @@ struct MESSUNG {
 
   void SetDefaults() { *this = MESSUNG(); }
   void SetWertMm(double mm);
+  // A width the point cannot hold (not finite, beyond the whole-number range) gives 0:
+  // the point's value and station still count.
+  void SetBreiteCm(double cm);
   double GetWertMm() const { return wert / 10.0; }
   // Trims the comment; a non-empty one gets its umlauts repaired and sets the remark flag.
   void SetKommentar(const QString& text);
