@@ -282,7 +282,7 @@ void CRilvanDoc::LoadSterntexte() {
   m_sterntexte.clear();
   m_sterntexteOhnePunkt.clear();
   QHash<int, QList<qsizetype>> byStation;
-  const std::vector<MESSUNG>& points = m_run.GetDisplayed();
+  const std::span<const MESSUNG> points = m_run.GetDisplayed();
   for (int i = 0; i < static_cast<int>(points.size()); ++i) {
     if (!points[i].bemerkung) continue;
     TEXTDATEN entry;
