@@ -90,9 +90,11 @@ class Files {
     }
     m_zi4 = Zi4Text();
   }
+  // Written through to the disk, so that no write-back runs while the reading is timed.
   static bool Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+           ::fsync(file.handle()) == 0;
   }
   static QByteArray Zi4Text() {
     QString sections;

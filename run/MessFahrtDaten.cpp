@@ -161,7 +161,15 @@ void CMessFahrtDaten::GetStationUndAusgangsstation(int i, int& station, int& aus
   ausgangsstation = ClampToInt(static_cast<long long>(station) + m_stationShift);
 }
 
+QStringList CMessFahrtDaten::GetRawLines() const {
+  return m_marker.IsEmpty() ? m_rawLines : m_marker.RawLines();
+}
+
 QString CMessFahrtDaten::GetRawText() const {
+  if (!m_rawTextCached && !m_marker.IsEmpty()) {
+    m_rawTextCache = m_marker.RawText();
+    m_rawTextCached = true;
+  }
   if (!m_rawTextCached) {
     qsizetype size = 0;
     for (const QString& line : m_rawLines) size += line.size() + 1;
@@ -204,5 +212,5 @@ void CMessFahrtDaten::ResetForReading() {
   m_grenzwert = 0;
   m_messwertkorrektur = 0;
   m_rawLines.clear();
-  m_exportRows.clear();
+  m_marker.Clear();
 }
