@@ -64,9 +64,8 @@ TEST_F(RilvanViewCommandsTest, CommandsWhoseDialogsAreNotThereYetAreOfferedDisab
   doc.m_klicks.Push("100");
   doc.m_klicks.Push("200");
   for (int id : {Cmd::kVergleichsfahrten, Cmd::kInsertFreeText, Cmd::kInsertRangeText, Cmd::kEditFreeTexts,
-                 Cmd::kEditRangeTexts, Cmd::kEditComments, Cmd::kEditHeaderData, Cmd::kEditHeadFootTexts,
-                 Cmd::kCorrection, Cmd::kRecognition, Cmd::kShowEvaluation, Cmd::kEditSections,
-                 Cmd::kExportData, Cmd::kDisplayedStations}) {
+                 Cmd::kEditRangeTexts, Cmd::kEditComments, Cmd::kCorrection, Cmd::kShowEvaluation,
+                 Cmd::kEditSections, Cmd::kExportData, Cmd::kDisplayedStations}) {
     const CommandTarget::State state = StateOf(*view, id);
     EXPECT_FALSE(state.enabled) << id;
     EXPECT_FALSE(state.checked) << id;
@@ -78,8 +77,8 @@ TEST_F(RilvanViewCommandsTest, TheViewsOwnCommandsAreEnabled) {
   auto view = MakeView();
   for (int id : {Cmd::kRunSettings, Cmd::kResetEditState, Cmd::kScale100, Cmd::kScale5000, Cmd::kPagePrev,
                  Cmd::kPagePrevKey, Cmd::kPageNext, Cmd::kPageNextKey, Cmd::kToggleGrid, Cmd::kToggleStrips,
-                 Cmd::kZoom, Cmd::kOpenEditStateFile, Cmd::kResetWindowLayout, Cmd::kSurfaceFirst,
-                 Cmd::kSurfaceFirst + 53, Cmd::kSurfaceFirst + 60})
+                 Cmd::kZoom, Cmd::kOpenEditStateFile, Cmd::kResetWindowLayout, Cmd::kEditHeadFootTexts,
+                 Cmd::kRecognition, Cmd::kSurfaceFirst, Cmd::kSurfaceFirst + 53, Cmd::kSurfaceFirst + 60})
     EXPECT_TRUE(StateOf(*view, id).enabled) << id;
   CommandTarget::State state;
   for (int id : {Cmd::kFileOpen, Cmd::kSurfaceFirst + 61, Cmd::kSurfaceFirst - 1, Cmd::kToggleFileViewer}) {
