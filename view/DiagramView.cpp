@@ -70,7 +70,7 @@ void DiagramView::StepZoom(int direction) {
 
 void DiagramView::UpdateScrollSizes() {
   SetZoomLevel(m_zoomLevel);
-  const QSize total(TruncToInt(35000 * m_zoomFactor), TruncToInt(18000 * m_zoomFactor));
+  const QSize total(TruncToInt(kPageWidth * m_zoomFactor), TruncToInt(18000 * m_zoomFactor));
   m_scrollSizes = {total, total / 2, QSize(total.width() / 20, total.height() / 20)};
 }
 

@@ -50,6 +50,8 @@ class DiagramView : private PageItemPainter {
   static constexpr int kStripLeft = 1100;
   static constexpr int kStripTop = 600;
   static constexpr int kStripWidth = 25000;
+  // The width of a whole page, as far as the screen scrolls.
+  static constexpr int kPageWidth = 35000;
   // Where the page origin lies on the screen and on a printed sheet.
   static constexpr int kScreenPageY = -500;
   static constexpr int kPrintedPageY = -4000;

@@ -127,6 +127,8 @@ void DiagramView::DrawTextbox(Canvas& canvas, const TEXTDATEN& box, const Canvas
   const int height = extent.height() + ScaleByZoom(50);
   const QPoint place = m_textboxes.FindPlace(w, a);
   if (place == QPoint(0, 0)) return;
+  // Boxes crowded out beyond the page keep their places but show nowhere, on the screen or on paper.
+  if (place.x() > ScaleByZoom(kPageWidth - kStripLeft)) return;
   const int left = place.x();
   const int top = place.y();
   const int right = left + w;
