@@ -128,6 +128,8 @@ class CMessFahrtDaten {
 
   // Station (dm) to comment from the ".PGC" file beside a limit-value run file.
   static std::map<int, QString> LoadPgcKommentare(const QString& runFilePath);
+  // The same from the companion's bytes.
+  static std::map<int, QString> ParsePgcKommentare(const QByteArray& bytes);
   // Protocol lines: the run limit in 1/10 mm, and one data row.
   static bool ParseProtokollGrenzwert(const QString& line, int& limit);
   static bool ParseProtokollZeile(const QString& line, int& value, int& station, bool& remark,
