@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/Conversions.h"
+#include "platform/LargePages.h"
 
 const QString MarkerSaetze::kSeparatorToken = QStringLiteral("_S_");
 const QString MarkerSaetze::kDecimalToken = QStringLiteral("_D_");
@@ -67,6 +68,11 @@ void MarkerSaetze::Clear() {
   m_kommentare.clear();
   m_rawLines.Clear();
   m_exportRows.Clear();
+}
+
+void MarkerSaetze::Reserve(qsizetype records) {
+  m_saetze.reserve(static_cast<size_t>(records));
+  AdviseLargePagesFor(m_saetze);
 }
 
 void MarkerSaetze::AppendRecord(double mm, double km, double m, const MESSUNG& point) {

@@ -20,7 +20,7 @@ class MarkerSaetze {
 
   void Clear();
   bool IsEmpty() const { return m_rawLines.IsEmpty() && m_exportRows.IsEmpty(); }
-  void Reserve(qsizetype records) { m_saetze.reserve(records); }
+  void Reserve(qsizetype records);
 
   void AppendRawText(const QString& line) { m_rawLines.AppendText(line); }
   void AppendExportText(const QString& row) { m_exportRows.AppendText(row); }

@@ -4,6 +4,7 @@
 
 #include "app/Conversions.h"
 #include "app/TextHelpers.h"
+#include "platform/LargePages.h"
 
 void CMessFahrtDaten::SetGrenzwertMm(double mm) {
   m_grenzwert = MmToZehntel(mm);
@@ -79,6 +80,7 @@ void CMessFahrtDaten::RebuildDisplayed() {
   m_displayedCount = count;
   if (m_displayedShared) return;
   m_displayed.reserve(count);
+  AdviseLargePagesFor(m_displayed);
   for (const MESSUNG& point : m_points) {
     if (!inRange(point)) continue;
     MESSUNG shown;

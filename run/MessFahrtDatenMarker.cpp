@@ -12,6 +12,7 @@
 #include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "platform/Cp1252.h"
+#include "platform/LargePages.h"
 #include "run/MessFahrtDaten.h"
 
 namespace {
@@ -193,6 +194,7 @@ bool CMessFahrtDaten::ReadMarkerFormat(QIODevice& file, bool binaryRecords) {
                16;
   }
   m_points.reserve(static_cast<size_t>(estimate));
+  AdviseLargePagesFor(m_points);
   m_marker.Reserve(estimate);
 
   QByteArray separator;
