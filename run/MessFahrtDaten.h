@@ -46,6 +46,9 @@ class CMessFahrtDaten {
   void LoadFromBytes(const QByteArray& bytes);
 
   bool IsLoaded() const { return m_loaded; }
+  // Forgets the file as well as the points: an empty run that is not loaded, as before any
+  // read. The comparison offset stays.
+  void Discard() { ResetForReading(); }
   bool IsUnvollstaendig() const { return m_unvollstaendig; }
   // Why the last read declined the file, for the user; empty when there is nothing to say.
   const QString& GetAblehnungsMeldung() const { return m_ablehnungsMeldung; }
