@@ -125,14 +125,17 @@ void DrawPage(benchmark::State& state) {
   view.SetCurrentPage(page);
   // A full-HD window, painted at the screen's 96 dpi like the view's paint event.
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
+  auto paint = [&]() {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     QPainterCanvas canvas(painter, 96.0 / 2540.0);
     view.OnDraw(canvas);
     painter.end();
-  }
+  };
+  // The first paint of page 1 also gives every exceedance its page, once per view.
+  paint();
+  for (auto _ : state) paint();
   state.counters["page"] = page;
   state.counters["pages"] = pages;
 }
@@ -153,7 +156,7 @@ BENCHMARK(DrawPage)
     ->Apply(AllCases)
     ->ArgNames({"scale", "zoom", "page"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.05);
+    ->MinTime(0.2);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
+#include <optional>
 
 #include "platform/Canvas.h"
 
@@ -42,6 +44,7 @@ class QPainterCanvas : public Canvas {
   QRectF DeviceRect(const LogicalRect& rect) const;
   void UsePenAndBrush();
   const QFont& CurrentFont() const;
+  const QFontMetricsF& CurrentMetrics() const;
 
   QPainter& painter_;
   double scale_;
@@ -49,5 +52,12 @@ class QPainterCanvas : public Canvas {
   // Building a font measures it, so the last one is kept.
   mutable CanvasFont cachedFor_;
   mutable QFont cachedFont_;
+  mutable std::optional<QFontMetricsF> cachedMetrics_;
   mutable bool hasCachedFont_ = false;
+  // What the painter was last given for lines and fills.
+  bool hasApplied_ = false;
+  CanvasPen appliedPen_;
+  CanvasBrush appliedBrush_;
+  ColorRef appliedBkColor_ = 0;
+  BkMode appliedBkMode_ = BkMode::Opaque;
 };
