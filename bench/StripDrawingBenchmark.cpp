@@ -24,7 +24,7 @@ namespace {
 constexpr int kPoints = 1'000'000;
 constexpr int kScales[] = {100, 200, 400, 1000, 2000, 5000};
 // Where the crowded part of the run lies: 4000 exceedances and 4000 texts within 100 m.
-constexpr int kCrowdStart = 500'000;
+constexpr int kCrowdStart = 700'000;
 
 class SilentMessages : public UserMessages {
  public:
