@@ -65,7 +65,9 @@ struct Run {
   Run() {
     doc.m_fileName = QStringLiteral("fahrt.exp");
     std::vector<MESSUNG> points = bench::Points(kPoints);
-    for (const MESSUNG& point : points) {
+    for (MESSUNG& point : points) {
+      // Walking speeds, on the diagram's 0 to 12 km/h axis (the generator's are for the report).
+      point.geschwindigkeit = 3.0 + (point.station * 7 % 30) / 10.0;
       if (point.wert > bench::kGrenzwert)
         doc.m_ueberschreitungen.Add(point.station, point.wert, 1, 40.0, 0, true);
       if (point.bemerkung) doc.m_sterntexte.append({point.station, point.station, point.kommentar, 0});

@@ -251,3 +251,17 @@ void QPainterCanvas::DrawImage(const LogicalRect& rect, const QByteArray& encode
   const QImage image = QImage::fromData(encodedImage);
   if (!image.isNull()) painter_.drawImage(DeviceRect(rect), image);
 }
+
+bool QPainterCanvas::DeviceBox(LogicalRect& box) const {
+  const QPaintDevice* device = painter_.device();
+  if (!device) return false;
+  bool invertible = false;
+  const QTransform inverse = painter_.transform().inverted(&invertible);
+  if (!invertible) return false;
+  QRectF shown = inverse.mapRect(QRectF(0.0, 0.0, device->width(), device->height()));
+  if (painter_.hasClipping()) shown &= painter_.clipBoundingRect();
+  const QPoint topLeft = ToLogical(shown.topLeft(), scale_, offset_);
+  const QPoint bottomRight = ToLogical(shown.bottomRight(), scale_, offset_);
+  box = {topLeft.x() - 1, topLeft.y() + 1, bottomRight.x() + 1, bottomRight.y() - 1};
+  return true;
+}

@@ -39,6 +39,7 @@ class QPainterCanvas : public Canvas {
   void DrawText(QPoint point, const QString& text) override;
   void DrawTextInRect(const LogicalRect& rect, const QString& text) override;
   void DrawImage(const LogicalRect& rect, const QByteArray& encodedImage) override;
+  bool DeviceBox(LogicalRect& box) const override;
 
  private:
   QRectF DeviceRect(const LogicalRect& rect) const;
