@@ -4,33 +4,30 @@
 #include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "evaluation/BereichOhneErkennungWerte.h"
+#include "evaluation/TextListenWerte.h"
 
 namespace {
 
-QString MeterText(double meter) {
-  return FormatFixed(meter, 1);
-}
-
 QString KlickAlsMeterText(const QString& klick) {
-  return MeterText(numval(klick) / 10.0);
+  return StationMeterText(numval(klick) / 10.0);
 }
 
 }  // namespace
 
 void MessfahrtAbleiten(StationsPaar& paar, double offset) {
-  paar.messfahrt = MeterText(StrToDouble(paar.angepasst) + offset);
+  paar.messfahrt = StationMeterText(StrToDouble(paar.angepasst) + offset);
 }
 
 void AngepasstVerlassen(StationsPaar& paar, double offset) {
   const double value = StrToDouble(paar.angepasst);
-  paar.angepasst = MeterText(value);
-  paar.messfahrt = MeterText(value + offset);
+  paar.angepasst = StationMeterText(value);
+  paar.messfahrt = StationMeterText(value + offset);
 }
 
 void MessfahrtVerlassen(StationsPaar& paar, double offset) {
   const double value = StrToDouble(paar.messfahrt);
-  paar.messfahrt = MeterText(value);
-  paar.angepasst = MeterText(value - offset);
+  paar.messfahrt = StationMeterText(value);
+  paar.angepasst = StationMeterText(value - offset);
 }
 
 NeuerTextWerte NeuerTextAusKlicks(const QString& vonKlick, const QString& bisKlick, double offset) {

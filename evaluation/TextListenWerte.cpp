@@ -1,6 +1,7 @@
 #include "evaluation/TextListenWerte.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Conversions.h"
 #include "app/StoredText.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-QString MeterText(double meter) {
-  return FormatFixed(meter, 1);
-}
-
 // Normalised first, so "12,5" confirmed without leaving its field is still 12.5 m.
 int ListStationToDm(const QString& text) {
   return MeterTextToDm(NormalizeListStation(text));
@@ -20,12 +17,17 @@ int ListStationToDm(const QString& text) {
 
 }  // namespace
 
+QString StationMeterText(double meter) {
+  // A number too large for a double is no station either.
+  return FormatFixed(std::isfinite(meter) ? meter : 0.0, 1);
+}
+
 TextListenEintraege FreieTexteAlsEintraege(const QList<TEXTDATEN>& list, double offset) {
   TextListenEintraege eintraege;
   eintraege.reserve(list.size());
   for (const TEXTDATEN& record : list) {
-    eintraege.append({MeterText(record.station / 10.0), QString(), MeterText(record.station / 10.0 + offset),
-                      record.text, record.gruppe});
+    eintraege.append({StationMeterText(record.station / 10.0), QString(),
+                      StationMeterText(record.station / 10.0 + offset), record.text, record.gruppe});
   }
   return eintraege;
 }
@@ -34,8 +36,8 @@ TextListenEintraege BereichstexteAlsEintraege(const QList<BEREICHSTEXTDATEN>& li
   TextListenEintraege eintraege;
   eintraege.reserve(list.size());
   for (const BEREICHSTEXTDATEN& record : list) {
-    eintraege.append(
-        {MeterText(record.von / 10.0), MeterText(record.bis / 10.0), QString(), record.text, record.gruppe});
+    eintraege.append({StationMeterText(record.von / 10.0), StationMeterText(record.bis / 10.0), QString(),
+                      record.text, record.gruppe});
   }
   return eintraege;
 }
@@ -44,8 +46,8 @@ TextListenEintraege SterntexteAlsEintraege(const QList<TEXTDATEN>& list) {
   TextListenEintraege eintraege;
   eintraege.reserve(list.size());
   for (const TEXTDATEN& record : list) {
-    eintraege.append({MeterText(record.station / 10.0), QString(), MeterText(record.ausgangsstation / 10.0),
-                      record.text, record.gruppe});
+    eintraege.append({StationMeterText(record.station / 10.0), QString(),
+                      StationMeterText(record.ausgangsstation / 10.0), record.text, record.gruppe});
   }
   return eintraege;
 }
@@ -56,12 +58,12 @@ QString NormalizeListStation(const QString& text) {
   for (QChar& ch : station) {
     if (ch == u',' || ch == u';' || ch == u':') ch = u'.';
   }
-  return MeterText(numval(station));
+  return StationMeterText(numval(station));
 }
 
 QString MessfahrtStation(const QString& station, double offset) {
   if (TrimWhite(station).isEmpty()) return QString();
-  return MeterText(StrToDouble(station) + offset);
+  return StationMeterText(StrToDouble(station) + offset);
 }
 
 void NormalizeFreieTextStationen(TextListenEintraege& eintraege, double offset) {

@@ -21,6 +21,9 @@ TextListenEintraege FreieTexteAlsEintraege(const QList<TEXTDATEN>& list, double 
 TextListenEintraege BereichstexteAlsEintraege(const QList<BEREICHSTEXTDATEN>& list);
 TextListenEintraege SterntexteAlsEintraege(const QList<TEXTDATEN>& list);
 
+// A station in metres as the dialogs show it, with one decimal; a value beyond the range of
+// numbers shows as 0.
+QString StationMeterText(double meter);
 // A station typed into a list: trimmed; unless empty, "," ";" and ":" become "." and the
 // value gets one decimal. No number reads as 0.
 QString NormalizeListStation(const QString& text);

@@ -48,6 +48,10 @@ TEST(NeuerTextWerteTest, TheMeasuringRunStationIsTheAdjustedOnePlusTheOffset) {
   AngepasstVerlassen(paar, 12.0);
   EXPECT_EQ(paar.angepasst, "0.0") << "no number reads as 0";
   EXPECT_EQ(paar.messfahrt, "12.0");
+  paar.messfahrt = "1e400";
+  MessfahrtVerlassen(paar, 12.0);
+  EXPECT_EQ(paar.messfahrt, "0.0") << "beyond the range of numbers";
+  EXPECT_EQ(NeueTextStationDm(paar.messfahrt), 0);
 }
 
 TEST(NeuerTextDlgTest, AFreeTextsStationsFollowEachOtherWhenAFieldIsLeft) {
