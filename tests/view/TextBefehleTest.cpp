@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "PaintCounter.h"
@@ -133,6 +135,41 @@ TEST_F(TextBefehleTest, ANewFreeTextAtTheStationOfAnOlderOneComesAfterIt) {
   ASSERT_EQ(doc.m_freieTexte.size(), 2);
   EXPECT_EQ(doc.m_freieTexte[0].text, "alt");
   EXPECT_EQ(doc.m_freieTexte[1].text, "???");
+}
+
+// The document keeps the inserted texts in run order in its editing state when the run is closed.
+TEST(TextBefehleStateTest, InsertedTextsReachTheEditingStateInRunOrder) {
+  QTemporaryDir dir;
+  for (const bool falling : {false, true}) {
+    QByteArray run = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
+    for (int i = 0; i <= 300; ++i) {
+      const int dm = falling ? 3000 - 10 * i : 10 * i;
+      run += "1;" + QByteArray::number(dm / 10000.0, 'f', 4) + ";3;\r\n";
+    }
+    run += "***\r\n";
+    const QString path = dir.filePath(falling ? "fallend.exp" : "steigend.exp");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(run);
+    file.close();
+
+    ViewFixture fixture;
+    CRilvanDoc& doc = fixture.doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(doc.m_run.IsAscending(), !falling);
+    ScriptedDialog dialog;
+    for (const char* station : {"1000", "1234"}) doc.m_klicks.Push(station);
+    ASSERT_TRUE(InsertBereichstext(doc, fixture.messages, dialog.Get()));
+    for (const char* station : {"1500", "500"}) {
+      doc.m_klicks.Push(station);
+      ASSERT_TRUE(InsertFreierText(doc, fixture.messages, dialog.Get()));
+    }
+    doc.DeleteContents();
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetBereichstexte(),
+              falling ? "1234_1000_\?\?\?<0>_" : "1000_1234_\?\?\?<0>_");
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetFreietexte(),
+              falling ? "1500_\?\?\?<0>_500_\?\?\?<0>_" : "500_\?\?\?<0>_1500_\?\?\?<0>_");
+  }
 }
 
 namespace {
