@@ -130,6 +130,8 @@ class Canvas {
   void DrawTextCentered(const LogicalRect& rect, const QString& text);
   // Advance width and cell height of the text in the current font, logical units.
   virtual QSize TextExtent(const QString& text) const = 0;
+  // Logical units covered by one device pixel; a curve needs no more detail than this.
+  virtual double DevicePixelSize() const { return 1.0; }
   // An encoded image file (BMP, PNG, ...) stretched into the rectangle; nothing when it does not decode.
   void StretchImage(const LogicalRect& rect, const QByteArray& encodedImage);
 

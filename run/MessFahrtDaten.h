@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -83,7 +84,7 @@ class CMessFahrtDaten {
   void RebuildDisplayed();
 
   // Displayed points.
-  int GetCount() const { return static_cast<int>(m_displayed.size()); }
+  int GetCount() const { return static_cast<int>(GetDisplayed().size()); }
   MESSUNG GetMessung(int i) const;
   int GetStation(int i) const;
   bool HasBemerkung(int i) const;
@@ -91,8 +92,13 @@ class CMessFahrtDaten {
   void GetStationUndAusgangsstation(int i, int& station, int& ausgangsstation, QString& kommentar) const;
   bool HasSpeedData() const { return m_speedCount > 5; }
   int GetSpeedCount() const { return m_speedCount; }
-  // Read-only views for the drawing and the evaluation, which walk every point.
-  const std::vector<MESSUNG>& GetDisplayed() const { return m_displayed; }
+  // Read-only views for the drawing and the evaluation, which walk every point. The
+  // displayed points are a stretch of all points unless a correction or a gap in the range
+  // makes them a copy of their own.
+  std::span<const MESSUNG> GetDisplayed() const {
+    return m_displayedShared ? std::span<const MESSUNG>(m_points).subspan(m_displayedBegin, m_displayedCount)
+                             : std::span<const MESSUNG>(m_displayed);
+  }
   const std::vector<MESSUNG>& GetAllPoints() const { return m_points; }
 
   const QStringList& GetRawLines() const { return m_rawLines; }
@@ -103,7 +109,7 @@ class CMessFahrtDaten {
   void Clear();
   // All points as a reader leaves them, for runs generated in tests and benchmarks;
   // the caller follows with a range operation, as after reading.
-  void SetAllPoints(std::vector<MESSUNG> points) { m_points = std::move(points); }
+  void SetAllPoints(std::vector<MESSUNG> points);
 
   // Readers: each works on the raw lines and returns true when it accepts the file.
   bool ReadPm01bs02();
@@ -119,6 +125,8 @@ class CMessFahrtDaten {
 
   // Station (dm) to comment from the ".PGC" file beside a limit-value run file.
   static std::map<int, QString> LoadPgcKommentare(const QString& runFilePath);
+  // The same from the companion's bytes.
+  static std::map<int, QString> ParsePgcKommentare(const QByteArray& bytes);
   // Protocol lines: the run limit in 1/10 mm, and one data row.
   static bool ParseProtokollGrenzwert(const QString& line, int& limit);
   static bool ParseProtokollZeile(const QString& line, int& value, int& station, bool& remark,
@@ -136,6 +144,7 @@ class CMessFahrtDaten {
   bool ReadDatiert(int fieldCount);
   // A text reader collects its points aside and hands them over only when it accepts the file.
   void TakePoints(std::vector<MESSUNG>&& points);
+  void ForgetDisplayed();
 
   int m_formatCode = 0;
   bool m_spiegeln = false;
@@ -151,6 +160,9 @@ class CMessFahrtDaten {
   int m_bis = 0;
   std::vector<MESSUNG> m_points;
   std::vector<MESSUNG> m_displayed;
+  bool m_displayedShared = false;
+  size_t m_displayedBegin = 0;
+  size_t m_displayedCount = 0;
   int m_speedCount = 0;
   int m_grenzwert = 0;
   int m_messwertkorrektur = 0;

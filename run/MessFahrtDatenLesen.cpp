@@ -37,21 +37,15 @@ void CMessFahrtDaten::LoadFromBytes(const QByteArray& bytes) {
   buffer.append("\r\n", 2);
   buffer.append('\0');
 
-  if (StartsWith(bytes, "PM01BS02")) {
-    CutMarkerLines(buffer, true);
-    if (ReadPm01bs02()) {
-      m_formatCode = kPm01bs02;
-      m_loaded = true;
-    }
-    return;
-  }
-  if (StartsWith(bytes, "IMEXPORT001")) {
-    CutMarkerLines(buffer, false);
-    if (ReadImexport001()) {
+  const bool pm01bs02 = StartsWith(bytes, "PM01BS02");
+  if (pm01bs02 || StartsWith(bytes, "IMEXPORT001")) {
+    CutMarkerLines(buffer, pm01bs02);
+    if (pm01bs02 ? ReadPm01bs02() : ReadImexport001()) {
       m_formatCode = kPm01bs02;
       m_loaded = true;
     } else {
-      Clear();
+      // A reader may decline after it has filled header data, range and export rows.
+      ResetForReading();
     }
     return;
   }

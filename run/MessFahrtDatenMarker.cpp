@@ -48,9 +48,9 @@ double LittleEndianDouble(const QByteArray& bytes, int offset) {
   return value;
 }
 
-// Values that the program's whole-number units cannot hold make the row no point.
-bool UsableNumbers(double mm, double km, double m) {
-  return FitsInt(mm * 10.0) && FitsInt(km * 10000.0) && FitsInt(m * 100.0);
+// A value or station that the program's whole-number units cannot hold makes the row no point.
+bool UsableNumbers(double mm, double km) {
+  return FitsInt(mm * 10.0) && FitsInt(km * 10000.0);
 }
 
 // The three numbers of an export row, with placeholders for separator and decimal sign.
@@ -65,7 +65,7 @@ MESSUNG PointFrom(double mm, double km, double m) {
   MESSUNG point;
   point.SetWertMm(mm);
   point.station = RoundToInt(km * 10000.0);
-  point.breite = RoundToInt(m * 100.0);
+  point.SetBreiteCm(m * 100.0);
   return point;
 }
 
@@ -160,7 +160,9 @@ bool CMessFahrtDaten::ReadMarkerFormat(bool binaryRecords) {
       m = ExportNumber(fields[2]);
       comment = TrimRightWhite(fields[3]);
     }
-    if (!UsableNumbers(mm, km, m)) continue;
+    if (!UsableNumbers(mm, km)) continue;
+    // The export and the viewer show the width the point holds.
+    if (!FitsInt(m * 100.0)) m = 0.0;
 
     ++records;
     MESSUNG point = PointFrom(mm, km, m);

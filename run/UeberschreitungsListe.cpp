@@ -40,6 +40,22 @@ void CUeberschreitungsListe::SetSeite(int i, int seite) {
   if (i >= 0 && i < GetCount()) m_records[i].seite = seite;
 }
 
+std::pair<int, int> CUeberschreitungsListe::IndicesBetween(int lo, int hi) {
+  if (m_dirty) Sort();
+  if (lo > hi) return {0, 0};
+  const auto begin = m_records.begin();
+  const auto end = m_records.end();
+  auto inFront = [this](int station, int bound) { return m_aufsteigend ? station < bound : station > bound; };
+  // Ascending: the first record not below lo up to the first above hi; descending the other way round.
+  const int first = m_aufsteigend ? lo : hi;
+  const int last = m_aufsteigend ? hi : lo;
+  const auto a =
+      std::partition_point(begin, end, [&](const UEBERSCHREITUNG& r) { return inFront(r.station, first); });
+  const auto b =
+      std::partition_point(a, end, [&](const UEBERSCHREITUNG& r) { return !inFront(last, r.station); });
+  return {static_cast<int>(a - begin), static_cast<int>(b - begin)};
+}
+
 void CUeberschreitungsListe::SetBeruecksichtigt(int station, bool beruecksichtigt) {
   const int i = FirstIndexOfStation(station);
   if (i >= 0) m_records[i].beruecksichtigt = beruecksichtigt;

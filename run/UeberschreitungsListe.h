@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "run/BereichOhneErkennungDaten.h"
@@ -33,6 +34,9 @@ class CUeberschreitungsListe {
   // Sorts a list that changed first. Out of range: a zeroed record and false.
   bool GetAt(int i, UEBERSCHREITUNG& record);
   void SetSeite(int i, int seite);
+  // The indices [first, last) of the records with lo <= station <= hi, found by binary search
+  // in the sorted list (sorted first when it changed).
+  std::pair<int, int> IndicesBetween(int lo, int hi);
   void SetBeruecksichtigt(int station, bool beruecksichtigt);
   void SetAufsteigend(bool aufsteigend) { m_aufsteigend = aufsteigend; }
   bool IsAufsteigend() const { return m_aufsteigend; }

@@ -70,7 +70,7 @@ void DiagramView::StepZoom(int direction) {
 
 void DiagramView::UpdateScrollSizes() {
   SetZoomLevel(m_zoomLevel);
-  const QSize total(TruncToInt(35000 * m_zoomFactor), TruncToInt(18000 * m_zoomFactor));
+  const QSize total(TruncToInt(kPageWidth * m_zoomFactor), TruncToInt(18000 * m_zoomFactor));
   m_scrollSizes = {total, total / 2, QSize(total.width() / 20, total.height() / 20)};
 }
 
@@ -128,6 +128,7 @@ void DiagramView::DrawPage(Canvas& canvas, int page) {
   const int firstStrip = (page - 1) * GetStripsPerPage();
   // A printout keeps the screen page's strips, where the clicks come.
   if (!m_printing) m_mouseDm.Reset();
+  m_drawnStrips.clear();
   DrawStrip(canvas, m_pages.StripStart(firstStrip), height, true, twoStrips, page);
   const int strips = m_pages.StripsOnPage(page);
   for (int k = 1; k < strips; ++k) {
@@ -135,24 +136,6 @@ void DiagramView::DrawPage(Canvas& canvas, int page) {
     DrawStrip(canvas, m_pages.StripStart(firstStrip + k), height, false, twoStrips, page);
   }
   canvas.SetWindowOrg(saved);
-}
-
-// Only the strip area for now; its axes, curves and texts are drawn here in the same origin.
-void DiagramView::DrawStrip(Canvas& canvas, int startStation, int height, [[maybe_unused]] bool firstOnPage,
-                            [[maybe_unused]] bool twoStripsPerPage, [[maybe_unused]] int page) {
-  DcZustand zustand(canvas);
-  canvas.OffsetWindowOrg(-ScaleByZoom(kStripLeft), ScaleByZoom(kStripTop));
-  const int width = ScaleByZoom(kStripWidth);
-  // A printed page must not take the place of the page on the screen, where the clicks come.
-  if (!m_printing) {
-    const int endStation = startStation + m_pages.GetStripLength() * m_pages.GetDirection();
-    const QPoint org = canvas.State().windowOrg;
-    m_mouseDm.AddStreifen(LogicalRect{0, 0, width, -height}.Translated(-org), startStation, endStation);
-  }
-  const EINSTELLUNGEN& settings = m_doc.m_bearbeitungsstand.GetEinstellungen();
-  canvas.SetPen(CanvasPen::Solid(settings.GetZeichenDicke(0), static_cast<ColorRef>(settings.GetFarbe(0))));
-  canvas.SetBrush(CanvasBrush::Null());
-  canvas.Rectangle({0, 0, width, -height});
 }
 
 bool DiagramView::PreparePrinting(PrintInfo& info) {

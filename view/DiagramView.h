@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <array>
 
 #include "platform/Canvas.h"
 #include "platform/PrintInfo.h"
@@ -10,9 +11,13 @@
 #include "view/PageItems.h"
 #include "view/ReportPage.h"
 #include "view/Skalierung.h"
+#include "view/TextboxVerwaltung.h"
 
+class CMessFahrtDaten;
 class CRilvanDoc;
 class PlotPageTexts;
+struct BEREICHSTEXTDATEN;
+struct TEXTDATEN;
 class ProfileStore;
 
 // Scroll sizes of the view in logical units.
@@ -45,6 +50,8 @@ class DiagramView : private PageItemPainter {
   static constexpr int kStripLeft = 1100;
   static constexpr int kStripTop = 600;
   static constexpr int kStripWidth = 25000;
+  // The width of a whole page, as far as the screen scrolls.
+  static constexpr int kPageWidth = 35000;
   // Where the page origin lies on the screen and on a printed sheet.
   static constexpr int kScreenPageY = -500;
   static constexpr int kPrintedPageY = -4000;
@@ -132,12 +139,54 @@ class DiagramView : private PageItemPainter {
   const Skalierung& ValueScale() const { return m_valueScale; }
   const Skalierung& SpeedScale() const { return m_speedScale; }
 
+  // The strip areas of the page drawn last, screen or printer, in absolute logical units.
+  const QList<LogicalRect>& DrawnStrips() const { return m_drawnStrips; }
+  CTextboxVerwaltung& TextboxPlacer() { return m_textboxes; }
+
   // Caption and text of the raw-file viewer for this run; false while printing.
   bool FillFileViewer(QString& caption, QString& text) const;
 
  private:
   void PrintDiagramPage(Canvas& canvas, const PrintInfo& info);
   void PrintReportPage(Canvas& canvas, const PrintInfo& info);
+  // What one strip covers while it is drawn.
+  struct StripFrame {
+    int start = 0;
+    int end = 0;
+    int direction = 1;
+    int from = 0;  // the lower of start and end
+    int to = 0;    // the higher; the strip holds s when from <= s < to
+    int width = 0;
+    int height = 0;
+    bool Holds(int s) const { return from <= s && s < to; }
+  };
+  void UpdatePagePass();
+  void DrawClickHighlight(Canvas& canvas, const StripFrame& strip);
+  void DrawSectionList(Canvas& canvas, const StripFrame& strip, bool twoStripsPerPage,
+                       QList<std::array<int, 3>>& limitLines);
+  void DrawExcludedRanges(Canvas& canvas, const StripFrame& strip);
+  void DrawValueAxis(Canvas& canvas, const StripFrame& strip, bool speedShown);
+  void DrawStationAxis(Canvas& canvas, const StripFrame& strip);
+  void DrawAxisTitles(Canvas& canvas, const StripFrame& strip, bool speedShown);
+  void DrawCurves(Canvas& canvas, const StripFrame& strip, bool speedShown);
+  void DrawCurve(Canvas& canvas, const CMessFahrtDaten& run, int from, int to, bool negativeAsZero,
+                 bool speedCurve);
+  void DrawSectionSeparator(Canvas& canvas, int station, int heightOffset, int h, const QString& leftText,
+                            const QString& rightText);
+  void DrawLimitLine(Canvas& canvas, int from, int to, int limit, const CanvasPen& pen);
+  void DrawGridBands(Canvas& canvas, int from, int to, int phase, int halfCell, bool ascending);
+  // The annotations of a strip.
+  void DrawRangeTexts(Canvas& canvas, const StripFrame& strip);
+  void DrawRangeTextBox(Canvas& canvas, const BEREICHSTEXTDATEN& range, const CanvasFont& font, int centreX,
+                        int bottomY, int rightLimit);
+  void DrawTextboxes(Canvas& canvas, const StripFrame& strip);
+  void DrawTextbox(Canvas& canvas, const TEXTDATEN& box, const CanvasFont& font, int anchorX);
+  void DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip, int page);
+  int X(int station) const { return m_stationScale.ValueToPixel(station); }
+  int V(double value) const { return m_valueScale.ValueToPixel(value); }
+  ColorRef SettingsColor(unsigned index) const;
+  CanvasPen SettingsPen(unsigned index) const;
+
   void DrawLogo(Canvas& canvas, const LogicalRect& rect) override;
   void DrawProductLine(Canvas& canvas, int x, int y, int direction) override;
 
@@ -156,6 +205,10 @@ class DiagramView : private PageItemPainter {
   bool m_printing = false;
   QString m_title;
   CGetMouseDm m_mouseDm;
+  CTextboxVerwaltung m_textboxes;
+  QList<LogicalRect> m_drawnStrips;
+  // Set until page 1 has given every exceedance its page; set again by any other page.
+  bool m_pagePass = true;
   Skalierung m_stationScale;
   Skalierung m_valueScale;
   Skalierung m_speedScale;

@@ -22,6 +22,7 @@ class QPainterCanvas : public Canvas {
   // a widget turns mouse positions back with the mapping it paints with.
   static QPoint ToLogical(QPointF device, double scale, QPointF offset);
   QSize TextExtent(const QString& text) const override;
+  double DevicePixelSize() const override { return 1.0 / scale_; }
   // The Qt font for a canvas font: the font's cell height (ascent + descent) equals its height.
   QFont DeviceFont(const CanvasFont& font) const;
   // The Liberation face with the metrics of a Windows face ("Arial", "Times New Roman",

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "TestSupport.h"
 #include "app/Conversions.h"
@@ -16,6 +17,26 @@ void ExpectNumberHelpers() {
       {"1.2.3", 1.2},      {"- 1", 0.0},  {"1e999", HUGE_VAL}, {"1e-999", 0.0},
   };
   for (const auto& [text, value] : numvals) EXPECT_DOUBLE_EQ(numval(text), value) << text;
+
+  // Beyond the double range the value decides between overflow and underflow, not the
+  // exponent's sign alone.
+  const std::string zeros310(310, '0');
+  const std::string zeros324(324, '0');
+  const std::pair<std::string, double> outOfRange[] = {
+      {"1" + zeros310 + "e-1", HUGE_VAL},
+      {"-1" + zeros310 + "e-1", -HUGE_VAL},
+      {"1" + zeros310, HUGE_VAL},
+      {"0." + zeros324 + "1", 0.0},
+      {"-0." + zeros324 + "1", -0.0},
+      {"0." + zeros324 + "1e+1", 0.0},
+      {"0.0001e-999", 0.0},
+      {"1000e-1000000000000000000000", 0.0},
+      {"0.00001e99999999999999999999", HUGE_VAL},
+      {"12e308", HUGE_VAL},
+      {"0.1e-323x", 0.0},
+  };
+  for (const auto& [text, value] : outOfRange)
+    EXPECT_EQ(numval(QString::fromStdString(text)), value) << text.substr(0, 20) << "... of " << text.size();
 
   const std::pair<const char*, int> intvals[] = {
       {" 42x", 42},

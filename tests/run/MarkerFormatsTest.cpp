@@ -157,9 +157,11 @@ TEST(Pm01bs02, DeclinedFilesAreNotTriedAsOtherFormats) {
   run.LoadFromBytes(Pm01bs02Builder().Header("Pruefer|A").Marker().Marker().bytes);
   EXPECT_FALSE(run.IsLoaded());
   EXPECT_EQ(run.GetFormatCode(), 0);
+  EXPECT_TRUE(run.GetExportRows().isEmpty());
+  EXPECT_TRUE(run.GetRawLines().isEmpty());
 }
 
-TEST(Pm01bs02, UnusableNumbersSkipTheRecord) {
+TEST(Pm01bs02, UnusableValueOrStationSkipsTheRecord) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   CMessFahrtDaten run;
@@ -167,16 +169,19 @@ TEST(Pm01bs02, UnusableNumbersSkipTheRecord) {
                         .Marker()
                         .Record(nan, 0.1, 3)
                         .Record(1, inf, 3)
-                        .Record(1, 0.1, 1e300)
                         .Record(1e9, 0.1, 3)
                         .Record(2, 0.2, 3)
+                        .Record(3, 0.3, nan)  // a width alone keeps its point, as 0
+                        .Record(4, 0.4, 1e300)
                         .Marker()
                         .bytes);
   ASSERT_TRUE(run.IsLoaded());
-  ASSERT_EQ(run.GetAllPoints().size(), 1u);
-  EXPECT_EQ(run.GetAllPoints()[0].station, 2000);
-  // Only usable records reach the export.
-  EXPECT_EQ(run.GetExportRows().size(), 4);
+  ExpectPoints(run, {{20, 2000, 300, false, ""}, {30, 3000, 0, false, ""}, {40, 4000, 0, false, ""}});
+  // Only usable records reach the export, with the width the point holds.
+  const QStringList rows = run.GetExportRows();
+  ASSERT_EQ(rows.size(), 6);
+  EXPECT_EQ(rows[4], "4_D_000000_S_0_D_400000_S_0_D_000000_S_");
+  EXPECT_EQ(run.GetRawLines()[7], "4.00 0.4000 0.00 ");
 }
 
 TEST(Imexport001, ReadsPointsAndKeepsCommentsAsTheyAre) {
@@ -222,19 +227,28 @@ TEST(Imexport001, TabSeparatorReadsBack) {
 
 TEST(Imexport001, Declined) {
   const char* const cases[] = {
-      "IMEXPORT001 FELDTRENNER=\r\n***\r\n1;0;0;\r\n***\r\n",   // no separator
-      "IMEXPORT001 FELDTRENNER=;",                              // no line end after it
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n***\r\n",            // no data
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0;0;\r\n",         // no closing marker
-      "IMEXPORT001 FELDTRENNER=;\r\n1;0;0;\r\n",                // no marker at all
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n\r\n  \r\n***\r\n",  // only blank lines
+      "IMEXPORT001 FELDTRENNER=\r\n***\r\n1;0;0;\r\n***\r\n",           // no separator
+      "IMEXPORT001 FELDTRENNER=;",                                      // no line end after it
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n***\r\n",                    // no data
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0;0;\r\n",                 // no closing marker
+      "IMEXPORT001 FELDTRENNER=;\r\n1;0;0;\r\n",                        // no marker at all
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n\r\n  \r\n***\r\n",          // only blank lines
+      "IMEXPORT001 FELDTRENNER=;\r\nPruefer|X\r\n***\r\n1;0,5;0;\r\n",  // read up to the missing marker
   };
   for (const char* text : cases) {
+    // Nothing of the run read before, nor of the declined attempt, is left.
     CMessFahrtDaten run;
+    run.LoadFromBytes(kSmallImexport);
+    ASSERT_TRUE(run.IsLoaded());
     run.LoadFromBytes(text);
     EXPECT_FALSE(run.IsLoaded()) << text;
     EXPECT_TRUE(run.GetAllPoints().empty()) << text;
     EXPECT_EQ(run.GetFormatCode(), 0) << text;
+    EXPECT_TRUE(run.GetKopfdaten().isEmpty()) << text;
+    EXPECT_TRUE(run.GetExportRows().isEmpty()) << text;
+    EXPECT_TRUE(run.GetRawLines().isEmpty()) << text;
+    EXPECT_EQ(run.GetVon(), 0) << text;
+    EXPECT_EQ(run.GetBis(), 0) << text;
   }
 }
 

@@ -14,12 +14,6 @@ static void PrintTo(const LogicalRect& r, std::ostream* os) {
 
 namespace {
 
-QList<LogicalRect> StripRects(const RecordingCanvas& canvas) {
-  QList<LogicalRect> rects;
-  for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Rectangle)) rects.append(op.rect);
-  return rects;
-}
-
 class DiagramViewTest : public ::testing::Test, public ViewFixture {
  protected:
   DiagramView view{doc, services.pageTexts};
@@ -115,7 +109,7 @@ TEST_F(DiagramViewTest, PageGeometry) {
     view.CalcPages();
     RecordingCanvas canvas;
     view.DrawPageAt(canvas, 1, 0, 0);
-    EXPECT_EQ(StripRects(canvas), c.strips) << "level " << c.level << ", " << c.perPage << " per page";
+    EXPECT_EQ(view.DrawnStrips(), c.strips) << "level " << c.level << ", " << c.perPage << " per page";
     EXPECT_EQ(canvas.State(), CanvasState()) << "the canvas is left as it was";
   }
 }
@@ -126,7 +120,7 @@ TEST_F(DiagramViewTest, ThePageOriginMovesEveryStrip) {
   RecordingCanvas canvas;
   canvas.SetWindowOrg({300, 700});
   view.DrawPageAt(canvas, 1, 2000, -4000);
-  const QList<LogicalRect> rects = StripRects(canvas);
+  const QList<LogicalRect> rects = view.DrawnStrips();
   ASSERT_EQ(rects.size(), 3);
   EXPECT_EQ(rects[0], (LogicalRect{3100, -4600, 28100, -7800}));
   EXPECT_EQ(rects[2], (LogicalRect{3100, -13800, 28100, -17000}));
@@ -149,7 +143,7 @@ TEST_F(DiagramViewTest, TheLastPageDrawsOnlyItsStrips) {
     for (int page = 1; page <= view.GetPageCount(); ++page) {
       RecordingCanvas canvas;
       view.DrawPageAt(canvas, page, 0, 0);
-      EXPECT_EQ(StripRects(canvas).size(), c.stripsPerPage[page - 1]) << c.last << " page " << page;
+      EXPECT_EQ(view.DrawnStrips().size(), c.stripsPerPage[page - 1]) << c.last << " page " << page;
     }
   }
 }
@@ -160,10 +154,9 @@ TEST_F(DiagramViewTest, StripsUseTheRunsGridPen) {
   view.CalcPages();
   RecordingCanvas canvas;
   view.DrawPageAt(canvas, 1, 0, 0);
-  const QList<RecordedOp> rects = canvas.OpsOfKind(RecordedOp::Kind::Rectangle);
-  ASSERT_FALSE(rects.isEmpty());
-  EXPECT_EQ(rects[0].state.pen, CanvasPen::Solid(20, 0x123456));
-  EXPECT_EQ(rects[0].state.brush, CanvasBrush::Null());
+  const QList<RecordedOp> lines = canvas.OpsOfKind(RecordedOp::Kind::Line);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines[0].state.pen, CanvasPen::Solid(20, 0x123456)) << "the strip's top line";
 }
 
 TEST_F(DiagramViewTest, TheScreenDrawsTheCurrentPageBelowTheTopAndSetsTheTitle) {
@@ -172,7 +165,7 @@ TEST_F(DiagramViewTest, TheScreenDrawsTheCurrentPageBelowTheTopAndSetsTheTitle) 
   RecordingCanvas canvas;
   view.OnDraw(canvas);
   EXPECT_EQ(view.GetTitle(), "fahrt.exp   Seite 2 von 2");
-  const QList<LogicalRect> rects = StripRects(canvas);
+  const QList<LogicalRect> rects = view.DrawnStrips();
   ASSERT_EQ(rects.size(), 1) << "page 2 of four strips holds one";
   EXPECT_EQ(rects[0], (LogicalRect{1100, -1100, 26100, -4300}));
 }
@@ -195,7 +188,7 @@ TEST_F(DiagramViewTest, ARunWithoutPointsShowsPageOneOfNoneAndStillDrawsItsStrip
   RecordingCanvas canvas;
   view.OnDraw(canvas);
   EXPECT_EQ(view.GetTitle(), "fahrt.exp   Seite 1 von 0");
-  EXPECT_FALSE(StripRects(canvas).isEmpty());
+  EXPECT_FALSE(view.DrawnStrips().isEmpty());
 }
 
 TEST(DiagramViewTitle, FileNamePageAndCount) {
@@ -256,7 +249,7 @@ TEST_F(DiagramViewTest, PreparingADiagramPrintout) {
   EXPECT_EQ(view.GetZoomLevel(), 5) << "the screen goes on at factor 1.0";
   RecordingCanvas canvas;
   view.OnDraw(canvas);
-  EXPECT_EQ(StripRects(canvas).value(0), (LogicalRect{1100, -1100, 26100, -4300}));
+  EXPECT_EQ(view.DrawnStrips().value(0), (LogicalRect{1100, -1100, 26100, -4300}));
   EXPECT_EQ(view.GetTitle(), "fahrt.exp   Seite 2 von 2");
   EXPECT_TRUE(view.FillFileViewer(caption, text));
   EXPECT_EQ(caption, "fahrt.exp");
@@ -318,7 +311,7 @@ TEST_F(DiagramViewTest, APrintedDiagramPage) {
   RecordingCanvas canvas;
   view.PrintPage(canvas, info);
   EXPECT_EQ(view.GetPrintRect(), info.drawRect);
-  EXPECT_EQ(StripRects(canvas), (QList<LogicalRect>{{1600, -4600, 26600, -7800}}))
+  EXPECT_EQ(view.DrawnStrips(), (QList<LogicalRect>{{1600, -4600, 26600, -7800}}))
       << "page 2 holds one strip";
 
   // The headline and the headings, centred in the right part of the header band.

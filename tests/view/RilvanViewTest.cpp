@@ -62,7 +62,7 @@ int InkCount(const QImage& image, const QRect& area) {
 class RilvanViewTest : public ::testing::Test, public ViewFixture {
  protected:
   RilvanViewTest() {
-    // Black strip frames, about a pixel wide on the screen.
+    // Black grid lines along the strip edges, about a pixel wide on the screen.
     doc.m_bearbeitungsstand.GetEinstellungen().Farbe[0] = 0;
     doc.m_bearbeitungsstand.GetEinstellungen().Dicke[0] = 30;
   }
@@ -76,15 +76,15 @@ class RilvanViewTest : public ::testing::Test, public ViewFixture {
 
   static QImage Screen(CRilvanView& view) { return view.viewport()->grab().toImage(); }
 
-  // Where the screen's strip frames should be: the recording canvas's rectangles in pixels.
+  // Where the screen's strips should be: the strip areas of a recorded drawing, in pixels.
   static QList<QRectF> ExpectedFrames(CRilvanView& view) {
     RecordingCanvas recording;
     view.Diagram().OnDraw(recording);
     const double scale = view.ScreenScale();
     QList<QRectF> frames;
-    for (const RecordedOp& op : recording.OpsOfKind(RecordedOp::Kind::Rectangle)) {
-      frames.append(QRectF(QPointF(op.rect.left * scale, -op.rect.top * scale),
-                           QPointF(op.rect.right * scale, -op.rect.bottom * scale)));
+    for (const LogicalRect& rect : view.Diagram().DrawnStrips()) {
+      frames.append(QRectF(QPointF(rect.left * scale, -rect.top * scale),
+                           QPointF(rect.right * scale, -rect.bottom * scale)));
     }
     return frames;
   }
@@ -99,10 +99,11 @@ class RilvanViewTest : public ::testing::Test, public ViewFixture {
       EXPECT_TRUE(VerticalLineAt(image, f.right(), f.top() + 3, f.bottom() - 3)) << f.right();
       EXPECT_TRUE(HorizontalLineAt(image, f.top(), f.left() + 3, f.right() - 3)) << f.top();
       EXPECT_TRUE(HorizontalLineAt(image, f.bottom(), f.left() + 3, f.right() - 3)) << f.bottom();
-      EXPECT_EQ(InkCount(image, f.toRect().adjusted(4, 4, -4, -4)), 0) << "the strip area is empty so far";
+      EXPECT_GT(InkCount(image, f.toRect().adjusted(4, 4, -4, -4)), 0) << "the curve and the grid lines";
     }
-    // Nothing above the first strip.
-    EXPECT_EQ(InkCount(image, QRect(0, 0, image.width(), qFloor(frames[0].top()) - 2)), 0);
+    // Nothing above the first strip but the top labels of its value axis (font A, 150 units up).
+    const int labelTop = qFloor(frames[0].top() - 150 * view.ScreenScale()) - 2;
+    EXPECT_EQ(InkCount(image, QRect(0, 0, image.width(), labelTop)), 0);
   }
 };
 
@@ -133,7 +134,8 @@ TEST_F(RilvanViewTest, ScrollingMovesThePage) {
   const QRectF frame = frames[0].translated(-30, -20);
   EXPECT_TRUE(VerticalLineAt(image, frame.left(), frame.top() + 3, frame.bottom() - 3));
   EXPECT_TRUE(HorizontalLineAt(image, frame.top(), frame.left() + 3, image.width() - 1));
-  EXPECT_EQ(InkCount(image, QRect(0, 0, qFloor(frame.left()) - 1, image.height())), 0);
+  EXPECT_FALSE(VerticalLineAt(image, frame.left() + 30, frame.top() + 3, frame.bottom() - 3))
+      << "no longer where the unscrolled page has its edge";
 }
 
 TEST_F(RilvanViewTest, PrintedHeadingsStandUpright) {

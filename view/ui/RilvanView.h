@@ -139,6 +139,11 @@ class CRilvanView : public QAbstractScrollArea,
   bool HasFreeTextsRule(int id) const;
   bool HasRangeTextsRule(int id) const;
   bool HasCommentsRule(int id) const;
+  // Displayed range, value correction, data export and comparison runs.
+  void OnDisplayedStations(int id);
+  void OnCorrection(int id);
+  void OnExportData(int id);
+  void OnComparisonRuns(int id);
 
   // Enable and check rules.
   bool Always(int id) const;
@@ -149,6 +154,8 @@ class CRilvanView : public QAbstractScrollArea,
   bool IsLengthScaleChosen(int id) const;
   bool IsGridShownRule(int id) const;
   bool HasHeaderDataRule(int id) const;
+  // Runs with prepared export rows and a correctable value list.
+  bool HasExportRowsRule(int id) const;
 
   AppServices& m_services;
   QPrinter* m_printer = nullptr;

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "RecordingCanvas.h"
+#include "TestSupport.h"
+#include "ViewFixture.h"
+#include "view/DiagramView.h"
+#include "view/ViewResources.h"
+
+namespace {
+
+constexpr ColorRef kMagenta = 0xFF00FF;
+constexpr ColorRef kGrey = 0x7F7F7F;
+
+QString Section(int start, int breite, int grenzwert) {
+  return QString("[%1|%2|%3|0|0.6|10.0|1|Beton|60.0|2.0|3.3]").arg(start).arg(breite).arg(grenzwert);
+}
+
+// A run of 0 to 3000 dm at zoom level 5 (sizes unscaled) and scale 400: three strips of 1000 dm,
+// each 25000 units wide and 3200 high; the first strip's area starts at (1100, -600).
+class StripDrawingTest : public ::testing::Test, public ViewFixture {
+ protected:
+  StripDrawingTest() {
+    view.SetZoomLevel(5);
+    EINSTELLUNGEN& settings = doc.m_bearbeitungsstand.GetEinstellungen();
+    for (unsigned i = 0; i < 9; ++i) {
+      settings.Farbe[i] = 0x010101 * (i + 1);
+      settings.Dicke[i] = 10 + int(i);
+    }
+  }
+
+  void DrawPage(RecordingCanvas& canvas, int page = 1) {
+    view.CalcPages();
+    view.DrawPageAt(canvas, page, 0, 0);
+    EXPECT_EQ(canvas.State(), CanvasState()) << "the canvas is left as it was";
+  }
+
+  // Strip-local position of an absolute point of the first strip of a page drawn at (0, 0).
+  static QPoint Local(QPoint absolute) { return absolute - QPoint(1100, -600); }
+
+  static int IndexOf(const RecordingCanvas& canvas, const std::function<bool(const RecordedOp&)>& match) {
+    for (int i = 0; i < canvas.ops.size(); ++i)
+      if (match(canvas.ops[i])) return i;
+    return -1;
+  }
+
+  DiagramView view{doc, services.pageTexts};
+};
+
+}  // namespace
+
+TEST_F(StripDrawingTest, TheStepsComeInTheirOrder) {
+  doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
+  doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, 40) + Section(500, 300, 30));
+  doc.m_klicks.Push("200");
+  doc.m_klicks.Push("300");
+  doc.m_bereicheOhneErkennung.append({600, 700, "Fuge"});
+  doc.m_bereichstexte.append({100, 400, "Bereich", 1});
+  doc.m_freieTexte.append({800, 0, "Frei", 2});
+  doc.m_ueberschreitungen.Add(450, 60, 2, 40.0, 0, true);
+  view.SetGridShown(true);
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+
+  const CanvasPen limitPen = CanvasPen::Solid(12, 0x030303);
+  const int order[] = {
+      IndexOf(canvas, [](const RecordedOp& op) { return op.state.brush == ViewResources::HighlightBrush(); }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.state.brush == ViewResources::GridBrush(); }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.state.pen == ViewResources::SeparatorPen(); }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.state.brush == ViewResources::ExclusionBrush(); }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.text == "-5.0"; }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.text == "Station [km]"; }),
+      IndexOf(canvas,
+              [&](const RecordedOp& op) {
+                return op.kind == RecordedOp::Kind::Line && op.state.pen == limitPen;
+              }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.text == "Abweichung [mm]"; }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.text == "Bereich"; }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.text == "Frei"; }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.kind == RecordedOp::Kind::Polyline; }),
+      IndexOf(canvas, [](const RecordedOp& op) { return op.text == "1"; }),
+  };
+  for (size_t i = 0; i < std::size(order); ++i) {
+    EXPECT_GE(order[i], 0) << "step " << i;
+    if (i > 0) {
+      EXPECT_LT(order[i - 1], order[i]) << "step " << i;
+    }
+  }
+}
+
+TEST_F(StripDrawingTest, AxesLabelsAndZeroLine) {
+  doc.m_bearbeitungsstand.GetEinstellungen().DisplaySpeed = 0;
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  // Value axis: -5 mm on the top edge, 25 mm on the bottom edge, labels right-aligned left of it.
+  const RecordedOp* top = canvas.FindText("-5.0");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(Local(top->points[0]), QPoint(-200, 150));
+  EXPECT_EQ(top->state.align, (TextAlign{HAlign::Right, VAlign::Top}));
+  EXPECT_EQ(top->state.font, ViewResources::Font(ViewResources::FontRole::A));
+  const RecordedOp* bottom = canvas.FindText("25.0");
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_EQ(Local(bottom->points[0]), QPoint(-200, -3200 + 150));
+  const QList<RecordedOp> lines = canvas.OpsOfKind(RecordedOp::Kind::Line);
+  ASSERT_GE(lines.size(), 8);
+  EXPECT_EQ(Local(lines[0].points[0]), QPoint(-100, 0));
+  EXPECT_EQ(Local(lines[0].points[1]), QPoint(25000, 0));
+  EXPECT_EQ(lines[0].state.pen, CanvasPen::Solid(10, 0x010101));
+  EXPECT_EQ(Local(lines[7].points[0]), QPoint(-100, -533)) << "the zero line";
+  EXPECT_EQ(lines[7].state.pen, CanvasPen::Solid(11, 0x020202));
+
+  // Station axis at scale 400: a tick every 10 m, labelled in km with a decimal comma.
+  const RecordedOp* station = canvas.FindText("Station [km]");
+  ASSERT_NE(station, nullptr);
+  EXPECT_EQ(Local(station->points[0]), QPoint(-800, -3400));
+  const RecordedOp* tick = canvas.FindText("0,0100");
+  ASSERT_NE(tick, nullptr);
+  EXPECT_EQ(Local(tick->points[0]), QPoint(2500, -3800));
+  EXPECT_EQ(tick->state.align, (TextAlign{HAlign::Center, VAlign::Top}));
+  EXPECT_NE(canvas.FindText("0,1000"), nullptr);
+  EXPECT_NE(canvas.FindText("0,3000"), nullptr) << "the third strip ends at 300 m";
+  EXPECT_EQ(canvas.FindText("Geschwindigkeit [km/h]"), nullptr) << "no speed data";
+
+  const RecordedOp* title = canvas.FindText("Abweichung [mm]");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(Local(title->points[0]), QPoint(380 - 1100, -1600));
+  EXPECT_EQ(title->state.font, ViewResources::Font(ViewResources::FontRole::D));
+}
+
+TEST_F(StripDrawingTest, TheCurveIsOnePolylineOfTheStripsPoints) {
+  doc.m_bearbeitungsstand.GetEinstellungen().CheckNegativ = 0;
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  const QList<RecordedOp> curves = canvas.OpsOfKind(RecordedOp::Kind::Polyline);
+  ASSERT_EQ(curves.size(), 3) << "one per strip";
+  // Points every 10 dm from 0 to 1000 at 1.0 mm: 101 points, 250 units apart.
+  const RecordedOp& first = curves[0];
+  ASSERT_EQ(first.points.size(), 101);
+  EXPECT_EQ(Local(first.points[0]), QPoint(0, -640));
+  EXPECT_EQ(Local(first.points[1]), QPoint(250, -640));
+  EXPECT_EQ(Local(first.points[100]), QPoint(25000, -640));
+  EXPECT_EQ(first.state.pen, CanvasPen::Solid(13, 0x040404));
+}
+
+TEST_F(StripDrawingTest, AComparisonRunIsDrawnAtItsOffset) {
+  LoadStations(doc.m_vergleichsfahrten[1], 0, 1000);
+  doc.m_vergleichsfahrten[1].SetVergleichsOffset(0.5);
+  RecordingCanvas plain;
+  DrawPage(plain);
+  const QList<RecordedOp> curves = plain.OpsOfKind(RecordedOp::Kind::Polyline);
+  ASSERT_GE(curves.size(), 2);
+  EXPECT_EQ(curves[1].state.pen, CanvasPen::Solid(15, 0x060606)) << "comparison run 2";
+  EXPECT_EQ(Local(curves[1].points[0]), QPoint(125, -640)) << "5 dm further";
+}
+
+TEST_F(StripDrawingTest, SectionSeparatorsFollowTheRunsDirection) {
+  struct Case {
+    int first, last;
+    QString left, right;
+  };
+  // Ascending: the section before the start is on the left; descending: the one after it.
+  const Case cases[] = {
+      {0, 3000, "GW 4.0mm", "GW 3.0mm"},
+      {3000, 0, "GW 3.0mm", "GW 4.0mm"},
+  };
+  for (const Case& c : cases) {
+    LoadStations(doc.m_run, c.first, c.last);
+    doc.m_bearbeitungsstand.SetManuVonBis(c.first, c.last);
+    doc.m_bearbeitungsstand.SetAbschnitte(c.first < c.last ? Section(0, 350, 40) + Section(1500, 300, 30)
+                                                           : Section(3000, 300, 30) + Section(1500, 350, 40));
+    RecordingCanvas canvas;
+    DrawPage(canvas);
+    const RecordedOp* left = nullptr;
+    const RecordedOp* right = nullptr;
+    for (const RecordedOp& op : canvas.ops) {
+      if (op.kind != RecordedOp::Kind::Text || op.state.textColor != kMagenta) continue;
+      if (op.state.align.horizontal == HAlign::Right && !left) left = &op;
+      if (op.state.align.horizontal == HAlign::Left && !right) right = &op;
+    }
+    ASSERT_NE(left, nullptr) << c.first;
+    ASSERT_NE(right, nullptr) << c.first;
+    EXPECT_EQ(left->text, c.left) << c.first;
+    EXPECT_EQ(right->text, c.right) << c.first;
+    EXPECT_NE(canvas.FindText("FSB 350cm"), nullptr);
+    // The second strip holds 1000 to 2000; its separator line at 1500 is in the middle.
+    EXPECT_EQ(left->points[0].x(), 1100 + 12500 - 100) << c.first;
+    EXPECT_EQ(left->state.font, ViewResources::Font(ViewResources::FontRole::E));
+  }
+}
+
+TEST_F(StripDrawingTest, CloseSeparatorsAreStaggeredOnlyWithTwoStrips) {
+  doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
+  doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, 40) + Section(200, 300, 30) + Section(250, 300, 20));
+  for (int perPage : {2, 3}) {
+    view.SetStripsPerPage(perPage);
+    RecordingCanvas canvas;
+    DrawPage(canvas);
+    QList<int> tops;
+    for (const RecordedOp& op : canvas.ops) {
+      if (op.kind == RecordedOp::Kind::Line && op.state.pen == ViewResources::SeparatorPen() &&
+          op.points[0].x() != op.points[1].x() && op.points[0].y() > -3000) {
+        tops.append(op.points[0].y());
+      }
+    }
+    ASSERT_EQ(tops.size(), 2) << perPage;
+    const int top = perPage == 2 ? -3000 : -600;
+    EXPECT_EQ(tops[0], top + 500 * 600 / 500) << perPage;
+    EXPECT_EQ(tops[1], top + (perPage == 2 ? 950 : 500) * 600 / 500) << perPage;
+  }
+}
+
+TEST_F(StripDrawingTest, LimitLinesGridBandsAndExcludedRanges) {
+  doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
+  doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, 40));
+  doc.m_bereicheOhneErkennung.append({700, 600, ""});        // reversed ends
+  doc.m_bereicheOhneErkennung.append({-90000, -80000, ""});  // far outside the run
+  RecordingCanvas withoutGrid;
+  DrawPage(withoutGrid);
+  EXPECT_EQ(
+      IndexOf(withoutGrid, [](const RecordedOp& op) { return op.state.brush == ViewResources::GridBrush(); }),
+      -1);
+  QList<LogicalRect> hatched;
+  for (const RecordedOp& op : withoutGrid.OpsOfKind(RecordedOp::Kind::Rectangle))
+    if (op.state.brush == ViewResources::ExclusionBrush()) hatched.append(op.rect);
+  ASSERT_EQ(hatched.size(), 1);
+  EXPECT_EQ(hatched[0], (LogicalRect{1100 + 17500, -600 - 21, 1100 + 15000, -600 - 3178}));
+
+  const CanvasPen limitPen = CanvasPen::Solid(12, 0x030303);
+  QList<RecordedOp> limits;
+  for (const RecordedOp& op : withoutGrid.OpsOfKind(RecordedOp::Kind::Line))
+    if (op.state.pen == limitPen) limits.append(op);
+  ASSERT_EQ(limits.size(), 3) << "one per strip";
+  EXPECT_EQ(Local(limits[0].points[0]), QPoint(0, -960));
+  EXPECT_EQ(Local(limits[0].points[1]), QPoint(25000, -960));
+
+  view.SetGridShown(true);
+  RecordingCanvas withGrid;
+  DrawPage(withGrid);
+  QList<LogicalRect> bands;
+  for (const RecordedOp& op : withGrid.OpsOfKind(RecordedOp::Kind::Rectangle))
+    if (op.state.brush == ViewResources::GridBrush()) bands.append(op.rect);
+  // Every 40 dm from the strip start up to its end, the last one empty.
+  ASSERT_EQ(bands.size(), 3 * 26);
+  EXPECT_EQ(bands[0], (LogicalRect{1100, -600, 1100 + 500, -600 - 3200}));
+  EXPECT_EQ(bands[1], (LogicalRect{1100 + 1000, -600, 1100 + 1500, -600 - 3200}));
+}
