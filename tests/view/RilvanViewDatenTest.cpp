@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "RecordingCanvas.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "app/Commands.h"
@@ -245,4 +246,28 @@ TEST_F(RilvanViewDatenTest, ARangeBehindTheEndOrOutsideTheRunIsTakenAsTyped) {
     EXPECT_EQ(doc.m_run.GetCount() > 0, c.points) << c.von;
     EXPECT_NO_FATAL_FAILURE(view->viewport()->repaint());
   }
+}
+
+TEST_F(RilvanViewDatenTest, AComparisonRunChosenInTheDialogIsDrawnWithItsPen) {
+  // A comparison run of 0 to 1000 dm, drawn 0.5 m further on.
+  CMessFahrtDaten comparison;
+  LoadStations(comparison, 0, 1000);
+  const QString path = dir.filePath("vergleich.exp");
+  WriteBytes(path, Cp1252::Encode(comparison.GetRawText()).replace("\n", "\r\n"));
+  EINSTELLUNGEN& settings = doc.m_bearbeitungsstand.GetEinstellungen();
+  settings.Farbe[4] = 0x00FF00;
+  settings.Dicke[4] = 40;
+  RunWith<CVergleichsKurven>(Cmd::kVergleichsfahrten, true, [&](CVergleichsKurven& dialog) {
+    Find<QLineEdit>(dialog, "IDC_PFAD1")->setText(path);
+    Find<QLineEdit>(dialog, "IDC_OFFSET1")->setText("0,0005");
+  });
+  ASSERT_TRUE(doc.m_vergleichsfahrten[0].IsLoaded());
+  RecordingCanvas canvas;
+  view->Diagram().OnDraw(canvas);
+  QList<RecordedOp> curves;
+  for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Polyline)) {
+    if (op.state.pen == CanvasPen::Solid(40, 0x00FF00)) curves.append(op);
+  }
+  ASSERT_EQ(curves.size(), 1) << "in the first strip only";
+  EXPECT_EQ(curves[0].points.size(), 101);
 }
