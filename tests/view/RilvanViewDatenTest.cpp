@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "RecordingCanvas.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "app/Commands.h"
@@ -245,4 +246,50 @@ TEST_F(RilvanViewDatenTest, ARangeBehindTheEndOrOutsideTheRunIsTakenAsTyped) {
     EXPECT_EQ(doc.m_run.GetCount() > 0, c.points) << c.von;
     EXPECT_NO_FATAL_FAILURE(view->viewport()->repaint());
   }
+}
+
+TEST_F(RilvanViewDatenTest, AComparisonRunChosenInTheDialogIsDrawnWithItsPen) {
+  // A comparison run of 0 to 1000 dm at 2.5 mm, drawn 0.5 m further on.
+  QByteArray file = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
+  for (int station = 0; station <= 1000; station += 10)
+    file += "2.5;" + QByteArray::number(station / 10000.0, 'f', 4) + ";3;\r\n";
+  file += "***\r\n";
+  const QString path = dir.filePath("vergleich.exp");
+  WriteBytes(path, file);
+  EINSTELLUNGEN& settings = doc.m_bearbeitungsstand.GetEinstellungen();
+  settings.Farbe[4] = 0x00FF00;
+  settings.Dicke[4] = 40;
+  RunWith<CVergleichsKurven>(Cmd::kVergleichsfahrten, true, [&](CVergleichsKurven& dialog) {
+    Find<QLineEdit>(dialog, "IDC_PFAD1")->setText(path);
+    Find<QLineEdit>(dialog, "IDC_OFFSET1")->setText("0,0005");
+  });
+  ASSERT_TRUE(doc.m_vergleichsfahrten[0].IsLoaded());
+  RecordingCanvas canvas;
+  view->Diagram().OnDraw(canvas);
+  const QList<RecordedOp> polylines = canvas.OpsOfKind(RecordedOp::Kind::Polyline);
+  ASSERT_GE(polylines.size(), 2);
+  const RecordedOp& main = polylines[0];
+  QList<RecordedOp> curves;
+  for (const RecordedOp& op : polylines) {
+    if (op.state.pen == CanvasPen::Solid(40, 0x00FF00)) curves.append(op);
+  }
+  ASSERT_EQ(curves.size(), 1) << "in the first strip only";
+  // The last point, 5 dm beyond the strip's end, belongs to the next strip.
+  ASSERT_EQ(curves[0].points.size(), 100);
+  const int perDm = (main.points.last().x() - main.points.first().x()) / 1000;
+  EXPECT_EQ(curves[0].points.first().x(), main.points.first().x() + 5 * perDm);
+  EXPECT_EQ(curves[0].points.last().x(), main.points.last().x() - 5 * perDm);
+  EXPECT_NE(curves[0].points.first().y(), main.points.first().y());
+  // On the screen too, the curve shows in its colour.
+  view->show();
+  QCoreApplication::processEvents();
+  const QImage screen = view->viewport()->grab().toImage();
+  int green = 0;
+  for (int y = 0; y < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      const QColor c = screen.pixelColor(x, y);
+      green += c.green() > c.red() + 80 && c.green() > c.blue() + 80;
+    }
+  }
+  EXPECT_GT(green, 50);
 }
