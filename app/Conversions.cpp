@@ -89,20 +89,16 @@ double NumvalCommaAsPoint(const char* text, qsizetype size) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::uint64_t mantissa = 0;
-  int digits = 0, decimals = 0;
-  bool point = false;
   qsizetype j = i;
-  for (; j < size; ++j) {
-    const char c = text[j];
-    if (isDigit(c)) {
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      ++digits;
-      if (point) ++decimals;
-    } else if (isPoint(c) && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  for (; j < size && isDigit(text[j]); ++j)
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[j] - '0');
+  qsizetype digits = j - i, decimals = 0;
+  if (j < size && isPoint(text[j])) {
+    const qsizetype fraction = ++j;
+    for (; j < size && isDigit(text[j]); ++j)
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[j] - '0');
+    decimals = j - fraction;
+    digits += decimals;
   }
   const bool ends = j == size || !(isPoint(text[j]) || text[j] == 'e' || text[j] == 'E' || text[j] == '+' ||
                                    text[j] == '-');
@@ -133,25 +129,9 @@ int intval(const QString& text) {
   return static_cast<int>(value);
 }
 
-bool FitsInt(double value) {
-  return std::isfinite(value) && value > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
-         value < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
-}
-
-int TruncToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(value);
-}
-
 int ClampToInt(long long value) {
   return static_cast<int>(
       std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int RoundToInt(double value) {
-  return value < 0 ? TruncToInt(value - 0.5) : TruncToInt(value + 0.5);
 }
 
 int MmToZehntel(double mm) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
+#include <limits>
 
 // Number reading and writing of our own: none of it depends on the process locale.
 
@@ -16,16 +18,26 @@ double NumvalCommaAsPoint(const char* text, qsizetype size);
 int intval(const QString& text);
 
 // Double to int with a defined result for every input: NaN gives 0, values beyond
-// the int range give its nearest end.
-int TruncToInt(double value);
+// the int range give its nearest end. Inline: the readers call it for every number.
+inline int TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
 // Nearest whole number, halves away from zero.
-int RoundToInt(double value);
+inline int RoundToInt(double value) {
+  return value < 0 ? TruncToInt(value - 0.5) : TruncToInt(value + 0.5);
+}
 // Millimetres to tenths, truncated toward zero.
 int MmToZehntel(double mm);
 // Station arithmetic on values from files and user input never wraps around.
 int ClampToInt(long long value);
 // True when value is finite and its truncation fits an int, so a conversion loses nothing.
-bool FitsInt(double value);
+inline bool FitsInt(double value) {
+  return std::isfinite(value) && value > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
+         value < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
+}
 
 QString FormatFixed(double value, int decimals);
 QString FormatInt(int value);

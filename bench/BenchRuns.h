@@ -88,7 +88,8 @@ inline QByteArray ImexportText(const std::vector<MESSUNG>& points) {
   for (const MESSUNG& point : points) {
     text += FormatFixed(point.wert / 10.0, 1).toLatin1() + ';' +
             FormatFixed(point.station / 10000.0, 4).toLatin1() + ';' +
-            FormatFixed(point.breite / 100.0, 2).toLatin1() + ';' + point.kommentar.toLatin1() + "\r\n";
+            FormatFixed(point.breite / 100.0, 2).toLatin1() + ';' + point.kommentar.Text().toLatin1() +
+            "\r\n";
   }
   text += "***\r\n";
   return text;
@@ -99,7 +100,8 @@ inline QByteArray Pm01bs02File(const std::vector<MESSUNG>& points) {
   file.Header("Zeitstempel|12.03.2024 08:15").Header("Pruefer|Team 2").Marker();
   file.bytes.reserve(static_cast<qsizetype>(points.size()) * 48);
   for (const MESSUNG& point : points) {
-    file.Record(point.wert / 10.0, point.station / 10000.0, point.breite / 100.0, point.kommentar.toLatin1());
+    file.Record(point.wert / 10.0, point.station / 10000.0, point.breite / 100.0,
+                point.kommentar.Text().toLatin1());
   }
   file.Marker();
   return file.bytes;

@@ -81,7 +81,7 @@ void MarkerSaetze::AppendRecord(double mm, double km, double m, const MESSUNG& p
   if (!Same(mm, point.wert / 10.0) || !Same(km, point.station / 10000.0) || !Same(m, point.breite / 100.0)) {
     m_zahlen.push_back({record, {mm, km, m}});
   }
-  if (!point.kommentar.isEmpty()) m_kommentare.push_back({record, point.kommentar});
+  if (!point.kommentar.isEmpty()) m_kommentare.push_back({record, point.kommentar.Text()});
   m_rawLines.AppendRecord(record);
   m_exportRows.AppendRecord(record);
 }

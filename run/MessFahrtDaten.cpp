@@ -150,7 +150,7 @@ bool CMessFahrtDaten::HasBemerkung(int i) const {
 }
 
 QString CMessFahrtDaten::GetKommentar(int i) const {
-  return i >= 0 && i < GetCount() ? GetDisplayed()[i].kommentar : QString();
+  return i >= 0 && i < GetCount() ? GetDisplayed()[i].kommentar.Text() : QString();
 }
 
 void CMessFahrtDaten::GetStationUndAusgangsstation(int i, int& station, int& ausgangsstation,

@@ -268,9 +268,12 @@ bool CMessFahrtDaten::ReadMarkerFormat(QIODevice& file, bool binaryRecords) {
       const char* fields[4] = {line, nullptr, nullptr, nullptr};
       qsizetype sizes[4] = {size, 0, 0, 0};
       const char* const end = line + size;
+      const bool oneByte = separator.size() == 1;
       for (int f = 0; f < 3; ++f) {
-        const void* hit = memmem(fields[f], static_cast<size_t>(end - fields[f]), separator.constData(),
-                                 static_cast<size_t>(separator.size()));
+        const size_t rest = static_cast<size_t>(end - fields[f]);
+        const void* hit =
+            oneByte ? std::memchr(fields[f], separator[0], rest)
+                    : memmem(fields[f], rest, separator.constData(), static_cast<size_t>(separator.size()));
         if (hit == nullptr) break;
         sizes[f] = static_cast<const char*>(hit) - fields[f];
         fields[f + 1] = static_cast<const char*>(hit) + separator.size();

@@ -11,10 +11,17 @@ void MESSUNG::SetBreiteCm(double cm) {
   breite = FitsInt(cm) ? RoundToInt(cm) : 0;
 }
 
+const QString& PunktKommentar::Text() const {
+  static const QString kNone;
+  return m_text ? *m_text : kNone;
+}
+
 void MESSUNG::SetKommentar(const QString& text) {
-  kommentar = TrimWhite(text);
-  if (kommentar.isEmpty()) return;
-  Utf8UmlauteToAnsi(kommentar);
+  QString trimmed = TrimWhite(text);
+  kommentar = QString();
+  if (trimmed.isEmpty()) return;
+  Utf8UmlauteToAnsi(trimmed);
+  kommentar = trimmed;
   bemerkung = true;
 }
 

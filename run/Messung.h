@@ -1,11 +1,40 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+// A point's comment. Nearly every point has none, and an empty one costs a single pointer,
+// so a large run does not carry a string per point. Reads and assigns as a QString.
+class PunktKommentar {
+ public:
+  PunktKommentar() = default;
+  PunktKommentar(const QString& text) { *this = text; }  // NOLINT: stands in for a QString
+  PunktKommentar(const PunktKommentar& other) { *this = other.Text(); }
+  PunktKommentar(PunktKommentar&&) noexcept = default;
+  PunktKommentar& operator=(const PunktKommentar& other) {
+    if (this != &other) *this = other.Text();
+    return *this;
+  }
+  PunktKommentar& operator=(PunktKommentar&&) noexcept = default;
+  PunktKommentar& operator=(const QString& text) {
+    m_text = text.isEmpty() ? nullptr : std::make_unique<QString>(text);
+    return *this;
+  }
+
+  const QString& Text() const;
+  operator const QString&() const { return Text(); }  // NOLINT: reads as a QString
+  bool isEmpty() const { return m_text == nullptr; }
+  friend bool operator==(const PunktKommentar& a, const PunktKommentar& b) { return a.Text() == b.Text(); }
+  friend bool operator==(const PunktKommentar& a, const QString& b) { return a.Text() == b; }
+
+ private:
+  std::unique_ptr<QString> m_text;
+};
 
 // One measuring point in the units used inside the program.
 // The members are ordered by size, so that a large run wastes no padding.
 struct MESSUNG {
-  QString kommentar;
+  PunktKommentar kommentar;
   double geschwindigkeit = -1.0;  // km/h; negative: no speed
   int wert = 0;                   // measured value, 1/10 mm
   int station = 0;                // dm

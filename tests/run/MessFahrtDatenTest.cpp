@@ -160,6 +160,36 @@ TEST(MessFahrtDaten, DisplayedRangeIsInclusiveAndCorrected) {
   EXPECT_FALSE(run.IsAscending());
 }
 
+TEST(MessFahrtDaten, DisplayedPointsFollowTheRunWhereverTheRangeFallsAndAfterAShift) {
+  struct Case {
+    const char* name;
+    std::vector<int> stations;
+    int von, bis, correction;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {
+      {"one stretch", {0, 10, 20, 30}, 10, 20, 0, {10, 20}},
+      {"a gap: points outside the range between points inside", {0, 50, 10, 60, 20}, 0, 20, 0, {0, 10, 20}},
+      {"a corrected stretch", {0, 10, 20, 30}, 10, 20, 3, {10, 20}},
+      {"nothing inside", {0, 10}, 100, 200, 0, {}},
+  };
+  for (const Case& c : cases) {
+    CMessFahrtDaten run;
+    LoadStations(run, c.stations);
+    run.SetMessstellenVonBis(c.von, c.bis);
+    run.SetMesswertkorrektur(c.correction);
+    EXPECT_EQ(DisplayedStations(run), c.shown) << c.name;
+    // A shift moves the displayed points once, with all points.
+    run.ShiftStations(5);
+    std::vector<int> shifted = c.shown;
+    for (int& station : shifted) station += 5;
+    EXPECT_EQ(DisplayedStations(run), shifted) << c.name;
+    if (!c.shown.empty()) {
+      EXPECT_EQ(run.GetMessung(0).wert % 10, c.correction) << c.name;
+    }
+  }
+}
+
 TEST(MessFahrtDaten, GettersOutOfRangeGiveDefaults) {
   CMessFahrtDaten run;
   LoadStations(run, {10, 20});
