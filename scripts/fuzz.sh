@@ -81,7 +81,8 @@ rilvan_fuzz_run() {
   [ -d "fuzz/corpus/$h" ] && stored+=("fuzz/corpus/$h")
   [ -d "fuzz/regressions/$h" ] && stored+=("fuzz/regressions/$h")
   # The stored inputs and the seeds go in first; what is found goes to the working corpus only.
-  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  # A smaller quarantine and shorter allocation stacks keep the small inputs fast.
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$dir/fuzz_$h" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
     -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$seeds" "${stored[@]}" >"$dir/logs/$h.log" 2>&1
