@@ -44,7 +44,8 @@ void CRecentVerwaltung::TakeLines(const QStringList& lines) {
   for (const QString& line : lines) {
     const QString key = GetEnclosedText(line, QStringLiteral("["), QStringLiteral("]"), 0);
     if (key.isEmpty()) continue;
-    m_lists.insert(key, GetEnclosedText(line, QStringLiteral("["), QStringLiteral("]"), 1));
+    // Cleaned as it is read, so that a saved history reads back in the same order.
+    m_lists.insert(StoredValue(key), GetEnclosedText(line, QStringLiteral("["), QStringLiteral("]"), 1));
   }
 }
 

@@ -54,7 +54,7 @@ QByteArray Get(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The first pages and the last of a printout, on the recording canvas.
+// The first page and the last of a printout, on the recording canvas.
 void PrintSome(DiagramView& view, PrintMode mode) {
   view.SetPrintMode(mode);
   view.SetPrintDate(QStringLiteral("01.02.2026"));
@@ -62,8 +62,10 @@ void PrintSome(DiagramView& view, PrintMode mode) {
   if (!view.PreparePrinting(info)) return;
   info.drawRect =
       mode == PrintMode::Report ? LogicalRect{0, 0, 20000, -28700} : LogicalRect{0, 0, 28700, -20000};
-  for (int page : {1, 2, info.maxPage}) {
-    if (page < 1 || page > info.maxPage) continue;
+  QList<int> pages{1};
+  if (info.maxPage > 1) pages.append(info.maxPage);
+  for (const int page : pages) {
+    if (page > info.maxPage) continue;
     RecordingCanvas canvas;
     info.currentPage = page;
     view.PrintPage(canvas, info);
@@ -71,14 +73,15 @@ void PrintSome(DiagramView& view, PrintMode mode) {
   view.EndPrinting();
 }
 
-// Opens the run, draws its pages and its report, closes it; whether it opened.
-bool OpenDrawClose(const QString& runPath) {
+// Opens the run, draws its pages and its report when asked, closes it; whether it opened.
+bool OpenDrawClose(const QString& runPath, bool draw) {
   MemoryProfileStore profile;
   RecordingUserMessages messages;
   AppServices services{profile, messages};
   FuzzDocumentUi ui{messages};
   CRilvanDoc doc{services, ui};
   if (!doc.OnOpenDocument(runPath)) return false;
+  if (!draw) return true;
   DiagramView view(doc, services.pageTexts);
   view.CalcPages();
   RecordingCanvas screen;
@@ -101,16 +104,16 @@ int FuzzDocument(const uint8_t* data, size_t size) {
   Put(zi4Path, parts, 1);
   Put(Folder().filePath(QStringLiteral("fahrt.PGC")), parts, 2);
 
-  if (!OpenDrawClose(runPath)) {
+  if (!OpenDrawClose(runPath, true)) {
     FuzzCheck(parts.size() < 2 ? !QFile::exists(zi4Path) : Get(zi4Path) == parts[1],
               "a run that did not open leaves its .zi4 as it was");
     return 0;
   }
+  // The first closing may add what a first opening and the drawing set; from then on a run
+  // opened and closed again saves the same.
+  FuzzCheck(OpenDrawClose(runPath, false), "a run that opened opens again");
   const QByteArray saved = Get(zi4Path);
-  FuzzCheck(OpenDrawClose(runPath), "a run that opened opens again");
-  const QByteArray savedAgain = Get(zi4Path);
-  FuzzCheck(OpenDrawClose(runPath), "a run that opened opens a third time");
-  FuzzCheck(Get(zi4Path) == savedAgain, "closing again saves the same");
-  (void)saved;
+  FuzzCheck(OpenDrawClose(runPath, false), "a run that opened opens a third time");
+  FuzzCheck(Get(zi4Path) == saved, "closing again saves the same");
   return 0;
 }

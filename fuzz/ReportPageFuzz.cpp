@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "evaluation/KopfFussTexte.h"
 #include "fuzz/FuzzHarness.h"
 #include "platform/Cp1252.h"
@@ -42,7 +44,7 @@ int FuzzReportPage(const uint8_t* data, size_t size) {
     list.GetAt(i, record);
     ABSCHNITT section;
     section.start = record.station;
-    section.ende = record.station + 100;
+    section.ende = record.station < INT_MAX - 100 ? record.station + 100 : INT_MAX;
     section.grenzwert = record.wert;
     eingabe.abschnitte.push_back(section);
   }

@@ -1,12 +1,34 @@
+#include <climits>
 #include <cstring>
 
 #include "evaluation/AbschnittListe.h"
 #include "fuzz/FuzzHarness.h"
 #include "platform/Cp1252.h"
+#include "run/MessFahrtDaten.h"
 #include "run/RilvanDoc.h"
 
+namespace {
+
+// A run over the list's stations, a point every metre up to a few hundred, each with a speed.
+void SetUpRun(CMessFahrtDaten& run, int laufAnfang, int laufEnde) {
+  std::vector<MESSUNG> points;
+  const long long step = laufAnfang <= laufEnde ? 10 : -10;
+  for (long long station = laufAnfang;
+       points.size() < 300 && (step > 0 ? station <= laufEnde : station >= laufEnde); station += step) {
+    MESSUNG point;
+    point.station = static_cast<int>(station);
+    point.wert = static_cast<int>(station % 50);
+    point.geschwindigkeit = static_cast<double>(station % 90);
+    points.push_back(point);
+  }
+  run.SetAllPoints(std::move(points));
+  run.ResetRangeAndRebuild();
+}
+
+}  // namespace
+
 // The stored section list: parsing normalises, so what it writes parses back to itself; the
-// prepared evaluation test answers like the list.
+// prepared evaluation test answers like the list; the speed statistics take any sections.
 int FuzzSectionTexts(const uint8_t* data, size_t size) {
   int32_t lauf[2] = {0, 10000};
   if (size >= sizeof lauf) {
@@ -23,8 +45,6 @@ int FuzzSectionTexts(const uint8_t* data, size_t size) {
   FuzzCheck(back.ToString() == written, "section text is a fixed point");
 
   const BewertungsTest test(list);
-  const long long low = std::min(lauf[0], lauf[1]);
-  const long long high = std::max(lauf[0], lauf[1]);
   for (const Abschnitt& section : list.Sections()) {
     for (const long long station :
          {static_cast<long long>(section.von) - 1, static_cast<long long>(section.von),
@@ -39,8 +59,11 @@ int FuzzSectionTexts(const uint8_t* data, size_t size) {
     (void)section.GetBisText();
     (void)section.GetGrenzwertMmText();
   }
-  (void)low;
-  (void)high;
+
+  // Each section's speed statistics over its points, whatever the sections hold.
+  CMessFahrtDaten run;
+  SetUpRun(run, lauf[0], lauf[1]);
+  list.ComputeSpeedStatsForStations(run);
 
   QString stored = text;
   (void)ParseTextGruppe(stored);

@@ -177,9 +177,12 @@ void CUeberschreitungsListe::LoadBemerkungen(const QString& text) {
   GroupReader groups(text, QStringLiteral("["), QStringLiteral("]"));
   for (QString group = groups.Next(); !group.isEmpty(); group = groups.Next()) {
     const QString separator(kStoredFieldSeparator);
-    m_bemerkungen.insert(GetFieldBySeparator(group, separator, 0),
-                         GetFieldBySeparator(group, separator, 1) + kStoredFieldSeparator +
-                             GetFieldBySeparator(group, separator, 2));
+    // Cleaned as they are read, so that a saved list reads back in the same order.
+    m_bemerkungen.insert(
+        CleanStoredText(GetFieldBySeparator(group, separator, 0), StoredTextTarget::kRemarkPart),
+        CleanStoredText(GetFieldBySeparator(group, separator, 1) + kStoredFieldSeparator +
+                            GetFieldBySeparator(group, separator, 2),
+                        StoredTextTarget::kRemarkValue));
   }
 }
 

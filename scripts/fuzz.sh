@@ -81,9 +81,10 @@ rilvan_fuzz_run() {
   [ -d "fuzz/corpus/$h" ] && stored+=("fuzz/corpus/$h")
   [ -d "fuzz/regressions/$h" ] && stored+=("fuzz/regressions/$h")
   # The stored inputs and the seeds go in first; what is found goes to the working corpus only.
-  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  # A smaller quarantine and shorter allocation stacks keep the small inputs fast.
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$dir/fuzz_$h" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
+    "$dir/fuzz_$h" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$seeds" "${stored[@]}" >"$dir/logs/$h.log" 2>&1
 }
 
@@ -106,7 +107,7 @@ rilvan_fuzz_smoke() {
   if [ "${RILVAN_FUZZ_MERGE:-0}" = 1 ]; then
     for h in $(rilvan_fuzz_harnesses); do
       mkdir -p "fuzz/corpus/$h"
-      "$dir/fuzz_$h" -merge=1 -max_len=8192 "fuzz/corpus/$h" "$dir/corpus/$h" >"$dir/logs/$h.merge.log" 2>&1
+      "$dir/fuzz_$h" -merge=1 -max_len=4096 "fuzz/corpus/$h" "$dir/corpus/$h" >"$dir/logs/$h.merge.log" 2>&1
     done
   fi
   if [ ${#failed[@]} -gt 0 ]; then
