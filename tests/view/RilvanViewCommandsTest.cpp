@@ -64,7 +64,7 @@ TEST_F(RilvanViewCommandsTest, CommandsWhoseDialogsAreNotThereYetAreOfferedDisab
   doc.m_klicks.Push("100");
   doc.m_klicks.Push("200");
   for (int id : {Cmd::kInsertFreeText, Cmd::kInsertRangeText, Cmd::kEditFreeTexts, Cmd::kEditRangeTexts,
-                 Cmd::kEditComments, Cmd::kShowEvaluation}) {
+                 Cmd::kEditComments}) {
     const CommandTarget::State state = StateOf(*view, id);
     EXPECT_FALSE(state.enabled) << id;
     EXPECT_FALSE(state.checked) << id;

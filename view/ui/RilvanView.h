@@ -127,6 +127,7 @@ class CRilvanView : public QAbstractScrollArea,
   void OnEditHeaderData(int id);
   void OnEditHeadFootTexts(int id);
   void OnEditSections(int id);
+  void OnShowEvaluation(int id);
   void RunPrintJob(bool preview);
   // Displayed range, value correction, data export and comparison runs.
   void OnDisplayedStations(int id);
