@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -69,6 +70,49 @@ double numval(const QString& text) {
     const std::string_view number(ascii.data(), static_cast<std::size_t>(end - ascii.data()));
     value = LeadingPowerOfTen(number) >= 0 ? HUGE_VAL : 0.0;
   }
+  return negative ? -value : value;
+}
+
+double NumvalCommaAsPoint(const char* text, qsizetype size) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  const auto isPoint = [](char c) { return c == '.' || c == ','; };
+  qsizetype i = 0;
+  while (i < size && isWhite(text[i])) ++i;
+  bool negative = false;
+  if (i < size && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool starts =
+      i < size && (isDigit(text[i]) || (isPoint(text[i]) && i + 1 < size && isDigit(text[i + 1])));
+  if (!starts) return 0.0;
+  // The common case, digits with one decimal point and few digits, is exact as a quotient of
+  // two exactly held numbers, which is what from_chars gives too.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  qsizetype j = i;
+  for (; j < size; ++j) {
+    const char c = text[j];
+    if (isDigit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (point) ++decimals;
+    } else if (isPoint(c) && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  const bool ends = j == size || !(isPoint(text[j]) || text[j] == 'e' || text[j] == 'E' || text[j] == '+' ||
+                                   text[j] == '-');
+  if (ends && digits <= 15) {
+    const double value = static_cast<double>(mantissa) / kPowers[decimals];
+    return negative ? -value : value;
+  }
+  QString copy = QString::fromLatin1(text + i, size - i);
+  copy.replace(QLatin1Char(','), QLatin1Char('.'));
+  const double value = numval(copy);
   return negative ? -value : value;
 }
 

@@ -51,7 +51,10 @@ void CRecentVerwaltung::TakeLines(const QStringList& lines) {
 QString CRecentVerwaltung::ComposeText() const {
   QString text;
   for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) {
-    text += u'[' + it.key() + QStringLiteral("][") + StoredValue(it.value()) + QStringLiteral("]\r\n");
+    // A key is cleaned like a value: a bracket read into it from a damaged file would move
+    // the value on the next reading.
+    text += u'[' + StoredValue(it.key()) + QStringLiteral("][") + StoredValue(it.value()) +
+            QStringLiteral("]\r\n");
   }
   text += QStringLiteral("EOF");
   return text;

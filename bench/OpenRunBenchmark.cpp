@@ -2,8 +2,9 @@
 // text and from a PM01BS02 file, measured against a line count of the same file, and the
 // whole opening road of a document whose ".zi4" holds long lists. Prints, best of the runs:
 // - opening (reading the file and building the displayed points) as a multiple of counting
-//   its lines in-process: the file read with the same I/O (QFile::readAll), then a byte
-//   scan counting '\n' as `wc -l` does; target at most 10;
+//   its lines in-process: the file read with the same I/O (QFile, 1-MiB pieces into one
+//   buffer), each piece scanned for '\n' as `wc -l` does; target at most 10. A spawned
+//   `wc -l` is timed too, for comparison;
 // - the peak memory of a fresh process that opens the run (VmHWM, whole process) as a
 //   multiple of the file size; target at most 4 (IMEXPORT001) and 3 (PM01BS02);
 // - the document's opening road against the reading alone; target at most 2;
@@ -19,6 +20,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -90,9 +92,11 @@ class Files {
     }
     m_zi4 = Zi4Text();
   }
+  // Written through to the disk, so that no write-back runs while the reading is timed.
   static bool Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+           ::fsync(file.handle()) == 0;
   }
   static QByteArray Zi4Text() {
     QString sections;
@@ -139,19 +143,34 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// What `wc -l` does: every byte of the file read and scanned for line ends.
+// What `wc -l` does: every byte of the file read and scanned for line ends. The file is
+// read as the opening reads it, through QFile in pieces of 1 MiB into one buffer.
 qsizetype CountLines(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray bytes = file.readAll();
+  static std::vector<char> buffer(1 << 20);
   qsizetype lines = 0;
-  const char* at = bytes.constData();
-  const char* const end = at + bytes.size();
-  while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
-    ++lines;
-    ++at;
+  for (qint64 got; (got = file.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) {
+    const char* at = buffer.data();
+    const char* const end = at + got;
+    while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
+      ++lines;
+      ++at;
+    }
   }
   return lines;
+}
+
+// The system's own `wc -l`, spawned, for comparison: best of five, process start included.
+double SpawnedLineCount(const QString& path) {
+  double best = std::numeric_limits<double>::infinity();
+  const std::string command = "wc -l '" + path.toStdString() + "' >/dev/null 2>&1";
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return std::numeric_limits<double>::quiet_NaN();
+    best = std::min(best, Seconds(start));
+  }
+  return best;
 }
 
 // Reading the file and building the displayed points, as the document does first.
@@ -262,7 +281,8 @@ void PrintFigures() {
     return it == g_best.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
   };
   std::printf(
-      "\nLine count: the file read with QFile::readAll, then a memchr scan for '\\n' (in-process).\n");
+      "\nLine count: in-process, the file read through QFile in 1-MiB pieces into one buffer, as the "
+      "opening reads it, each piece scanned with memchr for '\\n'.\n");
   for (const Format format : {kImexport, kPm01bs02}) {
     const double wc = best(Key("wc", format, kLarge));
     const double open = best(Key("open", format, kLarge));
@@ -271,6 +291,9 @@ void PrintFigures() {
     const double fileMiB = QFile(path).size() / 1048576.0;
     std::printf("%s, %d points, %.1f MiB: opening %.1f ms, line count %.2f ms, ratio %.1f (target <= 10)\n",
                 kFormatNames[format], kLarge, fileMiB, open * 1e3, wc * 1e3, open / wc);
+    const double spawned = SpawnedLineCount(path);
+    std::printf("%s: a spawned `wc -l` takes %.2f ms (process start included): ratio %.1f\n",
+                kFormatNames[format], spawned * 1e3, open / spawned);
     std::printf("%s: %d points open in %.2f times the time of %d (target <= 11)\n", kFormatNames[format],
                 kLarge, open / openSmall, kSmall);
     long beforeKb = 0, peakKb = 0;

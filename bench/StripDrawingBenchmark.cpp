@@ -24,7 +24,7 @@ namespace {
 constexpr int kPoints = 1'000'000;
 constexpr int kScales[] = {100, 200, 400, 1000, 2000, 5000};
 // Where the crowded part of the run lies: 4000 exceedances and 4000 texts within 100 m.
-constexpr int kCrowdStart = 500'000;
+constexpr int kCrowdStart = 700'000;
 
 class SilentMessages : public UserMessages {
  public:
@@ -65,7 +65,9 @@ struct Run {
   Run() {
     doc.m_fileName = QStringLiteral("fahrt.exp");
     std::vector<MESSUNG> points = bench::Points(kPoints);
-    for (const MESSUNG& point : points) {
+    for (MESSUNG& point : points) {
+      // Walking speeds, on the diagram's 0 to 12 km/h axis (the generator's are for the report).
+      point.geschwindigkeit = 3.0 + (point.station * 7 % 30) / 10.0;
       if (point.wert > bench::kGrenzwert)
         doc.m_ueberschreitungen.Add(point.station, point.wert, 1, 40.0, 0, true);
       if (point.bemerkung) doc.m_sterntexte.append({point.station, point.station, point.kommentar, 0});
@@ -125,14 +127,17 @@ void DrawPage(benchmark::State& state) {
   view.SetCurrentPage(page);
   // A full-HD window, painted at the screen's 96 dpi like the view's paint event.
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
+  auto paint = [&]() {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     QPainterCanvas canvas(painter, 96.0 / 2540.0);
     view.OnDraw(canvas);
     painter.end();
-  }
+  };
+  // The first paint of page 1 also gives every exceedance its page, once per view.
+  paint();
+  for (auto _ : state) paint();
   state.counters["page"] = page;
   state.counters["pages"] = pages;
 }
@@ -153,7 +158,7 @@ BENCHMARK(DrawPage)
     ->Apply(AllCases)
     ->ArgNames({"scale", "zoom", "page"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.05);
+    ->MinTime(0.2);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

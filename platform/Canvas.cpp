@@ -53,3 +53,9 @@ QList<QPoint> Canvas::ToAbsolute(const QList<QPoint>& points) const {
   for (QPoint point : points) absolute.append(ToAbsolute(point));
   return absolute;
 }
+
+bool Canvas::VisibleBox(LogicalRect& box) const {
+  if (!DeviceBox(box)) return false;
+  box = box.Translated(state_.windowOrg);
+  return true;
+}

@@ -132,6 +132,9 @@ class Canvas {
   virtual QSize TextExtent(const QString& text) const = 0;
   // Logical units covered by one device pixel; a curve needs no more detail than this.
   virtual double DevicePixelSize() const { return 1.0; }
+  // The part of the logical plane (window origin applied) that the device shows; false when
+  // the canvas cannot tell, and everything counts as shown.
+  bool VisibleBox(LogicalRect& box) const;
   // An encoded image file (BMP, PNG, ...) stretched into the rectangle; nothing when it does not decode.
   void StretchImage(const LogicalRect& rect, const QByteArray& encodedImage);
 
@@ -143,6 +146,8 @@ class Canvas {
   virtual void DrawText(QPoint point, const QString& text) = 0;
   virtual void DrawTextInRect(const LogicalRect& rect, const QString& text) = 0;
   virtual void DrawImage(const LogicalRect& rect, const QByteArray& encodedImage) = 0;
+  // The device's shown area in absolute logical units (left < right, bottom < top).
+  virtual bool DeviceBox(LogicalRect&) const { return false; }
 
  private:
   QPoint ToAbsolute(QPoint point) const { return point - state_.windowOrg; }

@@ -4,6 +4,7 @@
 
 #include "app/Conversions.h"
 #include "app/TextHelpers.h"
+#include "platform/LargePages.h"
 
 void CMessFahrtDaten::SetGrenzwertMm(double mm) {
   m_grenzwert = MmToZehntel(mm);
@@ -79,6 +80,7 @@ void CMessFahrtDaten::RebuildDisplayed() {
   m_displayedCount = count;
   if (m_displayedShared) return;
   m_displayed.reserve(count);
+  AdviseLargePagesFor(m_displayed);
   for (const MESSUNG& point : m_points) {
     if (!inRange(point)) continue;
     MESSUNG shown;
@@ -161,7 +163,15 @@ void CMessFahrtDaten::GetStationUndAusgangsstation(int i, int& station, int& aus
   ausgangsstation = ClampToInt(static_cast<long long>(station) + m_stationShift);
 }
 
+QStringList CMessFahrtDaten::GetRawLines() const {
+  return m_marker.IsEmpty() ? m_rawLines : m_marker.RawLines();
+}
+
 QString CMessFahrtDaten::GetRawText() const {
+  if (!m_rawTextCached && !m_marker.IsEmpty()) {
+    m_rawTextCache = m_marker.RawText();
+    m_rawTextCached = true;
+  }
   if (!m_rawTextCached) {
     qsizetype size = 0;
     for (const QString& line : m_rawLines) size += line.size() + 1;
@@ -204,5 +214,5 @@ void CMessFahrtDaten::ResetForReading() {
   m_grenzwert = 0;
   m_messwertkorrektur = 0;
   m_rawLines.clear();
-  m_exportRows.clear();
+  m_marker.Clear();
 }

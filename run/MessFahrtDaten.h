@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "run/MarkerSaetze.h"
 #include "run/Messung.h"
 
 class QFile;
@@ -45,6 +46,9 @@ class CMessFahrtDaten {
   void LoadFromBytes(const QByteArray& bytes);
 
   bool IsLoaded() const { return m_loaded; }
+  // Forgets the file as well as the points: an empty run that is not loaded, as before any
+  // read. The comparison offset stays.
+  void Discard() { ResetForReading(); }
   bool IsUnvollstaendig() const { return m_unvollstaendig; }
   // Why the last read declined the file, for the user; empty when there is nothing to say.
   const QString& GetAblehnungsMeldung() const { return m_ablehnungsMeldung; }
@@ -101,9 +105,10 @@ class CMessFahrtDaten {
   }
   const std::vector<MESSUNG>& GetAllPoints() const { return m_points; }
 
-  const QStringList& GetRawLines() const { return m_rawLines; }
+  // Built when asked: a marker file keeps its lines compactly.
+  QStringList GetRawLines() const;
   QString GetRawText() const;
-  const QStringList& GetExportRows() const { return m_exportRows; }
+  QStringList GetExportRows() const { return m_marker.ExportRows(); }
   QString ExportImexport(bool decimalComma, const QString& separator) const;
 
   void Clear();
@@ -111,9 +116,10 @@ class CMessFahrtDaten {
   // the caller follows with a range operation, as after reading.
   void SetAllPoints(std::vector<MESSUNG> points);
 
-  // Readers: each works on the raw lines and returns true when it accepts the file.
-  bool ReadPm01bs02();
-  bool ReadImexport001();
+  // Readers: each returns true when it accepts the file. The two marker formats read
+  // their lines from the device; the others work on the raw lines.
+  bool ReadPm01bs02(QIODevice& file);
+  bool ReadImexport001(QIODevice& file);
   bool ReadPm01bs01();
   bool ReadStrasseStartKm();
   bool ReadGrenzwertDatei();
@@ -135,11 +141,10 @@ class CMessFahrtDaten {
  private:
   // Everything a file leaves behind; reading a file starts from here.
   void ResetForReading();
-  void CutMarkerLines(const QByteArray& buffer, bool recordRule);
+  void ReadTextFormats(QByteArray bytes);
   void CutTextLines(const QByteArray& buffer);
   // Header lines "key|value" shared by the two marker formats.
-  bool ReadMarkerFormat(bool binaryRecords);
-  void AppendPoint(const MESSUNG& point) { m_points.push_back(point); }
+  bool ReadMarkerFormat(QIODevice& file, bool binaryRecords);
   // The two dated semicolon formats differ only in their row width.
   bool ReadDatiert(int fieldCount);
   // A text reader collects its points aside and hands them over only when it accepts the file.
@@ -168,7 +173,7 @@ class CMessFahrtDaten {
   int m_messwertkorrektur = 0;
   QString m_filePath;
   QStringList m_rawLines;
-  QStringList m_exportRows;
+  MarkerSaetze m_marker;
   mutable QString m_rawTextCache;
   mutable bool m_rawTextCached = false;
 };

@@ -251,7 +251,8 @@ void CRilvanDoc::LoadVergleichsfahrten() {
   const bool spiegeln = m_bearbeitungsstand.GetSpiegeln();
   for (int row = 0; row < kVergleichsfahrten; ++row) {
     CMessFahrtDaten& run = m_vergleichsfahrten[row];
-    run.Clear();
+    // A row emptied in the dialog must not stay loaded with the file it had.
+    run.Discard();
     run.SetSpiegeln(false);
     QString path;
     double offset = 0.0;

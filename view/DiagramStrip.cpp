@@ -1,6 +1,7 @@
 // One strip of a diagram page: axes, sections, grid, highlight, curves and annotations, in the
 // order in which they overlap.
 #include <algorithm>
+#include <cmath>
 
 #include "app/AppServices.h"
 #include "app/Conversions.h"
@@ -82,6 +83,12 @@ void DiagramView::DrawStrip(Canvas& canvas, int startStation, int height, bool f
   // A printed page must not take the place of the page on the screen, where the clicks come.
   if (!m_printing) m_mouseDm.AddStreifen(area, strip.start, strip.end);
 
+  m_visibleLeft = INT_MIN;
+  m_visibleRight = INT_MAX;
+  if (LogicalRect shown; canvas.VisibleBox(shown)) {
+    m_visibleLeft = std::min(shown.left, shown.right);
+    m_visibleRight = std::max(shown.left, shown.right);
+  }
   m_stationScale.Init(strip.width, strip.start, strip.end);
   m_valueScale.Init(height, -5.0, 25.0);
   m_speedScale.Init(height, 12.0, 0.0);
@@ -239,13 +246,23 @@ void DiagramView::DrawCurve(Canvas& canvas, const CMessFahrtDaten& run, int from
   size_t i = FirstPointFrom(points, offset, from, ascending);
   if (i >= points.size()) return;
   if (speedCurve && !points[i].HasSpeed()) return;
+  // Only the shown part, from the last point before it to the first one after it.
+  if (m_visibleLeft > 0) {
+    const int shownFrom = ClampToInt(std::llround(m_stationScale.PixelToValue(m_visibleLeft)));
+    if (ascending ? shownFrom > from : shownFrom < from) {
+      const size_t shown = FirstPointFrom(points, offset, shownFrom, ascending);
+      if (shown > i) i = shown - 1;
+    }
+  }
   QList<QPoint> line;
   StripRules::CurveThinner thinner(line, canvas.DevicePixelSize());
   for (; i < points.size(); ++i) {
     const long long s = static_cast<long long>(points[i].station) + offset;
     if (ascending ? s > to : s < to) break;
     const int y = StripRules::GetCurveY(points[i], negativeAsZero, speedCurve, m_valueScale, m_speedScale);
-    thinner.Add({X(ClampToInt(s)), -y});
+    const int x = X(ClampToInt(s));
+    thinner.Add({x, -y});
+    if (x > m_visibleRight) break;
   }
   thinner.Finish();
   canvas.Polyline(line);
@@ -290,6 +307,8 @@ void DiagramView::DrawGridBands(Canvas& canvas, int from, int to, int phase, int
   canvas.SetPen(ViewResources::NullPen());
   canvas.SetBrush(ViewResources::GridBrush());
   for (const StripRules::Band& band : StripRules::GridBands(from, to, phase, halfCell, ascending)) {
-    canvas.Rectangle({X(band.from), -V(-5.0), X(band.to), -V(25.0)});
+    const int x0 = X(band.from);
+    const int x1 = X(band.to);
+    if (Shows(std::min(x0, x1), std::max(x0, x1))) canvas.Rectangle({x0, -V(-5.0), x1, -V(25.0)});
   }
 }

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <climits>
 
 #include "platform/Canvas.h"
 #include "platform/PrintInfo.h"
@@ -207,6 +208,10 @@ class DiagramView : private PageItemPainter {
   CGetMouseDm m_mouseDm;
   CTextboxVerwaltung m_textboxes;
   QList<LogicalRect> m_drawnStrips;
+  // The strip's x range that the device shows; what lies beyond is left out of the busy parts.
+  int m_visibleLeft = INT_MIN;
+  int m_visibleRight = INT_MAX;
+  bool Shows(long long x0, long long x1) const { return x1 >= m_visibleLeft && x0 <= m_visibleRight; }
   // Set until page 1 has given every exceedance its page; set again by any other page.
   bool m_pagePass = true;
   Skalierung m_stationScale;

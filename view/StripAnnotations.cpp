@@ -129,6 +129,7 @@ void DiagramView::DrawTextbox(Canvas& canvas, const TEXTDATEN& box, const Canvas
   if (place == QPoint(0, 0)) return;
   // Boxes crowded out beyond the page keep their places but show nowhere, on the screen or on paper.
   if (place.x() > ScaleByZoom(kPageWidth - kStripLeft)) return;
+  if (!Shows(std::min(place.x(), a - ScaleByZoom(100)), static_cast<long long>(place.x()) + w)) return;
   const int left = place.x();
   const int top = place.y();
   const int right = left + w;
@@ -175,11 +176,15 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
     canvas.SetTextAlign(label.withRemark ? HAlign::Left : HAlign::Center, VAlign::Top);
     canvas.SetTextColor(record.beruecksichtigt ? limitColor : kGrey);
     canvas.SetPen(record.beruecksichtigt ? limitPen : greyPen);
-    const int row = rows.Next(x, static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20)));
+    const int length = static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20));
+    const int row = rows.Next(x, length);
+    list.SetSeite(i, page);
+    // A label reaches at most a font height per character beside its line.
+    const long long reach = static_cast<long long>(length) * 300 + 100;
+    if (!Shows(x - reach, x + reach)) continue;
     const int y = -V(20.0) - (row * 270 + r0);
     canvas.MoveTo({x, -V(record.wert / 10.0 + 1.0)});
     canvas.LineTo({x, y});
     canvas.TextOut({label.withRemark ? x - 80 : x, y}, label.text);
-    list.SetSeite(i, page);
   }
 }

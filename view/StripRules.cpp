@@ -212,33 +212,33 @@ void CurveThinner::Add(QPoint point) {
     ++m_count;
     return;
   }
+  const bool first = !m_open && m_out.isEmpty();
   Flush();
+  // The curve starts exactly at its first point.
+  if (first) m_out.append(point);
   m_open = true;
   m_column = column;
-  m_first = m_min = m_max = m_last = point;
+  m_min = m_max = m_last = point;
   m_minOrder = m_maxOrder = 0;
   m_count = 1;
 }
 
 void CurveThinner::Finish() {
   Flush();
+  // And ends exactly at its last one.
+  if (m_count > 0 && m_pixelSize > 1.0 && m_out.last() != m_last) m_out.append(m_last);
+  m_count = 0;
 }
 
 void CurveThinner::Flush() {
   if (!m_open) return;
   m_open = false;
-  m_out.append(m_first);
-  const int last = m_count - 1;
-  // The extremes in the order they were met, each once, between the first and the last point.
-  std::array<std::pair<int, QPoint>, 2> extremes{{{m_minOrder, m_min}, {m_maxOrder, m_max}}};
-  if (extremes[1].first < extremes[0].first) std::swap(extremes[0], extremes[1]);
-  int written = 0;
-  for (const auto& [order, point] : extremes) {
-    if (order == 0 || order == last || order == written) continue;
-    m_out.append(point);
-    written = order;
-  }
-  if (last > 0) m_out.append(m_last);
+  // The column's lowest and highest point in the order they were met; one point when they are one.
+  const bool minFirst = m_minOrder <= m_maxOrder;
+  const QPoint a = minFirst ? m_min : m_max;
+  const QPoint b = minFirst ? m_max : m_min;
+  if (m_out.isEmpty() || m_out.last() != a) m_out.append(a);
+  if (b != a) m_out.append(b);
 }
 
 }  // namespace StripRules

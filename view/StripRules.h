@@ -104,9 +104,9 @@ class MarkerRows {
   int m_row = 0;
 };
 
-// Points of a polyline thinned to what a device pixel column can show: per column the first,
-// the lowest, the highest and the last point, in their order. Columns are pixelSize logical
-// units wide; a pixel size of 1 or less keeps every point.
+// Points of a polyline thinned to what a device pixel column can show: per column the lowest
+// and the highest point in their order, and the curve's own first and last point. Columns are
+// pixelSize logical units wide; a pixel size of 1 or less keeps every point.
 class CurveThinner {
  public:
   CurveThinner(QList<QPoint>& out, double pixelSize) : m_out(out), m_pixelSize(pixelSize) {}
@@ -120,7 +120,7 @@ class CurveThinner {
   double m_pixelSize;
   bool m_open = false;
   long long m_column = 0;
-  QPoint m_first, m_min, m_max, m_last;
+  QPoint m_min, m_max, m_last;
   int m_minOrder = 0, m_maxOrder = 0, m_count = 0;
 };
 

@@ -112,12 +112,28 @@ const QFont& QPainterCanvas::CurrentFont() const {
     cachedFont_ = DeviceFont(State().font);
     cachedFor_ = State().font;
     hasCachedFont_ = true;
+    cachedMetrics_.emplace(cachedFont_, painter_.device());
   }
   return cachedFont_;
 }
 
+const QFontMetricsF& QPainterCanvas::CurrentMetrics() const {
+  CurrentFont();
+  return *cachedMetrics_;
+}
+
 void QPainterCanvas::UsePenAndBrush() {
   const CanvasState& state = State();
+  // Long runs of primitives share their pen and brush; setting them again costs more than the line.
+  if (hasApplied_ && appliedPen_ == state.pen && appliedBrush_ == state.brush &&
+      appliedBkColor_ == state.bkColor && appliedBkMode_ == state.bkMode) {
+    return;
+  }
+  hasApplied_ = true;
+  appliedPen_ = state.pen;
+  appliedBrush_ = state.brush;
+  appliedBkColor_ = state.bkColor;
+  appliedBkMode_ = state.bkMode;
   QPen pen(ToQtPenStyle(state.pen.style));
   pen.setColor(ToQColor(state.pen.color));
   const double width = state.pen.width * scale_;
@@ -171,7 +187,7 @@ void QPainterCanvas::DrawPolyline(const QList<QPoint>& points) {
 }
 
 QSize QPainterCanvas::TextExtent(const QString& text) const {
-  const QFontMetricsF metrics(CurrentFont(), painter_.device());
+  const QFontMetricsF& metrics = CurrentMetrics();
   return QSize(qRound(metrics.horizontalAdvance(text) / scale_),
                qRound((metrics.ascent() + metrics.descent()) / scale_));
 }
@@ -179,7 +195,7 @@ QSize QPainterCanvas::TextExtent(const QString& text) const {
 void QPainterCanvas::DrawText(QPoint point, const QString& text) {
   const CanvasState& state = State();
   const QFont& font = CurrentFont();
-  const QFontMetricsF metrics(font, painter_.device());
+  const QFontMetricsF& metrics = CurrentMetrics();
   const double width = metrics.horizontalAdvance(text);
   double x = 0.0;
   if (state.align.horizontal == HAlign::Center) x = -width / 2.0;
@@ -188,6 +204,15 @@ void QPainterCanvas::DrawText(QPoint point, const QString& text) {
   if (state.align.vertical == VAlign::Top) baseline = metrics.ascent();
   if (state.align.vertical == VAlign::Bottom) baseline = -metrics.descent();
 
+  if (state.font.escapement == 0 && state.bkMode != BkMode::Opaque) {
+    // Upright text needs no turned coordinate system; the painter's pen changes, so it is set anew later.
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    painter_.setFont(font);
+    painter_.setPen(ToQColor(state.textColor));
+    painter_.drawText(ToDevice(point) + QPointF(x, baseline), text);
+    hasApplied_ = false;
+    return;
+  }
   // The text is laid out upright about its reference point and turned there by the escapement.
   painter_.save();
   painter_.translate(ToDevice(point));
@@ -206,7 +231,7 @@ void QPainterCanvas::DrawText(QPoint point, const QString& text) {
 void QPainterCanvas::DrawTextInRect(const LogicalRect& rect, const QString& text) {
   const CanvasState& state = State();
   const QFont& font = CurrentFont();
-  const QFontMetricsF metrics(font, painter_.device());
+  const QFontMetricsF& metrics = CurrentMetrics();
   const QRectF box = DeviceRect(rect);
   const double width = metrics.horizontalAdvance(text);
   const double cellHeight = metrics.ascent() + metrics.descent();
@@ -225,4 +250,18 @@ void QPainterCanvas::DrawTextInRect(const LogicalRect& rect, const QString& text
 void QPainterCanvas::DrawImage(const LogicalRect& rect, const QByteArray& encodedImage) {
   const QImage image = QImage::fromData(encodedImage);
   if (!image.isNull()) painter_.drawImage(DeviceRect(rect), image);
+}
+
+bool QPainterCanvas::DeviceBox(LogicalRect& box) const {
+  const QPaintDevice* device = painter_.device();
+  if (!device) return false;
+  bool invertible = false;
+  const QTransform inverse = painter_.transform().inverted(&invertible);
+  if (!invertible) return false;
+  QRectF shown = inverse.mapRect(QRectF(0.0, 0.0, device->width(), device->height()));
+  if (painter_.hasClipping()) shown &= painter_.clipBoundingRect();
+  const QPoint topLeft = ToLogical(shown.topLeft(), scale_, offset_);
+  const QPoint bottomRight = ToLogical(shown.bottomRight(), scale_, offset_);
+  box = {topLeft.x() - 1, topLeft.y() + 1, bottomRight.x() + 1, bottomRight.y() - 1};
+  return true;
 }

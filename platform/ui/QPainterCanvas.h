@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
+#include <optional>
 
 #include "platform/Canvas.h"
 
@@ -37,11 +39,13 @@ class QPainterCanvas : public Canvas {
   void DrawText(QPoint point, const QString& text) override;
   void DrawTextInRect(const LogicalRect& rect, const QString& text) override;
   void DrawImage(const LogicalRect& rect, const QByteArray& encodedImage) override;
+  bool DeviceBox(LogicalRect& box) const override;
 
  private:
   QRectF DeviceRect(const LogicalRect& rect) const;
   void UsePenAndBrush();
   const QFont& CurrentFont() const;
+  const QFontMetricsF& CurrentMetrics() const;
 
   QPainter& painter_;
   double scale_;
@@ -49,5 +53,12 @@ class QPainterCanvas : public Canvas {
   // Building a font measures it, so the last one is kept.
   mutable CanvasFont cachedFor_;
   mutable QFont cachedFont_;
+  mutable std::optional<QFontMetricsF> cachedMetrics_;
   mutable bool hasCachedFont_ = false;
+  // What the painter was last given for lines and fills.
+  bool hasApplied_ = false;
+  CanvasPen appliedPen_;
+  CanvasBrush appliedBrush_;
+  ColorRef appliedBkColor_ = 0;
+  BkMode appliedBkMode_ = BkMode::Opaque;
 };

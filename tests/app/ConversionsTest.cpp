@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -114,4 +115,44 @@ TEST(Conversions, Utf8Umlaute) {
   QString other = W("\xC3\xA9 caf\xE9");  // é is not repaired
   Utf8UmlauteToAnsi(other);
   EXPECT_EQ(other, W("\xC3\xA9 caf\xE9"));
+}
+
+TEST(Conversions, NumvalOfBytesReadsAsNumvalWithCommasAsPoints) {
+  const char* const texts[] = {
+      "  12.5abc",
+      "-3",
+      "+.5",
+      "1,5",
+      "x1",
+      "",
+      "1e",
+      "2E-1",
+      ".",
+      "inf",
+      "1.2.3",
+      "- 1",
+      "1e999",
+      "1e-999",
+      "-0,0",
+      "0.1234",
+      "3,251000",
+      "-0.250000",
+      "1234567890.12345",
+      "0.1234567890123456789",
+      "12345678901234567890",
+      "1,5;2",
+      "7\r\n",
+      ",5",
+      "5,",
+      "1,2,3",
+      "99999999999999.9",
+      "1e5;",
+  };
+  for (const char* text : texts) {
+    const double expected = numval(CommaToPoint(QString::fromLatin1(text)));
+    const double read = NumvalCommaAsPoint(text, static_cast<qsizetype>(std::strlen(text)));
+    // The same bits: -0.0 and the last digit of the rounding count.
+    EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    EXPECT_EQ(read, expected) << text;
+  }
 }

@@ -152,6 +152,44 @@ TEST(Pm01bs02, RecordsHoldingLineFeedsAndStarsStayWhole) {
   EXPECT_FALSE(run.IsUnvollstaendig());
 }
 
+TEST(MarkerFiles, LargeFilesReadAcrossThePiecesOfTheDevice) {
+  // Well beyond one piece of reading, with records whose numbers hold line feeds at every
+  // position, so that the pieces end inside records and between CR and LF.
+  constexpr int kRecords = 60'000;
+  Pm01bs02Builder binary;
+  binary.Header("Pruefer|Team 2").Marker();
+  QByteArray text = "IMEXPORT001 FELDTRENNER=;\r\nPruefer|Team 2\r\n***\r\n";
+  for (int k = 0; k < kRecords; ++k) {
+    quint64 bits = 0x3FF0000000000000ULL | (0x0AULL << (8 * (k % 6)));
+    double withLf = 0;
+    std::memcpy(&withLf, &bits, sizeof withLf);
+    const QByteArray comment = k % 7 == 0 ? "Riss " + QByteArray::number(k) : QByteArray();
+    binary.Record(withLf, k / 10000.0, 3.5, comment);
+    text += QByteArray::number(k % 50 / 10.0) + ';' + QByteArray::number(k / 10000.0, 'f', 4) + ";3,5;" +
+            comment + "\r\n";
+  }
+  binary.Marker();
+  text += "***\r\n";
+  for (const QByteArray& bytes : {binary.bytes, text}) {
+    ASSERT_GT(bytes.size(), 1 << 20);
+    CMessFahrtDaten run;
+    run.LoadFromBytes(bytes);
+    ASSERT_TRUE(run.IsLoaded());
+    EXPECT_FALSE(run.IsUnvollstaendig());
+    const std::vector<MESSUNG>& points = run.GetAllPoints();
+    ASSERT_EQ(points.size(), static_cast<size_t>(kRecords));
+    for (int k = 0; k < kRecords; ++k) {
+      ASSERT_EQ(points[k].station, k) << k;
+      ASSERT_EQ(points[k].breite, 350) << k;
+      ASSERT_EQ(points[k].bemerkung, k % 7 == 0) << k;
+    }
+    EXPECT_EQ(points[7].kommentar, "Riss 7");
+    EXPECT_EQ(run.GetRawLines().size(), kRecords + 4);
+    EXPECT_EQ(run.GetExportRows().size(), kRecords + 4);
+    EXPECT_EQ(run.GetKopfdaten(), W("\xBF\xBF\xBFTeam 2\xBF\xBF\xBF"));
+  }
+}
+
 TEST(Pm01bs02, DeclinedFilesAreNotTriedAsOtherFormats) {
   CMessFahrtDaten run;
   run.LoadFromBytes(Pm01bs02Builder().Header("Pruefer|A").Marker().Marker().bytes);

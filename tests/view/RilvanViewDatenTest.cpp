@@ -221,3 +221,28 @@ TEST(VergleichsKurvenDlg, BrowsingKeepsTypedFieldsAndRemembersTheFile) {
   EXPECT_EQ(dialog.Rows()[2].path, "");
   EXPECT_EQ(dialog.Rows()[0].offset, "0,5");
 }
+
+TEST_F(RilvanViewDatenTest, ARangeBehindTheEndOrOutsideTheRunIsTakenAsTyped) {
+  view->show();
+  struct Case {
+    const char* von;
+    const char* bis;
+    int storedVon, storedBis;
+    bool points;
+  };
+  const Case cases[] = {{"200", "50,5", 2000, 505, true},
+                        {"9000", "9100", 90000, 91000, false},
+                        {"1e12", "-1e12", 2147483647, -2147483647 - 1, true},
+                        {"", "abc", 0, 0, true}};
+  for (const Case& c : cases) {
+    RunWith<CMessstellenVonBisDlg>(Cmd::kDisplayedStations, true, [&](CMessstellenVonBisDlg& dialog) {
+      Find<QRadioButton>(dialog, "IDC_MANUELL")->click();
+      Find<QLineEdit>(dialog, "IDC_MANU_VON")->setText(c.von);
+      Find<QLineEdit>(dialog, "IDC_MANU_BIS")->setText(c.bis);
+    });
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetManuVon(), c.storedVon) << c.von;
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetManuBis(), c.storedBis) << c.bis;
+    EXPECT_EQ(doc.m_run.GetCount() > 0, c.points) << c.von;
+    EXPECT_NO_FATAL_FAILURE(view->viewport()->repaint());
+  }
+}

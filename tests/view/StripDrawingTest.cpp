@@ -245,3 +245,205 @@ TEST_F(StripDrawingTest, LimitLinesGridBandsAndExcludedRanges) {
   EXPECT_EQ(bands[0], (LogicalRect{1100, -600, 1100 + 500, -600 - 3200}));
   EXPECT_EQ(bands[1], (LogicalRect{1100 + 1000, -600, 1100 + 1500, -600 - 3200}));
 }
+
+TEST_F(StripDrawingTest, ClickHighlightOnScreenOnly) {
+  auto highlights = [](const RecordingCanvas& canvas) {
+    QList<RecordedOp> lit;
+    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Rectangle))
+      if (op.state.brush == ViewResources::HighlightBrush()) lit.append(op);
+    return lit;
+  };
+  doc.m_klicks.Push("500");
+  doc.m_klicks.Push("1200");  // newest; the highlight spans two strips
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  const QList<RecordedOp> lit = highlights(canvas);
+  ASSERT_EQ(lit.size(), 2);
+  EXPECT_EQ(lit[0].rect, (LogicalRect{1100 + 12500, -600 - 21, 1100 + 25000, -600 - 3178}));
+  EXPECT_EQ(lit[1].rect, (LogicalRect{1100, -5200 - 21, 1100 + 5000, -5200 - 3178}));
+  EXPECT_EQ(lit[0].state.pen, CanvasPen::Null());
+
+  CFifo single;
+  doc.m_klicks = single;
+  doc.m_klicks.Push("400");
+  RecordingCanvas one;
+  DrawPage(one);
+  ASSERT_EQ(highlights(one).size(), 1);
+  EXPECT_EQ(highlights(one)[0].rect.Width(), 10) << "a single click is a narrow bar";
+
+  PrintInfo info;
+  ASSERT_TRUE(view.PreparePrinting(info));
+  info.currentPage = 1;
+  info.drawRect = {0, 0, 29000, -20000};
+  RecordingCanvas printed;
+  view.PrintPage(printed, info);
+  view.EndPrinting();
+  EXPECT_TRUE(highlights(printed).isEmpty());
+}
+
+TEST_F(StripDrawingTest, PrintingLeavesTheScreenStripsToTheMouse) {
+  LoadStations(doc.m_run, 0, 9000);
+  RecordingCanvas screen;
+  view.OnDraw(screen);
+  // Strip 1 of the screen page lies at (1100, -1100) to (26100, -4300).
+  EXPECT_EQ(view.MouseMapper().GetStation(1100 + 2500, -2000), 100);
+  PrintInfo info;
+  ASSERT_TRUE(view.PreparePrinting(info));
+  info.currentPage = 2;
+  info.drawRect = {0, 0, 29000, -20000};
+  RecordingCanvas printed;
+  view.PrintPage(printed, info);
+  view.EndPrinting();
+  EXPECT_EQ(view.MouseMapper().GetCount(), 3);
+  EXPECT_EQ(view.MouseMapper().GetStation(1100 + 2500, -2000), 100) << "still the screen's page 1";
+}
+
+TEST_F(StripDrawingTest, ThePagePassBelongsToEachView) {
+  LoadStations(doc.m_run, 0, 9000);
+  doc.m_ueberschreitungen.Add(5000, 60, 2, 40.0, 0, true);
+  auto pageOfFirst = [this] {
+    UEBERSCHREITUNG record;
+    doc.m_ueberschreitungen.GetAt(0, record);
+    return record.seite;
+  };
+  RecordingCanvas first;
+  DrawPage(first);
+  EXPECT_EQ(pageOfFirst(), 2) << "page 1 gives every exceedance its page";
+  doc.m_ueberschreitungen.SetSeite(0, 99);
+  RecordingCanvas again;
+  DrawPage(again);
+  EXPECT_EQ(pageOfFirst(), 99) << "once";
+
+  DiagramView other(doc, services.pageTexts);
+  other.CalcPages();
+  RecordingCanvas otherCanvas;
+  other.DrawPageAt(otherCanvas, 1, 0, 0);
+  EXPECT_EQ(pageOfFirst(), 2) << "another window makes its own pass";
+
+  doc.m_ueberschreitungen.SetSeite(0, 99);
+  view.SetCurrentPage(2);
+  RecordingCanvas second;
+  view.OnDraw(second);
+  EXPECT_EQ(pageOfFirst(), 2) << "drawn on page 2";
+  doc.m_ueberschreitungen.SetSeite(0, 99);
+  view.SetCurrentPage(1);
+  RecordingCanvas back;
+  view.OnDraw(back);
+  EXPECT_EQ(pageOfFirst(), 2) << "after another page, page 1 passes again";
+}
+
+TEST_F(StripDrawingTest, ATextBoxPointsAtItsStation) {
+  doc.m_freieTexte.append({400, 0, "Frei", 2});
+  doc.m_sterntexte.append({1400, 1400, "", 0});  // empty: no box
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  const ColorRef color = ColorRef(doc.m_bearbeitungsstand.GetEinstellungen().GetTextgruppenFarbe(2));
+  QList<RecordedOp> boxes;
+  for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Polygon))
+    if (op.state.brush == ViewResources::WhiteBrush()) boxes.append(op);
+  ASSERT_EQ(boxes.size(), 1);
+  QList<QPoint> local;
+  for (QPoint p : boxes[0].points) local.append(Local(p));
+  // 4 characters of font E: 660 wide with the margins, ending at the anchor x 10000 in lane 0.
+  EXPECT_EQ(local, (QList<QPoint>{{9900, -1600},
+                                  {10000, -1400},
+                                  {10000, -1600},
+                                  {10000, -1600},
+                                  {10000, -1900},
+                                  {9340, -1900},
+                                  {9340, -1600}}));
+  EXPECT_EQ(boxes[0].state.pen, CanvasPen::Solid(10, color));
+  const RecordedOp* text = canvas.FindText("Frei");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->kind, RecordedOp::Kind::TextInRect);
+  EXPECT_EQ(text->rect, (LogicalRect{1100 + 9340, -600 - 1600, 1100 + 10000, -600 - 1900}));
+  EXPECT_EQ(text->state.textColor, color);
+}
+
+TEST_F(StripDrawingTest, ARangeTextOverTwoStrips) {
+  doc.m_bereichstexte.append({100, 1500, "Bereich", 1});
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  const ColorRef color = ColorRef(doc.m_bearbeitungsstand.GetEinstellungen().GetTextgruppenFarbe(1));
+  QList<RecordedOp> triangles;
+  for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Polygon))
+    if (op.state.brush == CanvasBrush::Solid(color)) triangles.append(op);
+  ASSERT_EQ(triangles.size(), 2);
+  EXPECT_EQ(Local(triangles[0].points[0]), QPoint(2500, -202));
+  EXPECT_EQ(Local(triangles[0].points[2]), QPoint(2580, -202));
+  EXPECT_EQ(triangles[1].points[0], QPoint(1100 + 12500, -5200 - 202));
+  EXPECT_EQ(triangles[1].points[2], QPoint(1100 + 12420, -5200 - 202));
+  // The box stands over the middle of the first strip's part; the second strip has none.
+  QList<RecordedOp> boxes;
+  for (const RecordedOp& op : canvas.ops)
+    if (op.text == "Bereich") boxes.append(op);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].rect, (LogicalRect{1100 + 13233, -600 + 151, 1100 + 14267, -600 - 149}));
+  // Arrow heads beyond the first strip's end and before the second strip's start.
+  bool arrowOut = false, arrowIn = false;
+  for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Line)) {
+    if (op.state.pen != CanvasPen::Solid(10, color)) continue;
+    if (Local(op.points[0]) == QPoint(25200, -202) && Local(op.points[1]) == QPoint(25100, -102))
+      arrowOut = true;
+    if (op.points[0] == QPoint(1100 - 200, -5200 - 202) && op.points[1] == QPoint(1100 - 100, -5200 - 102))
+      arrowIn = true;
+  }
+  EXPECT_TRUE(arrowOut);
+  EXPECT_TRUE(arrowIn);
+}
+
+TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
+  for (int s : {300, 305, 310}) doc.m_ueberschreitungen.Add(s, 60, 2, 40.0, 0, true);
+  doc.m_ueberschreitungen.Add(600, 60, 2, 40.0, 0, false);
+  doc.m_ueberschreitungen.SetBemerkung(CUeberschreitungsListe::StationKey(600),
+                                       CUeberschreitungsListe::BuildBemerkung("Fuge", "1", false));
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  struct Case {
+    QString label;
+    QPoint at;
+    ColorRef color;
+    HAlign align;
+  };
+  const Case cases[] = {
+      {"1", {7500, -3216}, 0x030303, HAlign::Center},
+      {"2", {7625, -3486}, 0x030303, HAlign::Center},
+      {"3", {7750, -3216}, 0x030303, HAlign::Center},
+      {"(4: Fuge)", {15000 - 80, -3216}, kGrey, HAlign::Left},
+  };
+  for (const Case& c : cases) {
+    const RecordedOp* op = canvas.FindText(c.label);
+    ASSERT_NE(op, nullptr) << c.label.toStdString();
+    EXPECT_EQ(Local(op->points[0]), c.at) << c.label.toStdString();
+    EXPECT_EQ(op->state.textColor, c.color) << c.label.toStdString();
+    EXPECT_EQ(op->state.align, (TextAlign{c.align, VAlign::Top})) << c.label.toStdString();
+    EXPECT_EQ(op->state.font, ViewResources::Font(ViewResources::FontRole::A));
+  }
+  bool leader = false;
+  for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Line)) {
+    if (Local(op.points[0]) == QPoint(15000, -1280) && Local(op.points[1]) == QPoint(15000, -3216))
+      leader = op.state.pen == CanvasPen::Solid(10, kGrey);
+  }
+  EXPECT_TRUE(leader) << "from 1 mm below the value down to the label, grey when not counted";
+  UEBERSCHREITUNG record;
+  for (int i = 0; doc.m_ueberschreitungen.GetAt(i, record); ++i) EXPECT_EQ(record.seite, 1);
+}
+
+TEST_F(StripDrawingTest, BadInputFromAHandEditedFileDraws) {
+  doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
+  doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, 40) + Section(200, 300, 30) + Section(100, 300, 20));
+  const QString longText(100000, QChar('x'));
+  doc.m_freieTexte.append({500, 0, longText, 99});
+  doc.m_bereichstexte.append({2000000000, -2000000000, longText, -5});
+  doc.m_bereichstexte.append({900, 100, "rückwärts", 3});
+  doc.m_bereicheOhneErkennung.append({INT_MIN, INT_MAX, ""});
+  doc.m_ueberschreitungen.Add(INT_MAX, INT_MAX, 2, 40.0, 0, true);
+  for (int i = 0; i < 5000; ++i) doc.m_freieTexte.append({700, 0, QString("Text %1").arg(i), i});
+  doc.m_klicks.Push(QString::number(INT_MIN));
+  doc.m_klicks.Push(QString::number(INT_MAX));
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  EXPECT_FALSE(canvas.ops.isEmpty());
+  for (const RecordedOp& op : canvas.ops)
+    EXPECT_LE(op.text.size(), 1000) << "no box shows a whole page of text";
+}

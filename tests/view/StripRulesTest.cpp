@@ -215,7 +215,7 @@ TEST(StripRules, CurveThinningKeepsTheExtremesOfEveryPixelColumn) {
     thinner.Add(p);
   }
   thinner.Finish();
-  EXPECT_EQ(out, (QList<QPoint>{{0, 5}, {2, 9}, {4, -3}, {8, 2}, {10, 0}, {15, 7}, {25, 1}}));
+  EXPECT_EQ(out, (QList<QPoint>{{0, 5}, {2, 9}, {4, -3}, {10, 0}, {15, 7}, {25, 1}}));
 
   QList<QPoint> all;
   CurveThinner keep(all, 1.0);

@@ -108,6 +108,7 @@ TEST(VergleichsfahrtZeilen, TakingTheRowsSavesAndLoadsTheComparisonRuns) {
   // Clearing the row and taking the rows again leaves no curve there.
   ClearRow(zeilen[0]);
   UebernimmVergleichsfahrten(f.doc, zeilen);
+  EXPECT_FALSE(f.doc.m_vergleichsfahrten[0].IsLoaded());
   EXPECT_EQ(f.doc.m_vergleichsfahrten[0].GetCount(), 0);
   EXPECT_TRUE(f.doc.m_vergleichsfahrten[0].GetAllPoints().empty());
   QString path, offset;

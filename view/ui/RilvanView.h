@@ -77,6 +77,9 @@ class CRilvanView : public QAbstractScrollArea,
   // "Messungskopfdaten bearbeiten" and "Kopf-/Fußtexte für den Ausdruck".
   void EditKopfdaten();
   void EditKopfFussdaten();
+  // "freien Text einfügen" and "Bereichstext einfügen" at the newest clicks.
+  void InsertFreeText();
+  void InsertRangeText();
 
   bool PreparePrinting(PrintInfo& info) override;
   void PrintPage(Canvas& canvas, const PrintInfo& info) override;
@@ -129,6 +132,15 @@ class CRilvanView : public QAbstractScrollArea,
   void OnEditSections(int id);
   void OnShowEvaluation(int id);
   void RunPrintJob(bool preview);
+  // The annotation texts: inserting at the clicks, editing the lists.
+  void OnInsertFreeText(int id);
+  void OnInsertRangeText(int id);
+  void OnEditFreeTexts(int id);
+  void OnEditRangeTexts(int id);
+  void OnEditComments(int id);
+  bool HasFreeTextsRule(int id) const;
+  bool HasRangeTextsRule(int id) const;
+  bool HasCommentsRule(int id) const;
   // Displayed range, value correction, data export and comparison runs.
   void OnDisplayedStations(int id);
   void OnCorrection(int id);
