@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/ui/DlgItems.h"
@@ -128,9 +128,6 @@ CAuswertungDlg::CAuswertungDlg(CUeberschreitungsListe& list, const BereichOhneEr
     druck = dialog.DruckImDiagramm();
     return true;
   };
-  auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
-  f7->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(f7, &QShortcut::activated, this, &CAuswertungDlg::CopyFromRowAbove);
   connect(m_liste, &QAbstractItemView::doubleClicked, this, &CAuswertungDlg::EditSelectedRow);
   connect(schliessen, &QPushButton::clicked, this, &CAuswertungDlg::accept);
   FillList();
@@ -200,6 +197,14 @@ void CAuswertungDlg::EditSelectedRow() {
   }
   SetBereichTexte(zeile, index, m_ranges[index]);
   m_model->RowChanged(row);
+}
+
+void CAuswertungDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F7) {
+    CopyFromRowAbove();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void CAuswertungDlg::accept() {

@@ -75,6 +75,10 @@ class CAuswertungDlg : public QDialog {
   void EditSelectedRow();
   void accept() override;
 
+ protected:
+  // F7 from whichever control has the focus: none of them takes it.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void FillList();
   void Speichern();

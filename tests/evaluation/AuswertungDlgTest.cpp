@@ -1,9 +1,10 @@
 // The evaluation dialog as the user works it: F7, double-clicks, closing and its look.
 #include <gtest/gtest.h>
 
-#include <QHeaderView>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QTest>
 
 #include "TestSupport.h"
 #include "evaluation/ui/AuswertungDlg.h"
@@ -158,6 +159,16 @@ TEST_F(AuswertungDlgTest, F7CopiesFromTheExceedanceAboveAndItsFlagCountsAtClosin
       dialog->reject();
     EXPECT_EQ(Considered(1), close) << close;
   }
+}
+
+TEST_F(AuswertungDlgTest, TheF7KeyInTheListCopiesFromTheRowAbove) {
+  ranges.clear();
+  auto dialog = MakeDialog();
+  dialog->show();
+  dialog->SelectRow(1);
+  QTest::keyClick(&dialog->Liste(), Qt::Key_F7);
+  EXPECT_EQ(Remark("200"), "erste" + kSep + "1");
+  EXPECT_EQ(saves, 1);
 }
 
 TEST_F(AuswertungDlgTest, RowsThatDoNotCountAreDrawnGreyAndStruckThrough) {

@@ -74,6 +74,31 @@ TEST_F(AbschnittCommandsTest, TheSectionEditorStoresTheSectionsAfterOkOnly) {
   EXPECT_EQ(doc.m_bearbeitungsstand.GetAbschnittCount(), 3);
 }
 
+TEST_F(AbschnittCommandsTest, AfterTheLayoutResetBothListsShowTheirDefaults) {
+  auto view = MakeView();
+  doc.m_ueberschreitungen.Add(100, 50, 1, 60.0, -999, true);
+  const auto widen = [](QTreeView& list) { list.setColumnWidth(0, 222); };
+  RunWith<CBreitenaendernDlg>(*view, Cmd::kEditSections, [&](CBreitenaendernDlg& dialog) {
+    widen(dialog.Liste());
+    dialog.reject();
+  });
+  RunWith<CAuswertungDlg>(*view, Cmd::kShowEvaluation, [&](CAuswertungDlg& dialog) {
+    widen(dialog.Liste());
+    dialog.reject();
+  });
+  EXPECT_TRUE(profile.GetString("Spaltenbreiten", "BreitenaendernDlg", "").startsWith("222;"));
+  EXPECT_TRUE(profile.GetString("Spaltenbreiten", "AuswertungDlg", "").startsWith("222;"));
+  view->OnCommand(Cmd::kResetWindowLayout);
+  RunWith<CBreitenaendernDlg>(*view, Cmd::kEditSections, [](CBreitenaendernDlg& dialog) {
+    EXPECT_EQ(dialog.Liste().columnWidth(0), 50);
+    dialog.reject();
+  });
+  RunWith<CAuswertungDlg>(*view, Cmd::kShowEvaluation, [](CAuswertungDlg& dialog) {
+    EXPECT_EQ(dialog.Liste().columnWidth(0), 40);
+    dialog.reject();
+  });
+}
+
 // A run file of 0 to 500 m, opened as the program opens it, so that its ".zi4" is written and read.
 class RoundTripTest : public ::testing::Test {
  protected:
