@@ -59,15 +59,13 @@ class RilvanViewCommandsTest : public ::testing::Test, public ViewFixture {
 
 }  // namespace
 
-TEST_F(RilvanViewCommandsTest, CommandsWhoseDialogsAreNotThereYetAreOfferedDisabled) {
+// The last commands whose dialogs came: offered enabled, without a check mark.
+TEST_F(RilvanViewCommandsTest, TheSectionAndEvaluationCommandsAreOfferedEnabled) {
   auto view = MakeView();
-  doc.m_klicks.Push("100");
-  doc.m_klicks.Push("200");
-  for (int id : {Cmd::kShowEvaluation}) {
+  for (int id : {Cmd::kShowEvaluation, Cmd::kEditSections}) {
     const CommandTarget::State state = StateOf(*view, id);
-    EXPECT_FALSE(state.enabled) << id;
+    EXPECT_TRUE(state.enabled) << id;
     EXPECT_FALSE(state.checked) << id;
-    EXPECT_TRUE(view->OnCommand(id)) << "handled, doing nothing: " << id;
   }
 }
 

@@ -130,6 +130,7 @@ class CRilvanView : public QAbstractScrollArea,
   void OnEditHeaderData(int id);
   void OnEditHeadFootTexts(int id);
   void OnEditSections(int id);
+  void OnShowEvaluation(int id);
   void RunPrintJob(bool preview);
   // The annotation texts: inserting at the clicks, editing the lists.
   void OnInsertFreeText(int id);

@@ -45,7 +45,7 @@ const CRilvanView::CommandEntry* CRilvanView::FindViewCommand(int id) {
       {Cmd::kEditHeadFootTexts, Cmd::kEditHeadFootTexts, &V::OnEditHeadFootTexts, &V::Always, nullptr},
       {Cmd::kCorrection, Cmd::kCorrection, &V::OnCorrection, &V::HasExportRowsRule, nullptr},
       {Cmd::kRecognition, Cmd::kRecognition, &V::OnRecognition, &V::Always, nullptr},
-      {Cmd::kShowEvaluation, Cmd::kShowEvaluation, nullptr, nullptr, nullptr},
+      {Cmd::kShowEvaluation, Cmd::kShowEvaluation, &V::OnShowEvaluation, &V::Always, nullptr},
       {Cmd::kEditSections, Cmd::kEditSections, &V::OnEditSections, &V::Always, nullptr},
       {Cmd::kExportData, Cmd::kExportData, &V::OnExportData, &V::HasExportRowsRule, nullptr},
       {Cmd::kScale100, Cmd::kScale100, &V::OnSetLengthScale, &V::Always, &V::IsLengthScaleChosen},
