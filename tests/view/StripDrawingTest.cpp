@@ -489,3 +489,29 @@ TEST_F(StripDrawingTest, SpeedLabelsCurveAndTitleWhenShown) {
     if (op.state.pen == CanvasPen::Solid(18, speedColor)) ++speedCurves;
   EXPECT_EQ(speedCurves, 2);
 }
+
+TEST_F(StripDrawingTest, APrintedPageCarriesTheProductLineBesideItsFirstStrip) {
+  auto productLines = [](const RecordingCanvas& canvas) {
+    QList<RecordedOp> found;
+    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text))
+      if (op.text.startsWith("Rilvan")) found.append(op);
+    return found;
+  };
+  RecordingCanvas screen;
+  DrawPage(screen);
+  EXPECT_TRUE(productLines(screen).isEmpty()) << "not on the screen";
+
+  PrintInfo info;
+  ASSERT_TRUE(view.PreparePrinting(info));
+  info.currentPage = 1;
+  info.drawRect = {0, 0, 29000, -20000};
+  RecordingCanvas printed;
+  view.PrintPage(printed, info);
+  view.EndPrinting();
+  const QList<RecordedOp> lines = productLines(printed);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines[0].state.font.escapement, 900);
+  // Beside the first strip's right end, level with its station labels.
+  const LogicalRect first = view.DrawnStrips().value(0);
+  EXPECT_EQ(lines[0].points[0], QPoint(first.right + 1200 - 60, first.bottom - 400));
+}
