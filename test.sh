@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. --sanitize: ASan and UBSan build.
+# --fuzz: builds the fuzz harnesses with clang and runs each as a smoke (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
+
+if [ "${1:-}" = "--fuzz" ]; then
+  source scripts/fuzz.sh
+  rilvan_install_packages
+  rilvan_install_fuzz_packages
+  rilvan_fuzz_build build-fuzz
+  rilvan_fuzz_smoke build-fuzz
+  exit
+fi
 
 build=build
 args=()

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "app/TextHelpers.h"
 #include "platform/Cp1252.h"
@@ -15,6 +17,31 @@ namespace {
 void ReplaceAllRepeatedly(QString& text, const QString& search, const QString& replacement) {
   while (ReplaceOccurrences(text, search, replacement, true) > 0) {
   }
+}
+
+// The power of ten of a number's first nonzero digit ("120" 2, "0.05" -2, "3e-4" -4);
+// INT_MIN for a zero. The exponent saturates, so no text can make it wrap.
+long long LeadingPowerOfTen(std::string_view number) {
+  const auto e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::size_t i = e + 1;
+    bool negative = false;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+    constexpr long long kSaturation = 1'000'000'000;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+      exponent = std::min(exponent * 10 + (number[i] - '0'), kSaturation);
+    if (negative) exponent = -exponent;
+  }
+  const auto point = mantissa.find('.');
+  const long long integerDigits =
+      static_cast<long long>(point == std::string_view::npos ? mantissa.size() : point);
+  const auto first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return std::numeric_limits<int>::min();
+  const long long position = static_cast<long long>(first);
+  const long long lead = position < integerDigits ? integerDigits - position - 1 : integerDigits - position;
+  return lead + exponent;
 }
 
 }  // namespace
@@ -37,13 +64,55 @@ double numval(const QString& text) {
   }
   double value = 0.0;
   const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-  (void)end;
   if (error == std::errc::result_out_of_range) {
-    // Out of range is either an overflow or an underflow; the exponent's sign tells.
-    const auto e = ascii.find_first_of("eE");
-    const bool underflow = e != std::string::npos && e + 1 < ascii.size() && ascii[e + 1] == '-';
-    value = underflow ? 0.0 : HUGE_VAL;
+    // Out of range is an overflow when the value is at least 1 and an underflow below:
+    // the digits count as much as the exponent ("1000e-1", "0.0001e3").
+    const std::string_view number(ascii.data(), static_cast<std::size_t>(end - ascii.data()));
+    value = LeadingPowerOfTen(number) >= 0 ? HUGE_VAL : 0.0;
   }
+  return negative ? -value : value;
+}
+
+double NumvalCommaAsPoint(const char* text, qsizetype size) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  const auto isPoint = [](char c) { return c == '.' || c == ','; };
+  qsizetype i = 0;
+  while (i < size && isWhite(text[i])) ++i;
+  bool negative = false;
+  if (i < size && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool starts =
+      i < size && (isDigit(text[i]) || (isPoint(text[i]) && i + 1 < size && isDigit(text[i + 1])));
+  if (!starts) return 0.0;
+  // The common case, digits with one decimal point and few digits, is exact as a quotient of
+  // two exactly held numbers, which is what from_chars gives too.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  qsizetype j = i;
+  for (; j < size; ++j) {
+    const char c = text[j];
+    if (isDigit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (point) ++decimals;
+    } else if (isPoint(c) && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  const bool ends = j == size || !(isPoint(text[j]) || text[j] == 'e' || text[j] == 'E' || text[j] == '+' ||
+                                   text[j] == '-');
+  if (ends && digits <= 15) {
+    const double value = static_cast<double>(mantissa) / kPowers[decimals];
+    return negative ? -value : value;
+  }
+  QString copy = QString::fromLatin1(text + i, size - i);
+  copy.replace(QLatin1Char(','), QLatin1Char('.'));
+  const double value = numval(copy);
   return negative ? -value : value;
 }
 

@@ -8,6 +8,9 @@
 // '.', optional exponent; the longest valid beginning counts, 0 when none. A ','
 // ends the number. Overflow gives +-HUGE_VAL, as strtod does.
 double numval(const QString& text);
+// numval of single-byte text in which every ',' counts as '.', as numval(CommaToPoint(text))
+// reads it; builds nothing, for the readers of large runs.
+double NumvalCommaAsPoint(const char* text, qsizetype size);
 // Plain integer value: leading white space, optional sign, decimal digits. Saturates
 // at the int range instead of overflowing.
 int intval(const QString& text);

@@ -49,11 +49,19 @@ PlotPageTexts::PlotPageTexts() {
 bool PlotPageTexts::LoadFile(const QString& fileName) {
   QStringList lines;
   if (!ReadTextFileLines(fileName, lines)) return true;
+  TakeLines(lines);
+  return true;
+}
+
+void PlotPageTexts::LoadText(const QString& text) {
+  TakeLines(SplitTextLines(text));
+}
+
+void PlotPageTexts::TakeLines(const QStringList& lines) {
   for (const QString& line : lines) {
     const QString key = Group(line, 0);
     if (!key.isEmpty()) m_texts.insert(key, Group(line, 2));
   }
-  return true;
 }
 
 QString PlotPageTexts::Get(const QString& key, bool withColon) const {

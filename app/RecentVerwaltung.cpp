@@ -32,22 +32,37 @@ bool CRecentVerwaltung::Load(const QString& path) {
   }
   QStringList lines;
   if (!ReadTextFileLines(path, lines)) return false;
+  TakeLines(lines);
+  return true;
+}
+
+void CRecentVerwaltung::TakeText(const QString& text) {
+  TakeLines(SplitTextLines(text));
+}
+
+void CRecentVerwaltung::TakeLines(const QStringList& lines) {
   for (const QString& line : lines) {
     const QString key = GetEnclosedText(line, QStringLiteral("["), QStringLiteral("]"), 0);
     if (key.isEmpty()) continue;
     m_lists.insert(key, GetEnclosedText(line, QStringLiteral("["), QStringLiteral("]"), 1));
   }
-  return true;
+}
+
+QString CRecentVerwaltung::ComposeText() const {
+  QString text;
+  for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) {
+    // A key is cleaned like a value: a bracket read into it from a damaged file would move
+    // the value on the next reading.
+    text += u'[' + StoredValue(it.key()) + QStringLiteral("][") + StoredValue(it.value()) +
+            QStringLiteral("]\r\n");
+  }
+  text += QStringLiteral("EOF");
+  return text;
 }
 
 bool CRecentVerwaltung::Save() {
-  QString text;
-  for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) {
-    text += u'[' + it.key() + QStringLiteral("][") + StoredValue(it.value()) + QStringLiteral("]\r\n");
-  }
-  text += QStringLiteral("EOF");
   long systemError = 0;
-  if (WriteTextFile(m_path, text, systemError)) return true;
+  if (WriteTextFile(m_path, ComposeText(), systemError)) return true;
   ShowFileError(m_messages, 1211, m_path, systemError);
   return false;
 }

@@ -24,6 +24,9 @@ class CRecentVerwaltung {
   bool Load(const QString& path);
   // Writes every list to the file; "Fehler 1211" when that fails, and the old file stays.
   bool Save();
+  // What Load takes from the file's text and what Save writes, without the file.
+  void TakeText(const QString& text);
+  QString ComposeText() const;
 
   // Records a new text in front of the list it was offered with: the text trimmed at its
   // end first, then the entries that differ from it and are not empty, at most 26 in all.
@@ -36,6 +39,8 @@ class CRecentVerwaltung {
   const CMapString2String& GetLists() const { return m_lists; }
 
  private:
+  void TakeLines(const QStringList& lines);
+
   UserMessages& m_messages;
   QString m_path;
   CMapString2String m_lists;

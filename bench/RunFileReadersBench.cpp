@@ -50,7 +50,7 @@ QByteArray MakeFile(int format, long long rows) {
     case CMessFahrtDaten::kPlanograph:
       return Generate(
           "PLANOGRAPH: Me\xDF"
-          "dats\xE4"
+          "datens\xE4"
           "tze;\r\nGrenzwert [mm]:;4.0;\r\n",
           rows, [](long long m) { return Decimal(m) + ';' + Value(m) + ';'; });
     case CMessFahrtDaten::kDatumSpalten:

@@ -28,7 +28,7 @@ void ComputeSpeedStatsAll(const CMessFahrtDaten& run, Abschnitt& section, const 
 
 void BuildAutoAbschnitte(const CMessFahrtDaten& run, Abschnitt& whole, AbschnittListe& list) {
   list.RemoveAll();
-  const std::vector<MESSUNG>& displayed = run.GetDisplayed();
+  const std::span<const MESSUNG> displayed = run.GetDisplayed();
   const int n = run.GetCount();
   if (n == 0) {
     whole.SetDefaults();

@@ -11,7 +11,7 @@ void PeakList::RemoveCleared() {
   erase(std::remove_if(begin(), end(), [](const WERTEPAAR& peak) { return peak.IsCleared(); }), end());
 }
 
-SectionPointFinder::SectionPointFinder(const std::vector<MESSUNG>& points) : m_points(points) {
+SectionPointFinder::SectionPointFinder(std::span<const MESSUNG> points) : m_points(points) {
   bool rising = true, falling = true;
   for (size_t i = 1; i < points.size(); ++i) {
     rising = rising && points[i - 1].station <= points[i].station;
@@ -49,7 +49,7 @@ std::vector<int> SectionPointFinder::Find(int low, int high) const {
 namespace {
 
 // Candidates: local maxima above the limit, their excess rounded to whole millimetres.
-PeakList Candidates(const std::vector<MESSUNG>& section, int limit, const ErkennungsParameter& parameter) {
+PeakList Candidates(std::span<const MESSUNG> section, int limit, const ErkennungsParameter& parameter) {
   PeakList peaks;
   const long long roundingUp = Auswertungsvariante::IsTpEben2017(parameter.variante) ? 5 : 4;
   for (size_t j = 1; j + 1 < section.size(); ++j) {
@@ -128,7 +128,7 @@ void OneAmongNeighbourCells(PeakList& peaks, bool oneMetreCells) {
   }
 }
 
-void OnePerTrough(PeakList& peaks, const std::vector<MESSUNG>& section, double troughLimitMm) {
+void OnePerTrough(PeakList& peaks, std::span<const MESSUNG> section, double troughLimitMm) {
   const int threshold = TruncToInt(troughLimitMm * 10.0);
   bool open = false;
   int windowStart = 0;
@@ -180,7 +180,7 @@ void Proximity(PeakList& peaks) {
   if (any) peaks.RemoveCleared();
 }
 
-void NeighbourTwoMetreCells(PeakList& peaks, const std::vector<MESSUNG>& section, int sectionStart,
+void NeighbourTwoMetreCells(PeakList& peaks, std::span<const MESSUNG> section, int sectionStart,
                             int separation) {
   const auto cell = [sectionStart](const WERTEPAAR& peak) {
     return (static_cast<long long>(peak.messung.station) - sectionStart) / 20;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -34,13 +35,13 @@ class PeakList : public std::vector<WERTEPAAR> {
 // without walking the whole run, whatever order the stations have.
 class SectionPointFinder {
  public:
-  explicit SectionPointFinder(const std::vector<MESSUNG>& points);
+  explicit SectionPointFinder(std::span<const MESSUNG> points);
   // Positions of the points with low <= station < high, in run order.
   std::vector<int> Find(int low, int high) const;
-  const std::vector<MESSUNG>& Points() const { return m_points; }
+  std::span<const MESSUNG> Points() const { return m_points; }
 
  private:
-  const std::vector<MESSUNG>& m_points;
+  std::span<const MESSUNG> m_points;
   int m_order = 0;  // +1 rising, -1 falling, 0 neither
   // Stations in neither order: (station, position) sorted by station.
   std::vector<std::pair<int, int>> m_byStation;

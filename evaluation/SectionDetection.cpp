@@ -2,7 +2,7 @@
 
 #include "run/UeberschreitungsListe.h"
 
-void DetectPeaksInSections(const std::vector<MESSUNG>& points, const std::vector<ABSCHNITT>& sections,
+void DetectPeaksInSections(std::span<const MESSUNG> points, const std::vector<ABSCHNITT>& sections,
                            const ErkennungsParameter& parameter, CUeberschreitungsListe& list) {
   ErkennungsParameter used = parameter;
   used.trennwert = list.GetTrennwert();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "evaluation/PeakDetection.h"
@@ -11,5 +12,5 @@ class CUeberschreitungsListe;
 // what it finds to the list as considered. Entries already in the list stay; clearing them
 // first is the recognition command's part. The separation value is the list's own
 // (GetTrennwert), whatever parameter.trennwert holds.
-void DetectPeaksInSections(const std::vector<MESSUNG>& points, const std::vector<ABSCHNITT>& sections,
+void DetectPeaksInSections(std::span<const MESSUNG> points, const std::vector<ABSCHNITT>& sections,
                            const ErkennungsParameter& parameter, CUeberschreitungsListe& list);

@@ -22,7 +22,7 @@ bool Counts(const MESSUNG& point, const BewertungsTest* test) {
 
 }  // namespace
 
-SpeedStatistics::SpeedStatistics(const std::vector<MESSUNG>& points, const BewertungsTest* test)
+SpeedStatistics::SpeedStatistics(std::span<const MESSUNG> points, const BewertungsTest* test)
     : m_points(points), m_counts(points.size()) {
   for (size_t i = 0; i < points.size(); ++i) m_counts[i] = Counts(points[i], test);
 }
@@ -221,7 +221,7 @@ void SpeedStatistics::FillAll(const std::vector<Abschnitt*>& sections) const {
   }
 }
 
-void SpeedStatistics::FillForStations(const std::vector<MESSUNG>& points, std::span<Abschnitt> sections) {
+void SpeedStatistics::FillForStations(std::span<const MESSUNG> points, std::span<Abschnitt> sections) {
   const int n = static_cast<int>(points.size());
   if (n <= 1) return;
   std::vector<int> stations;
@@ -254,7 +254,7 @@ void SpeedStatistics::FillForStations(const std::vector<MESSUNG>& points, std::s
   statistics.FillAll(mapped);
 }
 
-std::vector<int> FindPointIndexes(const std::vector<MESSUNG>& points, const std::vector<int>& stations) {
+std::vector<int> FindPointIndexes(std::span<const MESSUNG> points, const std::vector<int>& stations) {
   const size_t count = stations.size();
   std::vector<int> result(count, -1);
   if (points.size() < 2 || count == 0) return result;

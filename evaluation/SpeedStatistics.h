@@ -13,7 +13,7 @@ class BewertungsTest;
 class SpeedStatistics {
  public:
   // Every point with a speed counts; with a test, only points at evaluated stations.
-  explicit SpeedStatistics(const std::vector<MESSUNG>& points, const BewertungsTest* test = nullptr);
+  explicit SpeedStatistics(std::span<const MESSUNG> points, const BewertungsTest* test = nullptr);
 
   // Clamps the section's point indexes to the points and fills its mean, standard
   // deviation and VarK from the counted points first <= i < end; empties them when
@@ -27,14 +27,14 @@ class SpeedStatistics {
 
   // Maps each section's start and end station to point indexes, then fills as above.
   // Needs at least two points.
-  static void FillForStations(const std::vector<MESSUNG>& points, std::span<Abschnitt> sections);
+  static void FillForStations(std::span<const MESSUNG> points, std::span<Abschnitt> sections);
 
  private:
-  const std::vector<MESSUNG>& m_points;
+  std::span<const MESSUNG> m_points;
   std::vector<bool> m_counts;
 };
 
 // For each station the index of the first point pair i, i + 1 whose stations enclose
 // it (both ends included): i when it equals station i, i + 1 when it equals station
 // i + 1 only, else i. -1 when no pair encloses it.
-std::vector<int> FindPointIndexes(const std::vector<MESSUNG>& points, const std::vector<int>& stations);
+std::vector<int> FindPointIndexes(std::span<const MESSUNG> points, const std::vector<int>& stations);

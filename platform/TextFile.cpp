@@ -31,6 +31,10 @@ QStringList SplitTextLines(const QString& text) {
 }
 
 bool WriteTextFile(const QString& path, const QString& text, long& systemError) {
+  return WriteBytesFile(path, Cp1252::Encode(text), systemError);
+}
+
+bool WriteBytesFile(const QString& path, const QByteArray& bytes, long& systemError) {
   // QSaveFile refuses a folder before any system call could fail and give a number.
   if (QFileInfo(path).isDir()) {
     systemError = EISDIR;
@@ -42,7 +46,6 @@ bool WriteTextFile(const QString& path, const QString& text, long& systemError) 
     systemError = LastSystemError();
     return false;
   }
-  const QByteArray bytes = Cp1252::Encode(text);
   if (file.write(bytes) != bytes.size()) {
     systemError = LastSystemError();
     file.cancelWriting();

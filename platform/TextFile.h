@@ -14,3 +14,5 @@ QStringList SplitTextLines(const QString& text);
 // was written, so a failure leaves the old file as it was. On failure systemError is the
 // system's error number of the failed call.
 bool WriteTextFile(const QString& path, const QString& text, long& systemError);
+// The same for bytes already encoded.
+bool WriteBytesFile(const QString& path, const QByteArray& bytes, long& systemError);

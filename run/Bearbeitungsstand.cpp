@@ -42,16 +42,15 @@ const std::array<const char*, CBearbeitungsstand::kFahrbahnNamen> kFahrbahnTabel
 enum class Leseergebnis { Gelesen, Fehlt, NichtLesbar };
 
 // Only a file that is not there at all means a run opened for the first time.
-Leseergebnis ReadZi4Lines(const QString& path, QStringList& lines) {
+Leseergebnis ReadZi4Bytes(const QString& path, QByteArray& bytes) {
   const QFileInfo info(path);
   if (path.isEmpty() || (!info.exists() && !info.isSymLink())) return Leseergebnis::Fehlt;
   QFile file(path);
   if (info.isDir() || !file.open(QIODevice::ReadOnly)) return Leseergebnis::NichtLesbar;
   if (file.size() > kMaxDateiGroesse) return Leseergebnis::NichtLesbar;
-  const QByteArray bytes = file.readAll();
+  bytes = file.readAll();
   if (file.error() != QFileDevice::NoError || bytes.size() > kMaxDateiGroesse)
     return Leseergebnis::NichtLesbar;
-  lines = SplitTextLines(Cp1252::Decode(bytes));
   return Leseergebnis::Gelesen;
 }
 
@@ -75,6 +74,25 @@ bool CBearbeitungsstand::Load(const QString& path) {
 }
 
 bool CBearbeitungsstand::ReadFile() {
+  ResetForReading();
+  QByteArray bytes;
+  const Leseergebnis result = ReadZi4Bytes(m_path, bytes);
+  if (result != Leseergebnis::Gelesen) {
+    m_fileExisted = false;
+    m_readOnly = result == Leseergebnis::NichtLesbar;
+    StartFresh();
+    return false;
+  }
+  TakeBytes(bytes);
+  return true;
+}
+
+void CBearbeitungsstand::ReadFromBytes(const QByteArray& bytes) {
+  ResetForReading();
+  TakeBytes(bytes);
+}
+
+void CBearbeitungsstand::ResetForReading() {
   m_fileExisted = true;
   m_readOnly = false;
   m_map.clear();
@@ -84,22 +102,15 @@ bool CBearbeitungsstand::ReadFile() {
   m_massstab = kDefaultMassstab;
   m_variante = kDefaultVariante;
   m_varianteMax = kDefaultVarianteMax;
+}
 
-  QStringList lines;
-  const Leseergebnis result = ReadZi4Lines(m_path, lines);
-  if (result != Leseergebnis::Gelesen) {
-    m_fileExisted = false;
-    m_readOnly = result == Leseergebnis::NichtLesbar;
-    StartFresh();
-    return false;
-  }
-  for (const QString& line : lines) {
+void CBearbeitungsstand::TakeBytes(const QByteArray& bytes) {
+  for (const QString& line : SplitTextLines(Cp1252::Decode(bytes))) {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0) continue;
     m_map.insert(line.left(equals), TrimRightWhite(line.mid(equals + 1)));
   }
   DecodeFromMap();
-  return true;
 }
 
 void CBearbeitungsstand::StartFresh() {
@@ -138,14 +149,25 @@ bool CBearbeitungsstand::WriteFile() {
   // The settings keys change only once the file is written, so a failed write leaves
   // the map as it was.
   CMapString2String map = m_map;
-  const QString text = ComposeFile(map);
+  const QByteArray bytes = ComposeBytes(map);
   long systemError = 0;
-  if (!WriteTextFile(m_path, text, systemError)) {
+  if (!WriteBytesFile(m_path, bytes, systemError)) {
     ShowFileError(m_messages, kFehlerSchreiben, m_path, systemError);
     return false;
   }
   m_map = std::move(map);
   return true;
+}
+
+QByteArray CBearbeitungsstand::SaveToBytes() {
+  CMapString2String map = m_map;
+  QByteArray bytes = ComposeBytes(map);
+  m_map = std::move(map);
+  return bytes;
+}
+
+QByteArray CBearbeitungsstand::ComposeBytes(CMapString2String& map) const {
+  return Cp1252::Encode(ComposeFile(map));
 }
 
 QString CBearbeitungsstand::ComposeFile(CMapString2String& map) const {

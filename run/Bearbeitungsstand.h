@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -33,6 +34,10 @@ class CBearbeitungsstand {
   // ("Fehler 7722"; the old file stays as it was).
   bool Save();
   bool WriteFile();
+  // The same two without a file: the bytes of a ".zi4" file taken as ReadFile takes the
+  // file's, and the bytes Save would write, the map then being the one saved.
+  void ReadFromBytes(const QByteArray& bytes);
+  QByteArray SaveToBytes();
   bool IsLoaded() const { return m_fileExisted; }
   // The file exists but could not be read: its edits are not ours to overwrite.
   bool IsReadOnly() const { return m_readOnly; }
@@ -147,6 +152,9 @@ class CBearbeitungsstand {
   void SetText(const QString& key, const QString& text);
   void Put(const QString& key, const QString& value);
   void Remove(const QString& key);
+  void ResetForReading();
+  void TakeBytes(const QByteArray& bytes);
+  QByteArray ComposeBytes(CMapString2String& map) const;
   void StartFresh();
   void DecodeFromMap();
   QString ComposeFile(CMapString2String& map) const;

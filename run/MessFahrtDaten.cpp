@@ -4,6 +4,7 @@
 
 #include "app/Conversions.h"
 #include "app/TextHelpers.h"
+#include "platform/LargePages.h"
 
 void CMessFahrtDaten::SetGrenzwertMm(double mm) {
   m_grenzwert = MmToZehntel(mm);
@@ -60,15 +61,45 @@ void CMessFahrtDaten::RebuildDisplayed() {
   const bool ascending = m_von < m_bis;
   const int low = ascending ? m_von : m_bis;
   const int high = ascending ? m_bis : m_von;
+  const auto inRange = [low, high](const MESSUNG& point) {
+    return point.station >= low && point.station <= high;
+  };
   m_displayed.clear();
   m_speedCount = 0;
+  size_t first = m_points.size(), last = 0, count = 0;
+  for (size_t i = 0; i < m_points.size(); ++i) {
+    if (!inRange(m_points[i])) continue;
+    first = std::min(first, i);
+    last = i;
+    ++count;
+    if (m_points[i].HasSpeed()) ++m_speedCount;
+  }
+  // Without a correction, one unbroken stretch is shown as it is: no copy of a large run.
+  m_displayedShared = m_messwertkorrektur == 0 && (count == 0 || last - first + 1 == count);
+  m_displayedBegin = count == 0 ? 0 : first;
+  m_displayedCount = count;
+  if (m_displayedShared) return;
+  m_displayed.reserve(count);
+  AdviseLargePagesFor(m_displayed);
   for (const MESSUNG& point : m_points) {
-    if (point.station < low || point.station > high) continue;
+    if (!inRange(point)) continue;
     MESSUNG shown;
     shown.SetKorrigiert(point, m_messwertkorrektur);
-    if (shown.HasSpeed()) ++m_speedCount;
     m_displayed.push_back(shown);
   }
+}
+
+void CMessFahrtDaten::ForgetDisplayed() {
+  m_displayed.clear();
+  m_displayedShared = false;
+  m_displayedBegin = 0;
+  m_displayedCount = 0;
+  m_speedCount = 0;
+}
+
+void CMessFahrtDaten::SetAllPoints(std::vector<MESSUNG> points) {
+  m_points = std::move(points);
+  ForgetDisplayed();
 }
 
 void CMessFahrtDaten::ApplyAnpassung() {
@@ -99,25 +130,27 @@ void CMessFahrtDaten::ReverseDirection() {
 void CMessFahrtDaten::ShiftStations(int dm) {
   const auto shifted = [dm](int station) { return ClampToInt(static_cast<long long>(station) + dm); };
   for (MESSUNG& point : m_points) point.station = shifted(point.station);
-  for (MESSUNG& point : m_displayed) point.station = shifted(point.station);
+  if (!m_displayedShared) {
+    for (MESSUNG& point : m_displayed) point.station = shifted(point.station);
+  }
   m_von = shifted(m_von);
   m_bis = shifted(m_bis);
 }
 
 MESSUNG CMessFahrtDaten::GetMessung(int i) const {
-  return i >= 0 && i < GetCount() ? m_displayed[i] : MESSUNG();
+  return i >= 0 && i < GetCount() ? GetDisplayed()[i] : MESSUNG();
 }
 
 int CMessFahrtDaten::GetStation(int i) const {
-  return i >= 0 && i < GetCount() ? m_displayed[i].station : 0;
+  return i >= 0 && i < GetCount() ? GetDisplayed()[i].station : 0;
 }
 
 bool CMessFahrtDaten::HasBemerkung(int i) const {
-  return i >= 0 && i < GetCount() ? m_displayed[i].bemerkung : false;
+  return i >= 0 && i < GetCount() ? GetDisplayed()[i].bemerkung : false;
 }
 
 QString CMessFahrtDaten::GetKommentar(int i) const {
-  return i >= 0 && i < GetCount() ? m_displayed[i].kommentar : QString();
+  return i >= 0 && i < GetCount() ? GetDisplayed()[i].kommentar : QString();
 }
 
 void CMessFahrtDaten::GetStationUndAusgangsstation(int i, int& station, int& ausgangsstation,
@@ -125,12 +158,20 @@ void CMessFahrtDaten::GetStationUndAusgangsstation(int i, int& station, int& aus
   station = 0;
   ausgangsstation = 0;
   if (i < 0 || i >= GetCount()) return;
-  station = m_displayed[i].station;
-  kommentar = m_displayed[i].kommentar;
+  station = GetDisplayed()[i].station;
+  kommentar = GetDisplayed()[i].kommentar;
   ausgangsstation = ClampToInt(static_cast<long long>(station) + m_stationShift);
 }
 
+QStringList CMessFahrtDaten::GetRawLines() const {
+  return m_marker.IsEmpty() ? m_rawLines : m_marker.RawLines();
+}
+
 QString CMessFahrtDaten::GetRawText() const {
+  if (!m_rawTextCached && !m_marker.IsEmpty()) {
+    m_rawTextCache = m_marker.RawText();
+    m_rawTextCached = true;
+  }
   if (!m_rawTextCached) {
     qsizetype size = 0;
     for (const QString& line : m_rawLines) size += line.size() + 1;
@@ -147,14 +188,13 @@ QString CMessFahrtDaten::GetRawText() const {
 
 void CMessFahrtDaten::Clear() {
   m_points.clear();
-  m_displayed.clear();
-  m_speedCount = 0;
+  ForgetDisplayed();
   m_rawTextCache.clear();
   m_rawTextCached = false;
 }
 
 void CMessFahrtDaten::TakePoints(std::vector<MESSUNG>&& points) {
-  m_points = std::move(points);
+  SetAllPoints(std::move(points));
   ResetRange();
 }
 
@@ -174,5 +214,5 @@ void CMessFahrtDaten::ResetForReading() {
   m_grenzwert = 0;
   m_messwertkorrektur = 0;
   m_rawLines.clear();
-  m_exportRows.clear();
+  m_marker.Clear();
 }

@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "run/MarkerSaetze.h"
 #include "run/Messung.h"
 
 class QFile;
@@ -44,6 +46,9 @@ class CMessFahrtDaten {
   void LoadFromBytes(const QByteArray& bytes);
 
   bool IsLoaded() const { return m_loaded; }
+  // Forgets the file as well as the points: an empty run that is not loaded, as before any
+  // read. The comparison offset stays.
+  void Discard() { ResetForReading(); }
   bool IsUnvollstaendig() const { return m_unvollstaendig; }
   // Why the last read declined the file, for the user; empty when there is nothing to say.
   const QString& GetAblehnungsMeldung() const { return m_ablehnungsMeldung; }
@@ -83,7 +88,7 @@ class CMessFahrtDaten {
   void RebuildDisplayed();
 
   // Displayed points.
-  int GetCount() const { return static_cast<int>(m_displayed.size()); }
+  int GetCount() const { return static_cast<int>(GetDisplayed().size()); }
   MESSUNG GetMessung(int i) const;
   int GetStation(int i) const;
   bool HasBemerkung(int i) const;
@@ -91,23 +96,30 @@ class CMessFahrtDaten {
   void GetStationUndAusgangsstation(int i, int& station, int& ausgangsstation, QString& kommentar) const;
   bool HasSpeedData() const { return m_speedCount > 5; }
   int GetSpeedCount() const { return m_speedCount; }
-  // Read-only views for the drawing and the evaluation, which walk every point.
-  const std::vector<MESSUNG>& GetDisplayed() const { return m_displayed; }
+  // Read-only views for the drawing and the evaluation, which walk every point. The
+  // displayed points are a stretch of all points unless a correction or a gap in the range
+  // makes them a copy of their own.
+  std::span<const MESSUNG> GetDisplayed() const {
+    return m_displayedShared ? std::span<const MESSUNG>(m_points).subspan(m_displayedBegin, m_displayedCount)
+                             : std::span<const MESSUNG>(m_displayed);
+  }
   const std::vector<MESSUNG>& GetAllPoints() const { return m_points; }
 
-  const QStringList& GetRawLines() const { return m_rawLines; }
+  // Built when asked: a marker file keeps its lines compactly.
+  QStringList GetRawLines() const;
   QString GetRawText() const;
-  const QStringList& GetExportRows() const { return m_exportRows; }
+  QStringList GetExportRows() const { return m_marker.ExportRows(); }
   QString ExportImexport(bool decimalComma, const QString& separator) const;
 
   void Clear();
   // All points as a reader leaves them, for runs generated in tests and benchmarks;
   // the caller follows with a range operation, as after reading.
-  void SetAllPoints(std::vector<MESSUNG> points) { m_points = std::move(points); }
+  void SetAllPoints(std::vector<MESSUNG> points);
 
-  // Readers: each works on the raw lines and returns true when it accepts the file.
-  bool ReadPm01bs02();
-  bool ReadImexport001();
+  // Readers: each returns true when it accepts the file. The two marker formats read
+  // their lines from the device; the others work on the raw lines.
+  bool ReadPm01bs02(QIODevice& file);
+  bool ReadImexport001(QIODevice& file);
   bool ReadPm01bs01();
   bool ReadStrasseStartKm();
   bool ReadGrenzwertDatei();
@@ -119,6 +131,8 @@ class CMessFahrtDaten {
 
   // Station (dm) to comment from the ".PGC" file beside a limit-value run file.
   static std::map<int, QString> LoadPgcKommentare(const QString& runFilePath);
+  // The same from the companion's bytes.
+  static std::map<int, QString> ParsePgcKommentare(const QByteArray& bytes);
   // Protocol lines: the run limit in 1/10 mm, and one data row.
   static bool ParseProtokollGrenzwert(const QString& line, int& limit);
   static bool ParseProtokollZeile(const QString& line, int& value, int& station, bool& remark,
@@ -127,15 +141,15 @@ class CMessFahrtDaten {
  private:
   // Everything a file leaves behind; reading a file starts from here.
   void ResetForReading();
-  void CutMarkerLines(const QByteArray& buffer, bool recordRule);
+  void ReadTextFormats(QByteArray bytes);
   void CutTextLines(const QByteArray& buffer);
   // Header lines "key|value" shared by the two marker formats.
-  bool ReadMarkerFormat(bool binaryRecords);
-  void AppendPoint(const MESSUNG& point) { m_points.push_back(point); }
+  bool ReadMarkerFormat(QIODevice& file, bool binaryRecords);
   // The two dated semicolon formats differ only in their row width.
   bool ReadDatiert(int fieldCount);
   // A text reader collects its points aside and hands them over only when it accepts the file.
   void TakePoints(std::vector<MESSUNG>&& points);
+  void ForgetDisplayed();
 
   int m_formatCode = 0;
   bool m_spiegeln = false;
@@ -151,12 +165,15 @@ class CMessFahrtDaten {
   int m_bis = 0;
   std::vector<MESSUNG> m_points;
   std::vector<MESSUNG> m_displayed;
+  bool m_displayedShared = false;
+  size_t m_displayedBegin = 0;
+  size_t m_displayedCount = 0;
   int m_speedCount = 0;
   int m_grenzwert = 0;
   int m_messwertkorrektur = 0;
   QString m_filePath;
   QStringList m_rawLines;
-  QStringList m_exportRows;
+  MarkerSaetze m_marker;
   mutable QString m_rawTextCache;
   mutable bool m_rawTextCached = false;
 };

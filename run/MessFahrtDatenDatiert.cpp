@@ -55,12 +55,12 @@ bool CMessFahrtDaten::ReadDatiert(int fieldCount) {
     const double dm = numval(fields[0]) * 10.0;
     const double mm = numval(fields[1]);
     const double cm = withWidth ? numval(fields[2]) * 100.0 : 0.0;
-    if (!FitsInt(dm) || !FitsInt(mm * 10.0) || !FitsInt(cm)) continue;
+    if (!FitsInt(dm) || !FitsInt(mm * 10.0)) continue;
 
     MESSUNG point;
     point.station = RoundToInt(dm);
     point.SetWertMm(mm);
-    point.breite = RoundToInt(cm);
+    point.SetBreiteCm(cm);
     point.bemerkung = fields[fieldCount - 2] == QLatin1String("1");
     point.kommentar = fields[fieldCount - 1];
     points.push_back(point);

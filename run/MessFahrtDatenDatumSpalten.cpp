@@ -143,7 +143,7 @@ bool CMessFahrtDaten::ReadDatumSpalten() {
     const double speed = StrToDouble(fields.value(columns.geschwindigkeit));
     const double m = StrToDouble(fields.value(columns.breite));
     const double limitMm = columns.grenze >= 0 ? StrToDouble(fields.value(columns.grenze)) : 0.0;
-    if (!FitsInt(station * 10.0) || !FitsInt(mm * 10.0) || !FitsInt(m * 100.0) || !FitsInt(limitMm * 10.0) ||
+    if (!FitsInt(station * 10.0) || !FitsInt(mm * 10.0) || !FitsInt(limitMm * 10.0) ||
         !std::isfinite(speed)) {
       continue;
     }
@@ -151,7 +151,7 @@ bool CMessFahrtDaten::ReadDatumSpalten() {
     MESSUNG point;
     point.SetWertMm(mm);
     point.station = RoundToInt(station * 10.0);
-    point.breite = RoundToInt(m * 100.0);
+    point.SetBreiteCm(m * 100.0);
     point.geschwindigkeit = speed;
     point.grenzwert = RoundToInt(limitMm * 10.0);
     if (columns.kommentar >= 0) point.SetKommentar(fields.value(columns.kommentar));

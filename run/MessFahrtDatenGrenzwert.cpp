@@ -75,7 +75,12 @@ std::map<int, QString> CMessFahrtDaten::LoadPgcKommentare(const QString& runFile
     file.setFileName(stem + QStringLiteral(".pgc"));
     if (!file.open(QIODevice::ReadOnly)) return comments;
   }
-  const QString text = Cp1252::Decode(file.readAll());
+  return ParsePgcKommentare(file.readAll());
+}
+
+std::map<int, QString> CMessFahrtDaten::ParsePgcKommentare(const QByteArray& bytes) {
+  std::map<int, QString> comments;
+  const QString text = Cp1252::Decode(bytes);
 
   bool inTable = false;
   qsizetype begin = 0;

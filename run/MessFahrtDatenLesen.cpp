@@ -1,5 +1,7 @@
-// Reading a run file: the whole file into one buffer, cut into raw lines, then the
+// Reading a run file: the two marker formats read their lines straight from the device;
+// any other file is read whole into one buffer, cut into raw lines, and given to the
 // reader of its format.
+#include <QBuffer>
 #include <QFile>
 #include <cstring>
 
@@ -11,12 +13,8 @@ namespace {
 constexpr int kLineBuffer = 2048;
 // The buffer's last byte is never used: a line holds at most this many bytes.
 constexpr int kMaxLine = kLineBuffer - 1;
-// A binary record after the first marker is at least this long, CR LF included.
-constexpr int kMinRecord = 42;
-
-bool StartsWith(const QByteArray& bytes, const char* prefix) {
-  return bytes.startsWith(prefix);
-}
+const QByteArray kPm01bs02Kennung = QByteArrayLiteral("PM01BS02");
+const QByteArray kImexport001Kennung = QByteArrayLiteral("IMEXPORT001");
 
 }  // namespace
 
@@ -27,36 +25,34 @@ void CMessFahrtDaten::Serialize(QFile& file) {
 }
 
 void CMessFahrtDaten::LoadFromFile(QIODevice& file) {
-  LoadFromBytes(file.readAll());
-}
-
-void CMessFahrtDaten::LoadFromBytes(const QByteArray& bytes) {
   // A run object may be read again: nothing of an earlier file survives.
   ResetForReading();
-  QByteArray buffer = bytes;
-  buffer.append("\r\n", 2);
-  buffer.append('\0');
-
-  if (StartsWith(bytes, "PM01BS02")) {
-    CutMarkerLines(buffer, true);
-    if (ReadPm01bs02()) {
-      m_formatCode = kPm01bs02;
-      m_loaded = true;
-    }
-    return;
-  }
-  if (StartsWith(bytes, "IMEXPORT001")) {
-    CutMarkerLines(buffer, false);
-    if (ReadImexport001()) {
+  const QByteArray head = file.peek(kImexport001Kennung.size());
+  const bool pm01bs02 = head.startsWith(kPm01bs02Kennung);
+  if (pm01bs02 || head.startsWith(kImexport001Kennung)) {
+    if (pm01bs02 ? ReadPm01bs02(file) : ReadImexport001(file)) {
       m_formatCode = kPm01bs02;
       m_loaded = true;
     } else {
-      Clear();
+      // A reader may decline after it has filled header data, range and export rows.
+      ResetForReading();
     }
     return;
   }
+  ReadTextFormats(file.readAll());
+}
 
-  CutTextLines(buffer);
+void CMessFahrtDaten::LoadFromBytes(const QByteArray& bytes) {
+  QBuffer device;
+  device.setData(bytes);
+  device.open(QIODevice::ReadOnly);
+  LoadFromFile(device);
+}
+
+void CMessFahrtDaten::ReadTextFormats(QByteArray bytes) {
+  bytes.append("\r\n", 2);
+  bytes.append('\0');
+  CutTextLines(bytes);
   struct Reader {
     bool (CMessFahrtDaten::*read)();
     int formatCode;
@@ -79,33 +75,6 @@ void CMessFahrtDaten::LoadFromBytes(const QByteArray& bytes) {
   }
   m_formatCode = kDruckprotokoll;
   m_loaded = ReadDruckprotokoll();
-}
-
-void CMessFahrtDaten::CutMarkerLines(const QByteArray& buffer, bool recordRule) {
-  char line[kLineBuffer];
-  int length = 0;
-  bool firstMarkerSeen = false;
-  for (const char byte : buffer) {
-    // A line that does not end within the buffer ends the reading; the lines before stay.
-    if (length == kMaxLine) return;
-    line[length++] = byte;
-    if (byte != '\n') continue;
-    if (length == 5 && std::memcmp(line, "***\r\n", 5) == 0) {
-      m_rawLines.append(QStringLiteral("***\r\n"));
-      length = 0;
-      if (firstMarkerSeen) return;
-      firstMarkerSeen = true;
-      continue;
-    }
-    if (recordRule) {
-      // The numbers of a record may hold the byte 10: a short piece is no record yet.
-      if (firstMarkerSeen && length < kMinRecord) continue;
-      m_rawLines.append(Cp1252::Decode(line, length));
-    } else {
-      m_rawLines.append(Cp1252::Decode(line, qstrnlen(line, length)));
-    }
-    length = 0;
-  }
 }
 
 void CMessFahrtDaten::CutTextLines(const QByteArray& buffer) {

@@ -7,7 +7,7 @@
 bool CMessFahrtDaten::ReadPlanograph() {
   static const QString kKennung =
       Cp1252::Decode(QByteArrayLiteral("PLANOGRAPH: Me\xDF"
-                                       "dats\xE4tze;"));
+                                       "datens\xE4tze;"));
   if (m_rawLines.isEmpty() || !m_rawLines[0].startsWith(kKennung)) return false;
   int runLimit = 0;
   std::vector<MESSUNG> points;

@@ -49,12 +49,12 @@ bool CMessFahrtDaten::ReadPm01bs01() {
     const double mm = StrToDouble(valueText);
     const double dm = StrToDouble(stationText) * 1000.0 * 10.0;
     const double cm = StrToDouble(widthText) * 100.0;
-    if (!FitsInt(mm * 10.0) || !FitsInt(dm) || !FitsInt(cm)) continue;
+    if (!FitsInt(mm * 10.0) || !FitsInt(dm)) continue;
 
     MESSUNG point;
     point.SetWertMm(mm);
     point.station = RoundToInt(dm);
-    point.breite = RoundToInt(cm);
+    point.SetBreiteCm(cm);
     point.SetKommentar(comment);
     points.push_back(point);
     m_rawLines[i] = valueText + QLatin1Char('\t') + stationText + QLatin1Char('\t') + widthText +

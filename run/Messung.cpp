@@ -7,6 +7,10 @@ void MESSUNG::SetWertMm(double mm) {
   wert = RoundToInt(mm * 10.0);
 }
 
+void MESSUNG::SetBreiteCm(double cm) {
+  breite = FitsInt(cm) ? RoundToInt(cm) : 0;
+}
+
 void MESSUNG::SetKommentar(const QString& text) {
   kommentar = TrimWhite(text);
   if (kommentar.isEmpty()) return;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
@@ -125,7 +126,6 @@ bool CRilvanDoc::OnOpenDocument(const QString& path) {
   }
   if (!Serialize(file)) return false;
   m_runLoaded = true;
-  m_bearbeitungsstand.WarnIfReadOnly(kTitel);
   return true;
 }
 
@@ -144,6 +144,8 @@ bool CRilvanDoc::Serialize(QFile& file) {
     return RejectRunFile();
   }
 
+  // The user learns that edits will not be kept before being asked to make any.
+  m_bearbeitungsstand.WarnIfReadOnly(kTitel);
   const bool firstLoad = !m_bearbeitungsstand.IsLoaded();
   if (firstLoad) ApplyFirstLoadAdjustment();
   m_run.SetSpiegeln(m_bearbeitungsstand.GetSpiegeln());
@@ -249,7 +251,8 @@ void CRilvanDoc::LoadVergleichsfahrten() {
   const bool spiegeln = m_bearbeitungsstand.GetSpiegeln();
   for (int row = 0; row < kVergleichsfahrten; ++row) {
     CMessFahrtDaten& run = m_vergleichsfahrten[row];
-    run.Clear();
+    // A row emptied in the dialog must not stay loaded with the file it had.
+    run.Discard();
     run.SetSpiegeln(false);
     QString path;
     double offset = 0.0;
@@ -280,7 +283,7 @@ void CRilvanDoc::LoadSterntexte() {
   m_sterntexte.clear();
   m_sterntexteOhnePunkt.clear();
   QHash<int, QList<qsizetype>> byStation;
-  const std::vector<MESSUNG>& points = m_run.GetDisplayed();
+  const std::span<const MESSUNG> points = m_run.GetDisplayed();
   for (int i = 0; i < static_cast<int>(points.size()); ++i) {
     if (!points[i].bemerkung) continue;
     TEXTDATEN entry;
@@ -290,13 +293,18 @@ void CRilvanDoc::LoadSterntexte() {
     byStation[entry.station].append(m_sterntexte.size());
     m_sterntexte.append(entry);
   }
+  QSet<int> hiddenCommentStations;
+  for (const MESSUNG& point : m_run.GetAllPoints()) {
+    if (point.bemerkung && !byStation.contains(point.station)) hiddenCommentStations.insert(point.station);
+  }
   ForEachEntry(m_bearbeitungsstand.GetSterntexte(), 2, [&](const auto& field) {
     TEXTDATEN stored;
     stored.station = intval(field(0));
     stored.text = TextMitGruppe(field(1), stored.gruppe);
     const auto found = byStation.constFind(stored.station);
     if (found == byStation.constEnd()) {
-      m_sterntexteOhnePunkt.append(stored);
+      // Kept for a comment point the displayed range leaves out; a station without one has no use for it.
+      if (hiddenCommentStations.contains(stored.station)) m_sterntexteOhnePunkt.append(stored);
       return;
     }
     for (const qsizetype i : *found) {

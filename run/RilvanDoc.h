@@ -82,8 +82,8 @@ class CRilvanDoc {
   void LoadUeberschreitungen();
   QString FormatSterntexte() const;
 
-  // Stored comment texts for stations without a displayed remark point at opening (the
-  // displayed range may be narrowed): written back unchanged after the live ones.
+  // Stored comment texts for remark points outside the displayed range at opening (the
+  // range may be narrowed): written back unchanged after the live ones.
   QList<TEXTDATEN> m_sterntexteOhnePunkt;
   // The text lists were read by the opening road and not yet put back into the store.
   bool m_textlistenGeladen = false;

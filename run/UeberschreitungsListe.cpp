@@ -166,7 +166,9 @@ void CUeberschreitungsListe::SetBemerkung(const QString& key, const QString& bem
 QString CUeberschreitungsListe::SaveBemerkungen() const {
   QString text;
   for (auto entry = m_bemerkungen.cbegin(); entry != m_bemerkungen.cend(); ++entry) {
-    text += u'[' + entry.key() + kStoredFieldSeparator + entry.value() + u']';
+    // A bracket read from a damaged file would split the group on the next reading.
+    text += u'[' + CleanStoredText(entry.key(), StoredTextTarget::kRemarkPart) + kStoredFieldSeparator +
+            CleanStoredText(entry.value(), StoredTextTarget::kRemarkValue) + u']';
   }
   return text;
 }

@@ -23,6 +23,7 @@ class ScriptedDocumentUi : public DocumentUi {
   }
   Vorabanpassung AskVorabanpassung(int von, int bis) override {
     asked.append({von, bis});
+    messagesBeforeAsked.append(messages.shown.size());
     askedWhileWaiting = askedWhileWaiting && waitShown;
     return vorabanpassung;
   }
@@ -37,6 +38,7 @@ class ScriptedDocumentUi : public DocumentUi {
   bool waitShown = false;
   int waitCount = 0;
   QList<QPair<int, int>> asked;
+  QList<qsizetype> messagesBeforeAsked;  // messages shown before each question
   bool askedWhileWaiting = true;
   Vorabanpassung vorabanpassung;
   QList<std::array<QString, 3>> headingsShown;

@@ -23,7 +23,7 @@ constexpr unsigned kSpeedIndex = 8;
 
 // The first displayed point at or beyond a station in the drawing direction, by binary search.
 // A run listed against the drawing direction can only start at its first point.
-size_t FirstPointFrom(const std::vector<MESSUNG>& points, int offset, int from, bool ascending) {
+size_t FirstPointFrom(std::span<const MESSUNG> points, int offset, int from, bool ascending) {
   auto reached = [&](const MESSUNG& point) {
     const long long s = static_cast<long long>(point.station) + offset;
     return ascending ? s >= from : s <= from;
@@ -242,7 +242,7 @@ void DiagramView::DrawCurve(Canvas& canvas, const CMessFahrtDaten& run, int from
                             bool speedCurve) {
   const int offset = TruncToInt(run.GetVergleichsOffset() * 10.0);
   const bool ascending = m_pages.GetDirection() > 0;
-  const std::vector<MESSUNG>& points = run.GetDisplayed();
+  const std::span<const MESSUNG> points = run.GetDisplayed();
   size_t i = FirstPointFrom(points, offset, from, ascending);
   if (i >= points.size()) return;
   if (speedCurve && !points[i].HasSpeed()) return;

@@ -100,14 +100,18 @@ void CBereichOhneErkennungDlg::OnLoeschenClicked() {
 }
 
 QStringList CBereichOhneErkennungDlg::ShownRemarkLines() const {
+  return ShownLines(*m_bemerkung);
+}
+
+QStringList ShownLines(const QPlainTextEdit& edit) {
   QStringList lines;
-  const QTextDocument& document = *m_bemerkung->document();
-  const qreal width = m_bemerkung->viewport()->width() - 2 * document.documentMargin();
+  const QTextDocument& document = *edit.document();
+  const qreal width = edit.viewport()->width() - 2 * document.documentMargin();
   QTextOption option = document.defaultTextOption();
-  option.setWrapMode(m_bemerkung->wordWrapMode());
+  option.setWrapMode(edit.wordWrapMode());
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const QString text = block.text();
-    QTextLayout layout(text, m_bemerkung->font());
+    QTextLayout layout(text, edit.font());
     layout.setTextOption(option);
     layout.beginLayout();
     bool any = false;

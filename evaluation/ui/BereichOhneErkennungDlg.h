@@ -40,5 +40,8 @@ class CBereichOhneErkennungDlg : public QDialog {
   QPushButton* m_ok = nullptr;
 };
 
+// The lines of a text edit as it shows them: a line that wraps counts as several.
+QStringList ShownLines(const QPlainTextEdit& edit);
+
 // Runs the dialog modally on the values; false when the user cancels.
 bool RunBereichOhneErkennungDlg(BereichOhneErkennungWerte& werte, QWidget* parent);

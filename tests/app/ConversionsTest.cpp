@@ -2,7 +2,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "TestSupport.h"
 #include "app/Conversions.h"
@@ -16,6 +18,26 @@ void ExpectNumberHelpers() {
       {"1.2.3", 1.2},      {"- 1", 0.0},  {"1e999", HUGE_VAL}, {"1e-999", 0.0},
   };
   for (const auto& [text, value] : numvals) EXPECT_DOUBLE_EQ(numval(text), value) << text;
+
+  // Beyond the double range the value decides between overflow and underflow, not the
+  // exponent's sign alone.
+  const std::string zeros310(310, '0');
+  const std::string zeros324(324, '0');
+  const std::pair<std::string, double> outOfRange[] = {
+      {"1" + zeros310 + "e-1", HUGE_VAL},
+      {"-1" + zeros310 + "e-1", -HUGE_VAL},
+      {"1" + zeros310, HUGE_VAL},
+      {"0." + zeros324 + "1", 0.0},
+      {"-0." + zeros324 + "1", -0.0},
+      {"0." + zeros324 + "1e+1", 0.0},
+      {"0.0001e-999", 0.0},
+      {"1000e-1000000000000000000000", 0.0},
+      {"0.00001e99999999999999999999", HUGE_VAL},
+      {"12e308", HUGE_VAL},
+      {"0.1e-323x", 0.0},
+  };
+  for (const auto& [text, value] : outOfRange)
+    EXPECT_EQ(numval(QString::fromStdString(text)), value) << text.substr(0, 20) << "... of " << text.size();
 
   const std::pair<const char*, int> intvals[] = {
       {" 42x", 42},
@@ -93,4 +115,44 @@ TEST(Conversions, Utf8Umlaute) {
   QString other = W("\xC3\xA9 caf\xE9");  // é is not repaired
   Utf8UmlauteToAnsi(other);
   EXPECT_EQ(other, W("\xC3\xA9 caf\xE9"));
+}
+
+TEST(Conversions, NumvalOfBytesReadsAsNumvalWithCommasAsPoints) {
+  const char* const texts[] = {
+      "  12.5abc",
+      "-3",
+      "+.5",
+      "1,5",
+      "x1",
+      "",
+      "1e",
+      "2E-1",
+      ".",
+      "inf",
+      "1.2.3",
+      "- 1",
+      "1e999",
+      "1e-999",
+      "-0,0",
+      "0.1234",
+      "3,251000",
+      "-0.250000",
+      "1234567890.12345",
+      "0.1234567890123456789",
+      "12345678901234567890",
+      "1,5;2",
+      "7\r\n",
+      ",5",
+      "5,",
+      "1,2,3",
+      "99999999999999.9",
+      "1e5;",
+  };
+  for (const char* text : texts) {
+    const double expected = numval(CommaToPoint(QString::fromLatin1(text)));
+    const double read = NumvalCommaAsPoint(text, static_cast<qsizetype>(std::strlen(text)));
+    // The same bits: -0.0 and the last digit of the rounding count.
+    EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    EXPECT_EQ(read, expected) << text;
+  }
 }

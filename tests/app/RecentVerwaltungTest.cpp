@@ -167,6 +167,18 @@ TEST_F(RecentVerwaltungTest, ReadingRules) {
             (CMapString2String{{"K", ""}, {"B", "zwei"}, {"NACH", "eof"}, {"VORHER", "bleibt"}}));
 }
 
+// A bracket read into a key is written as a parenthesis, like one in a value: written as it
+// was, it would move the value on the next reading.
+TEST_F(RecentVerwaltungTest, BracketsInAReadKeyAreWrittenAsParentheses) {
+  store.TakeText("[A[B][wert]\r\n[C][x[y]\r\n");
+  const QString written = store.ComposeText();
+  // Read, the second opening bracket of the first line begins its value.
+  EXPECT_EQ(written, "[A(B][B]\r\n[C][x(y]\r\nEOF");
+  CRecentVerwaltung back{messages};
+  back.TakeText(written);
+  EXPECT_EQ(back.ComposeText(), written);
+}
+
 TEST_F(RecentVerwaltungTest, AMissingFileIsCreatedEmpty) {
   const QString path = PathOf("recent.txt");
   ASSERT_TRUE(store.Load(path));

@@ -192,9 +192,24 @@ TEST(PeakDetection, Troughs) {
   std::map<int, int> shortTrough = longTrough;
   for (int s = 160; s < 170; ++s) shortTrough[s] = 5;
   std::map<int, int> highLimit = longTrough;  // with T = 12 the 10s are no trough
+  // A second long trough from 200 to 279 with two peaks, and a short one from 400 to 449.
+  std::map<int, int> threeTroughs = longTrough;
+  for (int s = 200; s < 280; ++s) threeTroughs[s] = 10;
+  threeTroughs[210] = 90;
+  threeTroughs[260] = 70;
+  for (int s = 400; s < 450; ++s) threeTroughs[s] = 10;
+  threeTroughs[410] = 50;
+  threeTroughs[430] = 60;
   RunCases({
       {"long trough keeps its maximum", 5, Profile(0, 300, 0, longTrough), 0, 300, 40, {{150, 80, 4}}},
       {"variant 6 too", 6, Profile(0, 300, 0, longTrough), 0, 300, 40, {{150, 80, 4}}},
+      {"each trough keeps its own maximum",
+       5,
+       Profile(0, 500, 0, threeTroughs),
+       0,
+       500,
+       40,
+       {{150, 80, 4}, {210, 90, 5}, {410, 50, 1}, {430, 60, 2}}},
       {"60 dm is not longer than 6 m",
        5,
        Profile(0, 300, 0, shortTrough),
@@ -274,6 +289,15 @@ TEST(PeakDetection, ProximityAndNeighbourCellsOfTheOlderRules) {
        200,
        40,
        {{119, 70, 3}, {140, 80, 4}}},
+      // 121 falls to 119; the walk goes on with the pair after it, so 140 is never held
+      // against 121 (which it lies 19 dm from and is lower than).
+      {"the pair walk skips past a discarded peak",
+       0,
+       Profile(0, 200, 0, {{119, 70}, {121, 60}, {140, 50}}),
+       0,
+       200,
+       40,
+       {{119, 70, 3}, {140, 50, 1}}},
       {"variant 1 keeps close peaks",
        1,
        Profile(0, 100, 0, {{30, 50}, {45, 60}}),

@@ -670,3 +670,36 @@ TEST_F(BearbeitungsstandTest, ReadingAgainReplacesEverything) {
   EXPECT_EQ(store.GetTpEbene2017Max(), "0.5");
   EXPECT_EQ(store.GetEinstellungen(), EINSTELLUNGEN::Defaults());
 }
+
+// Bytes in and bytes out give what the file road gives, so the store needs no file to be read
+// or written.
+TEST_F(BearbeitungsstandTest, InMemoryReadAndSaveMatchTheFileRoad) {
+  const QByteArray input = ReadBytes(QStringLiteral(RILVAN_FIXTURES "/bearbeitungsstand-voll.zi4"));
+  ASSERT_FALSE(input.isEmpty());
+  WriteBytes(Zi4(), input);
+
+  CBearbeitungsstand fromFile = NewStore();
+  fromFile.Load(Zi4());
+  CBearbeitungsstand fromBytes = NewStore();
+  fromBytes.ReadFromBytes(input);
+  EXPECT_TRUE(fromBytes.IsLoaded());
+  EXPECT_FALSE(fromBytes.IsReadOnly());
+  EXPECT_EQ(fromBytes.GetMap(), fromFile.GetMap());
+  EXPECT_EQ(fromBytes.GetAbschnittCount(), fromFile.GetAbschnittCount());
+
+  ASSERT_TRUE(fromFile.Save());
+  const QByteArray saved = fromBytes.SaveToBytes();
+  EXPECT_EQ(saved, ReadBytes(Zi4()));
+  EXPECT_EQ(fromBytes.GetMap(), fromFile.GetMap());
+
+  // Once saved, the store is a fixed point: read back and saved again, it holds the same map and
+  // writes the same bytes.
+  CBearbeitungsstand again = NewStore();
+  again.ReadFromBytes(saved);
+  const CMapString2String readBack = again.GetMap();
+  const QByteArray resaved = again.SaveToBytes();
+  EXPECT_EQ(resaved, saved);
+  CBearbeitungsstand third = NewStore();
+  third.ReadFromBytes(resaved);
+  EXPECT_EQ(third.GetMap(), readBack);
+}

@@ -128,6 +128,7 @@ TEST(DatumSpaltenReader, DataRows) {
        .kommentar = "x",
        .geschwindigkeit = 2.0,
        .grenzwert = 0},
+      {.station = 50, .wert = 10, .breite = 0, .geschwindigkeit = 2.0, .grenzwert = 0},  // width alone: 0
       {.station = 60,
        .wert = 15,
        .breite = 450,

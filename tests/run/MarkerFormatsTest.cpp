@@ -152,14 +152,54 @@ TEST(Pm01bs02, RecordsHoldingLineFeedsAndStarsStayWhole) {
   EXPECT_FALSE(run.IsUnvollstaendig());
 }
 
+TEST(MarkerFiles, LargeFilesReadAcrossThePiecesOfTheDevice) {
+  // Well beyond one piece of reading, with records whose numbers hold line feeds at every
+  // position, so that the pieces end inside records and between CR and LF.
+  constexpr int kRecords = 60'000;
+  Pm01bs02Builder binary;
+  binary.Header("Pruefer|Team 2").Marker();
+  QByteArray text = "IMEXPORT001 FELDTRENNER=;\r\nPruefer|Team 2\r\n***\r\n";
+  for (int k = 0; k < kRecords; ++k) {
+    quint64 bits = 0x3FF0000000000000ULL | (0x0AULL << (8 * (k % 6)));
+    double withLf = 0;
+    std::memcpy(&withLf, &bits, sizeof withLf);
+    const QByteArray comment = k % 7 == 0 ? "Riss " + QByteArray::number(k) : QByteArray();
+    binary.Record(withLf, k / 10000.0, 3.5, comment);
+    text += QByteArray::number(k % 50 / 10.0) + ';' + QByteArray::number(k / 10000.0, 'f', 4) + ";3,5;" +
+            comment + "\r\n";
+  }
+  binary.Marker();
+  text += "***\r\n";
+  for (const QByteArray& bytes : {binary.bytes, text}) {
+    ASSERT_GT(bytes.size(), 1 << 20);
+    CMessFahrtDaten run;
+    run.LoadFromBytes(bytes);
+    ASSERT_TRUE(run.IsLoaded());
+    EXPECT_FALSE(run.IsUnvollstaendig());
+    const std::vector<MESSUNG>& points = run.GetAllPoints();
+    ASSERT_EQ(points.size(), static_cast<size_t>(kRecords));
+    for (int k = 0; k < kRecords; ++k) {
+      ASSERT_EQ(points[k].station, k) << k;
+      ASSERT_EQ(points[k].breite, 350) << k;
+      ASSERT_EQ(points[k].bemerkung, k % 7 == 0) << k;
+    }
+    EXPECT_EQ(points[7].kommentar, "Riss 7");
+    EXPECT_EQ(run.GetRawLines().size(), kRecords + 4);
+    EXPECT_EQ(run.GetExportRows().size(), kRecords + 4);
+    EXPECT_EQ(run.GetKopfdaten(), W("\xBF\xBF\xBFTeam 2\xBF\xBF\xBF"));
+  }
+}
+
 TEST(Pm01bs02, DeclinedFilesAreNotTriedAsOtherFormats) {
   CMessFahrtDaten run;
   run.LoadFromBytes(Pm01bs02Builder().Header("Pruefer|A").Marker().Marker().bytes);
   EXPECT_FALSE(run.IsLoaded());
   EXPECT_EQ(run.GetFormatCode(), 0);
+  EXPECT_TRUE(run.GetExportRows().isEmpty());
+  EXPECT_TRUE(run.GetRawLines().isEmpty());
 }
 
-TEST(Pm01bs02, UnusableNumbersSkipTheRecord) {
+TEST(Pm01bs02, UnusableValueOrStationSkipsTheRecord) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   CMessFahrtDaten run;
@@ -167,16 +207,19 @@ TEST(Pm01bs02, UnusableNumbersSkipTheRecord) {
                         .Marker()
                         .Record(nan, 0.1, 3)
                         .Record(1, inf, 3)
-                        .Record(1, 0.1, 1e300)
                         .Record(1e9, 0.1, 3)
                         .Record(2, 0.2, 3)
+                        .Record(3, 0.3, nan)  // a width alone keeps its point, as 0
+                        .Record(4, 0.4, 1e300)
                         .Marker()
                         .bytes);
   ASSERT_TRUE(run.IsLoaded());
-  ASSERT_EQ(run.GetAllPoints().size(), 1u);
-  EXPECT_EQ(run.GetAllPoints()[0].station, 2000);
-  // Only usable records reach the export.
-  EXPECT_EQ(run.GetExportRows().size(), 4);
+  ExpectPoints(run, {{20, 2000, 300, false, ""}, {30, 3000, 0, false, ""}, {40, 4000, 0, false, ""}});
+  // Only usable records reach the export, with the width the point holds.
+  const QStringList rows = run.GetExportRows();
+  ASSERT_EQ(rows.size(), 6);
+  EXPECT_EQ(rows[4], "4_D_000000_S_0_D_400000_S_0_D_000000_S_");
+  EXPECT_EQ(run.GetRawLines()[7], "4.00 0.4000 0.00 ");
 }
 
 TEST(Imexport001, ReadsPointsAndKeepsCommentsAsTheyAre) {
@@ -222,19 +265,28 @@ TEST(Imexport001, TabSeparatorReadsBack) {
 
 TEST(Imexport001, Declined) {
   const char* const cases[] = {
-      "IMEXPORT001 FELDTRENNER=\r\n***\r\n1;0;0;\r\n***\r\n",   // no separator
-      "IMEXPORT001 FELDTRENNER=;",                              // no line end after it
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n***\r\n",            // no data
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0;0;\r\n",         // no closing marker
-      "IMEXPORT001 FELDTRENNER=;\r\n1;0;0;\r\n",                // no marker at all
-      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n\r\n  \r\n***\r\n",  // only blank lines
+      "IMEXPORT001 FELDTRENNER=\r\n***\r\n1;0;0;\r\n***\r\n",           // no separator
+      "IMEXPORT001 FELDTRENNER=;",                                      // no line end after it
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n***\r\n",                    // no data
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0;0;\r\n",                 // no closing marker
+      "IMEXPORT001 FELDTRENNER=;\r\n1;0;0;\r\n",                        // no marker at all
+      "IMEXPORT001 FELDTRENNER=;\r\n***\r\n\r\n  \r\n***\r\n",          // only blank lines
+      "IMEXPORT001 FELDTRENNER=;\r\nPruefer|X\r\n***\r\n1;0,5;0;\r\n",  // read up to the missing marker
   };
   for (const char* text : cases) {
+    // Nothing of the run read before, nor of the declined attempt, is left.
     CMessFahrtDaten run;
+    run.LoadFromBytes(kSmallImexport);
+    ASSERT_TRUE(run.IsLoaded());
     run.LoadFromBytes(text);
     EXPECT_FALSE(run.IsLoaded()) << text;
     EXPECT_TRUE(run.GetAllPoints().empty()) << text;
     EXPECT_EQ(run.GetFormatCode(), 0) << text;
+    EXPECT_TRUE(run.GetKopfdaten().isEmpty()) << text;
+    EXPECT_TRUE(run.GetExportRows().isEmpty()) << text;
+    EXPECT_TRUE(run.GetRawLines().isEmpty()) << text;
+    EXPECT_EQ(run.GetVon(), 0) << text;
+    EXPECT_EQ(run.GetBis(), 0) << text;
   }
 }
 

@@ -8,6 +8,7 @@
 namespace {
 
 // A run of IMEXPORT001 points at the given stations (dm); values count up from 1 mm.
+// With speed, every point gets 50 km/h, as a run file with a speed column gives it.
 void LoadStations(CMessFahrtDaten& run, const std::vector<int>& stations, bool withSpeed = false) {
   QByteArray text = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
   int mm = 1;
@@ -16,7 +17,11 @@ void LoadStations(CMessFahrtDaten& run, const std::vector<int>& stations, bool w
   text += "***\r\n";
   run.LoadFromBytes(text);
   ASSERT_TRUE(run.IsLoaded());
-  (void)withSpeed;
+  if (!withSpeed) return;
+  std::vector<MESSUNG> points = run.GetAllPoints();
+  for (MESSUNG& point : points) point.geschwindigkeit = 50.0;
+  run.SetAllPoints(std::move(points));
+  run.ResetRangeAndRebuild();
 }
 
 std::vector<int> AllStations(const CMessFahrtDaten& run) {
@@ -214,4 +219,32 @@ TEST(MessFahrtDaten, RawTextIsCachedUntilCleared) {
   EXPECT_TRUE(text.endsWith('\n'));
   EXPECT_EQ(text.count('\n'), run.GetRawLines().size());
   EXPECT_EQ(run.GetRawText(), text);
+
+  // Reading another file clears the cache: the viewer shows the new file.
+  LoadStations(run, {0, 10});
+  const QString second = run.GetRawText();
+  EXPECT_NE(second, text);
+  EXPECT_EQ(second.count('\n'), run.GetRawLines().size());
+  EXPECT_TRUE(second.contains("2.00 0.0010 3.50"));
+  run.Clear();
+  EXPECT_EQ(run.GetRawText().count('\n'), run.GetRawLines().size());
+}
+
+TEST(MessFahrtDaten, SpeedDataNeedsSixDisplayedPointsWithSpeed) {
+  CMessFahrtDaten run;
+  LoadStations(run, Range(0, 40, 10), true);
+  EXPECT_EQ(run.GetSpeedCount(), 5);
+  EXPECT_FALSE(run.HasSpeedData());
+
+  LoadStations(run, Range(0, 50, 10), true);
+  EXPECT_EQ(run.GetSpeedCount(), 6);
+  EXPECT_TRUE(run.HasSpeedData());
+  // Only the displayed points count.
+  run.SetMessstellenVonBis(10, 51);
+  EXPECT_EQ(run.GetSpeedCount(), 5);
+  EXPECT_FALSE(run.HasSpeedData());
+
+  LoadStations(run, Range(0, 50, 10));
+  EXPECT_EQ(run.GetSpeedCount(), 0);
+  EXPECT_FALSE(run.HasSpeedData());
 }

@@ -79,13 +79,14 @@ TEST(Pm01bs01Reader, DataRows) {
       "9.9\t0\t0\t0\tkm\t3.5",
       "1e400\t0\t0\t0\t0.4\t3.5",  // values the program cannot hold make no point
       "1\t0\t0\t0\t1e6\t3.5",
-      "1\t0\t0\t0\t0.5\t1e308",
+      "1\t0\t0\t0\t0.5\t1e308",  // a width alone keeps its point, as 0
   }));
   ASSERT_TRUE(run.IsLoaded());
   const std::vector<PointFields> expected = {
       {.station = 1234, .wert = 15, .breite = 350},
       {.station = 2000, .wert = 20, .breite = 350},
       {.station = 3000, .wert = 0, .breite = 0, .bemerkung = true, .kommentar = "Riss"},
+      {.station = 5000, .wert = 10, .breite = 0},
   };
   EXPECT_EQ(Points(run), expected);
 }

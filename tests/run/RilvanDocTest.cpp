@@ -323,8 +323,9 @@ TEST_F(RilvanDocTest, AnEditingStateThatCannotBeReadIsNeitherOverwrittenNorDelet
     auto doc = Open(path);
     ASSERT_EQ(ui.messages.shown.size(), 1);
     EXPECT_EQ(ui.messages.shown.front().text, CBearbeitungsstand::ReadOnlyWarningText(zi4));
-    // Shown like a run opened for the first time.
+    // Shown like a run opened for the first time, after the warning.
     EXPECT_EQ(ui.asked.size(), 1);
+    EXPECT_EQ(ui.messagesBeforeAsked, QList<qsizetype>{1});
     ui.messages.answers = {Answer::Yes};
     EXPECT_TRUE(doc->AskReset());
   }
@@ -470,15 +471,16 @@ TEST_F(RilvanDocTest, AStoredCommentTextReachesEveryCommentAtItsStation) {
 TEST_F(RilvanDocTest, StoredCommentTextsOutsideTheDisplayedRangeAreKept) {
   const QString path = OpenedOnce("fahrt.exp", StandardRun());
   Write("fahrt.exp.zi4",
-        Zi4File({"MANUVONBIS=0;501", "STERNTEXTE=100_eins<1>_900_neun<2>_4711_verwaist<3>_200_zwei<0>_"}));
+        Zi4File({"MANUVONBIS=0;501",
+                 "STERNTEXTE=100_eins<1>_900_neun<2>_4711_verwaist<3>_200_zwei<0>_300_ohneKommentar<0>_"}));
   {
     auto doc = Open(path);
     EXPECT_EQ(Texts(doc->m_sterntexte), (QList<QString>{"100:eins:1", "200:zwei:0"}));
     doc->m_sterntexte[0].text = "EINS";
   }
-  // The live comments first, then the ones the displayed range left out, as they were.
-  EXPECT_EQ(Zi4Values(path + ".zi4").value("STERNTEXTE"),
-            "100_EINS<1>_200_zwei<0>_900_neun<2>_4711_verwaist<3>_");
+  // The live comments first, then the ones the displayed range left out, as they were;
+  // texts for stations where the run has no comment point are gone.
+  EXPECT_EQ(Zi4Values(path + ".zi4").value("STERNTEXTE"), "100_EINS<1>_200_zwei<0>_900_neun<2>_");
 
   ui = ScriptedDocumentUi();
   {
@@ -632,9 +634,13 @@ TEST_F(RilvanDocTest, TheSampleRunsOpenQuicklyWithLongStoredLists) {
                    ("BEREICHOHNEERKENNUNGDATEN=" + ohne).constData()}));
     QElapsedTimer timer;
     timer.start();
+    qsizetype commentPoints = 0;  // a stored comment text lives on only with a comment point
     {
       auto doc = Open(path);
       EXPECT_GT(doc->m_run.GetCount(), 19000);
+      for (const MESSUNG& point : doc->m_run.GetAllPoints()) {
+        if (point.bemerkung && point.station >= 0 && point.station < kEntries) ++commentPoints;
+      }
       EXPECT_EQ(doc->m_freieTexte.size(), kEntries);
       EXPECT_EQ(doc->m_freieTexte.back().text, "frei 49999");
       EXPECT_EQ(doc->m_bereichstexte.size(), kEntries);
@@ -646,6 +652,6 @@ TEST_F(RilvanDocTest, TheSampleRunsOpenQuicklyWithLongStoredLists) {
     EXPECT_EQ(values.value("FREIETEXTE"), Cp1252::Decode(freie));
     EXPECT_EQ(values.value("BEREICHSTEXTE"), Cp1252::Decode(bereiche));
     EXPECT_EQ(values.value("BEREICHOHNEERKENNUNGDATEN"), Cp1252::Decode(ohne));
-    EXPECT_EQ(values.value("STERNTEXTE").count("_stern<2>_"), kEntries);
+    EXPECT_EQ(values.value("STERNTEXTE").count("_stern<2>_"), commentPoints);
   }
 }

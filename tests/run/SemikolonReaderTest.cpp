@@ -66,7 +66,8 @@ TEST(DatiertReader, DataRows) {
       "12,5;1,25;3,5; 1;Riss, quer",      // " 1" sets no remark; a comma in the comment becomes a point
       "20;2;;1;",                         // an empty width is 0
       ";2;3;0;", "20;;3;0;", "x;2;3;0;",  // a row without station or value is no point
-      "1e999;1;3;0;", "1;1e999;3;0;", "1;1;1e300;0;",
+      "1e999;1;3;0;", "1;1e999;3;0;",
+      "30;1;1e300;0;",     // a width alone keeps its point, as 0
       "300000000;1;3;0;",  // beyond the int range in decimetres
   }));
   ASSERT_TRUE(run.IsLoaded());
@@ -74,10 +75,11 @@ TEST(DatiertReader, DataRows) {
   const std::vector<PointFields> expected = {
       {.station = 125, .wert = 13, .breite = 350, .kommentar = "Riss. quer"},
       {.station = 200, .wert = 20, .breite = 0, .bemerkung = true},
+      {.station = 300, .wert = 10, .breite = 0},
   };
   EXPECT_EQ(Points(run), expected);
   EXPECT_EQ(run.GetVon(), 125);
-  EXPECT_EQ(run.GetBis(), 201);
+  EXPECT_EQ(run.GetBis(), 301);
 
   // A file whose only five-field row holds no numbers is declined, not a run at station 0.
   run.LoadFromBytes(CrLf({"01.02.2020 08:05:30", "Position;Abweichung;Breite;Bemerkung;Kommentar"}));
@@ -100,7 +102,7 @@ TEST(PlanographReader, ReadsRowsAndLimit) {
 
   run.LoadFromBytes(
       CrLf({"PLANOGRAPH: Me\xDF"
-            "dats\xE4"
+            "datens\xE4"
             "tze;",
             "Grenzwert [mm]:;4,3;", "0,1234;2,5;", "x;1;", "0,2;nan;", "1e300;1;", "Grenzwert [mm]:;5;",
             "Grenzwert [mm]:;1e300;", "0,3 ;1;"}));
@@ -112,13 +114,20 @@ TEST(PlanographReader, ReadsRowsAndLimit) {
   // The first line must carry the Windows-1252 bytes of the name.
   run.LoadFromBytes(
       CrLf({"PLANOGRAPH: Me\xC3\x9F"
-            "dats\xC3\xA4"
+            "datens\xC3\xA4"
+            "tze;",
+            "0,1;2,5;"}));
+  EXPECT_NE(run.GetFormatCode(), CMessFahrtDaten::kPlanograph);
+  // A near miss of the device's marker is not this format.
+  run.LoadFromBytes(
+      CrLf({"PLANOGRAPH: Me\xDF"
+            "dats\xE4"
             "tze;",
             "0,1;2,5;"}));
   EXPECT_NE(run.GetFormatCode(), CMessFahrtDaten::kPlanograph);
   run.LoadFromBytes(
       CrLf({"PLANOGRAPH: Me\xDF"
-            "dats\xE4"
+            "datens\xE4"
             "tze;",
             "Grenzwert [mm]:;4,0;"}));
   EXPECT_FALSE(run.IsLoaded());

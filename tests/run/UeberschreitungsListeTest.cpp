@@ -245,6 +245,29 @@ TEST(UeberschreitungsListe, RemarksRoundTrip) {
   EXPECT_EQ(odd.SaveBemerkungen(), "[1" + kMark + "a" + kMark + "b]");
 }
 
+// Brackets read from a damaged file are written as parentheses: written as they were, they
+// would split the group and add a remark at every reading.
+TEST(UeberschreitungsListe, BracketsInReadRemarksDoNotSplitTheirGroup) {
+  struct Case {
+    QString stored;
+    QString saved;
+  };
+  const Case cases[] = {
+      {"M[[]", "[(" + kMark + kMark + "]"},
+      // Read, the three opening brackets begin three groups.
+      {"[7[" + kMark + "a[b" + kMark + "1]",
+       "[" + kMark + "a(b" + kMark + "1][7(" + kMark + "a(b" + kMark + "1][b" + kMark + "1" + kMark + "]"},
+  };
+  for (const Case& c : cases) {
+    CUeberschreitungsListe list;
+    list.LoadBemerkungen(c.stored);
+    EXPECT_EQ(list.SaveBemerkungen(), c.saved) << c.stored.toStdString();
+    CUeberschreitungsListe back;
+    back.LoadBemerkungen(list.SaveBemerkungen());
+    EXPECT_EQ(back.SaveBemerkungen(), c.saved) << c.stored.toStdString();
+  }
+}
+
 TEST(UeberschreitungsListe, SettingAndRemovingRemarks) {
   CUeberschreitungsListe list;
   list.SetBemerkung("100", "Text" + kMark + "1" + kMark + "  \t");

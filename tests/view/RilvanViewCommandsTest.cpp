@@ -63,9 +63,7 @@ TEST_F(RilvanViewCommandsTest, CommandsWhoseDialogsAreNotThereYetAreOfferedDisab
   auto view = MakeView();
   doc.m_klicks.Push("100");
   doc.m_klicks.Push("200");
-  for (int id : {Cmd::kVergleichsfahrten, Cmd::kInsertFreeText, Cmd::kInsertRangeText, Cmd::kEditFreeTexts,
-                 Cmd::kEditRangeTexts, Cmd::kEditComments, Cmd::kCorrection, Cmd::kShowEvaluation,
-                 Cmd::kEditSections, Cmd::kExportData, Cmd::kDisplayedStations}) {
+  for (int id : {Cmd::kShowEvaluation}) {
     const CommandTarget::State state = StateOf(*view, id);
     EXPECT_FALSE(state.enabled) << id;
     EXPECT_FALSE(state.checked) << id;

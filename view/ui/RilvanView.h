@@ -77,6 +77,9 @@ class CRilvanView : public QAbstractScrollArea,
   // "Messungskopfdaten bearbeiten" and "Kopf-/Fußtexte für den Ausdruck".
   void EditKopfdaten();
   void EditKopfFussdaten();
+  // "freien Text einfügen" and "Bereichstext einfügen" at the newest clicks.
+  void InsertFreeText();
+  void InsertRangeText();
 
   bool PreparePrinting(PrintInfo& info) override;
   void PrintPage(Canvas& canvas, const PrintInfo& info) override;
@@ -126,7 +129,22 @@ class CRilvanView : public QAbstractScrollArea,
   void OnRecognition(int id);
   void OnEditHeaderData(int id);
   void OnEditHeadFootTexts(int id);
+  void OnEditSections(int id);
   void RunPrintJob(bool preview);
+  // The annotation texts: inserting at the clicks, editing the lists.
+  void OnInsertFreeText(int id);
+  void OnInsertRangeText(int id);
+  void OnEditFreeTexts(int id);
+  void OnEditRangeTexts(int id);
+  void OnEditComments(int id);
+  bool HasFreeTextsRule(int id) const;
+  bool HasRangeTextsRule(int id) const;
+  bool HasCommentsRule(int id) const;
+  // Displayed range, value correction, data export and comparison runs.
+  void OnDisplayedStations(int id);
+  void OnCorrection(int id);
+  void OnExportData(int id);
+  void OnComparisonRuns(int id);
 
   // Enable and check rules.
   bool Always(int id) const;
@@ -137,6 +155,8 @@ class CRilvanView : public QAbstractScrollArea,
   bool IsLengthScaleChosen(int id) const;
   bool IsGridShownRule(int id) const;
   bool HasHeaderDataRule(int id) const;
+  // Runs with prepared export rows and a correctable value list.
+  bool HasExportRowsRule(int id) const;
 
   AppServices& m_services;
   QPrinter* m_printer = nullptr;

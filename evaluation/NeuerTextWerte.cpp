@@ -1,0 +1,51 @@
+#include "evaluation/NeuerTextWerte.h"
+
+#include "app/Conversions.h"
+#include "app/StoredText.h"
+#include "app/TextHelpers.h"
+#include "evaluation/BereichOhneErkennungWerte.h"
+#include "evaluation/TextListenWerte.h"
+
+namespace {
+
+QString KlickAlsMeterText(const QString& klick) {
+  return StationMeterText(numval(klick) / 10.0);
+}
+
+}  // namespace
+
+void MessfahrtAbleiten(StationsPaar& paar, double offset) {
+  paar.messfahrt = StationMeterText(StrToDouble(paar.angepasst) + offset);
+}
+
+void AngepasstVerlassen(StationsPaar& paar, double offset) {
+  const double value = StrToDouble(paar.angepasst);
+  paar.angepasst = StationMeterText(value);
+  paar.messfahrt = StationMeterText(value + offset);
+}
+
+void MessfahrtVerlassen(StationsPaar& paar, double offset) {
+  const double value = StrToDouble(paar.messfahrt);
+  paar.messfahrt = StationMeterText(value);
+  paar.angepasst = StationMeterText(value - offset);
+}
+
+NeuerTextWerte NeuerTextAusKlicks(const QString& vonKlick, const QString& bisKlick, double offset) {
+  NeuerTextWerte werte;
+  werte.offset = offset;
+  werte.von.angepasst = KlickAlsMeterText(vonKlick);
+  MessfahrtAbleiten(werte.von, offset);
+  if (!bisKlick.isEmpty()) {
+    werte.bis.angepasst = KlickAlsMeterText(bisKlick);
+    MessfahrtAbleiten(werte.bis, offset);
+  }
+  return werte;
+}
+
+int NeueTextStationDm(const QString& angepasst) {
+  return MeterTextToDm(angepasst);
+}
+
+QString NeuerTextText(const QString& typed) {
+  return CleanStoredText(typed, StoredTextTarget::kKeyMapValue);
+}

@@ -1,0 +1,57 @@
+#include "run/ui/MesswertkorrekturDlg.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/DlgItems.h"
+#include "run/Messwertkorrektur.h"
+
+CMesswertkorrekturDlg::CMesswertkorrekturDlg(int correction, QWidget* parent)
+    : QDialog(parent), m_correction(correction) {
+  setObjectName(QStringLiteral("IDD_MESSWERTKORREKTUR"));
+  setWindowTitle(QStringLiteral("Korrekturwert f\u00fcr die Messwerte"));
+
+  m_list = new QComboBox;
+  m_list->setObjectName(QStringLiteral("IDC_KORREKTUR"));
+  m_list->setEditable(false);
+  m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  m_list->addItems(MesswertkorrekturEintraege());
+  m_list->setCurrentIndex(MesswertkorrekturIndex(correction));
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(m_list);
+  row->addWidget(NewLabel(QStringLiteral("mm"), QStringLiteral("IDC_EINHEIT")));
+  row->addStretch();
+
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  ok->setObjectName(QStringLiteral("IDOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
+  cancel->setObjectName(QStringLiteral("IDCANCEL"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addWidget(NewLabel(QStringLiteral("Der ausgew\u00e4hlte Wert wird zum Messwert addiert."),
+                             QStringLiteral("IDC_HINWEIS1")));
+  layout->addWidget(
+      NewLabel(QStringLiteral("Eine ggf. bereits durchgef\u00fchrte \u00dcberschreitungsermittlung "
+                              "muss wiederholt werden."),
+               QStringLiteral("IDC_HINWEIS2")));
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &CMesswertkorrekturDlg::accept);
+  connect(cancel, &QPushButton::clicked, this, &CMesswertkorrekturDlg::reject);
+}
+
+void CMesswertkorrekturDlg::accept() {
+  m_correction = MesswertkorrekturWahl(m_list->currentIndex(), m_correction);
+  QDialog::accept();
+}

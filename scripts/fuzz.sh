@@ -1,0 +1,119 @@
+# Sourced by test.sh --fuzz: builds the libFuzzer harnesses of fuzz/ with clang under ASan and
+# UBSan, then runs every harness as a smoke, in parallel.
+#   RILVAN_FUZZ_SECONDS   time of each harness (default 30)
+#   RILVAN_FUZZ_JOBS      harnesses run at once (default: the number of cores)
+#   RILVAN_FUZZ_MERGE=1   afterwards merge what the runs found into fuzz/corpus, minimised
+# A crash, a leak, a sanitizer report, a slow input or a broken invariant fails the smoke; the
+# input is left in build-fuzz/artifacts/<harness>/ and belongs in fuzz/regressions/<harness>/
+# once mended.
+
+# clang and its runtime libraries (libFuzzer, the sanitizers) for the fuzz build.
+RILVAN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+rilvan_install_fuzz_packages() {
+  local missing=()
+  for p in "${RILVAN_FUZZ_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+rilvan_fuzz_harnesses() {
+  local f
+  for f in fuzz/*Fuzz.cpp; do
+    f=$(basename "$f")
+    echo "${f%Fuzz.cpp}"
+  done
+}
+
+# rilvan_fuzz_build <build-dir>: configures with clang and builds every harness.
+rilvan_fuzz_build() {
+  local dir="$1" targets=() h
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -DRILVAN_FUZZ=ON -DBUILD_TESTING=OFF -DRILVAN_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  for h in $(rilvan_fuzz_harnesses); do targets+=("fuzz_$h"); done
+  cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
+}
+
+# The seeds of a harness: the files of samples/ and tests/fixtures/ it reads, cut to their first
+# kilobytes, and the files of a document put together as the document harness takes them.
+rilvan_fuzz_seeds() {
+  local h="$1" out="$2" f part=$'\n#PART#\n'
+  mkdir -p "$out"
+  case "$h" in
+    RunFile)
+      for f in samples/* tests/fixtures/*; do
+        case "$f" in *.PGC | *.zi4 | *recent*) continue ;; esac
+        head -c 4096 "$f" >"$out/$(basename "$f")"
+      done
+      ;;
+    Pgc) for f in samples/*.PGC tests/fixtures/*.PGC; do head -c 4096 "$f" >"$out/$(basename "$f")"; done ;;
+    Zi4) for f in tests/fixtures/*.zi4; do head -c 8192 "$f" >"$out/$(basename "$f")"; done ;;
+    Recent) for f in tests/fixtures/recent*; do head -c 4096 "$f" >"$out/$(basename "$f")"; done ;;
+    Document)
+      for f in samples/* tests/fixtures/*; do
+        case "$f" in *.PGC | *.zi4 | *recent*) continue ;; esac
+        head -c 2048 "$f" >"$out/$(basename "$f")"
+        { head -c 2048 "$f"; printf '%s' "$part"; head -c 4096 tests/fixtures/bearbeitungsstand-voll.zi4; } \
+          >"$out/$(basename "$f").zi4"
+      done
+      { head -c 2048 samples/K4711_Grenzwert.TXT; printf '%s' "$part"; printf '%s' "$part"; cat samples/K4711_Grenzwert.PGC; } \
+        >"$out/K4711_Grenzwert.pgc"
+      ;;
+  esac
+}
+
+# rilvan_fuzz_run <build-dir> <harness> <seconds>: one smoke; its log in <build-dir>/logs.
+rilvan_fuzz_run() {
+  local dir="$1" h="$2" seconds="$3"
+  local work="$dir/corpus/$h" seeds="$dir/seeds/$h" artifacts="$dir/artifacts/$h/" dict=()
+  rm -rf "$work" "$seeds" "$artifacts"
+  mkdir -p "$work" "$artifacts" "$dir/logs"
+  rilvan_fuzz_seeds "$h" "$seeds"
+  [ -f "fuzz/dict/$h.dict" ] && dict=(-dict="fuzz/dict/$h.dict")
+  local stored=()
+  [ -d "fuzz/corpus/$h" ] && stored+=("fuzz/corpus/$h")
+  [ -d "fuzz/regressions/$h" ] && stored+=("fuzz/regressions/$h")
+  # The stored inputs and the seeds go in first; what is found goes to the working corpus only.
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$dir/fuzz_$h" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "$work" "$seeds" "${stored[@]}" >"$dir/logs/$h.log" 2>&1
+}
+
+# rilvan_fuzz_smoke <build-dir>: every harness at once, each for its seconds; fails on any finding.
+rilvan_fuzz_smoke() {
+  local dir="$1" seconds="${RILVAN_FUZZ_SECONDS:-30}" jobs="${RILVAN_FUZZ_JOBS:-$(nproc)}" h failed=()
+  export -f rilvan_fuzz_run rilvan_fuzz_seeds
+  rilvan_fuzz_harnesses | xargs -P "$jobs" -I{} bash -c "rilvan_fuzz_run '$dir' '{}' '$seconds' || touch '$dir/artifacts/{}/FAILED'"
+  printf '%-14s %10s %8s  %s\n' harness "exec/s" units result
+  for h in $(rilvan_fuzz_harnesses); do
+    local log="$dir/logs/$h.log" result=ok
+    if [ -e "$dir/artifacts/$h/FAILED" ]; then
+      result="FAILED (see $log)"
+      failed+=("$h")
+    fi
+    printf '%-14s %10s %8s  %s\n' "$h" \
+      "$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")" \
+      "$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")" "$result"
+  done
+  if [ "${RILVAN_FUZZ_MERGE:-0}" = 1 ]; then
+    for h in $(rilvan_fuzz_harnesses); do
+      mkdir -p "fuzz/corpus/$h"
+      "$dir/fuzz_$h" -merge=1 -max_len=8192 "fuzz/corpus/$h" "$dir/corpus/$h" >"$dir/logs/$h.merge.log" 2>&1
+    done
+  fi
+  if [ ${#failed[@]} -gt 0 ]; then
+    for h in "${failed[@]}"; do
+      echo "== $h"
+      grep -m1 -B2 -A30 -E 'ERROR: |runtime error|Broken invariant|Test unit written' "$dir/logs/$h.log" || tail -40 "$dir/logs/$h.log"
+    done
+    return 1
+  fi
+}

@@ -1,0 +1,112 @@
+// The dialogs that insert a free text or a range text: the pairs of station fields and what
+// OK gives back.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "evaluation/ui/NeuerTextDlg.h"
+
+namespace {
+
+QLineEdit* Field(const QDialog& dialog, const char* name) {
+  auto* field = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+  EXPECT_NE(field, nullptr) << name;
+  return field;
+}
+
+// Types as the user does: the field's old text replaced key by key.
+void Type(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+TEST(NeuerTextWerteTest, TheMeasuringRunStationIsTheAdjustedOnePlusTheOffset) {
+  struct Case {
+    const char* klick;
+    double offset;
+    const char* angepasst;
+    const char* messfahrt;
+  };
+  const Case cases[] = {{"1000", 12.0, "100.0", "112.0"},
+                        {"1000", 0.0, "100.0", "100.0"},
+                        {"-55", 0.5, "-5.5", "-5.0"},
+                        {"", 3.0, "0.0", "3.0"}};
+  for (const Case& c : cases) {
+    const NeuerTextWerte werte = NeuerTextAusKlicks(c.klick, QString(), c.offset);
+    EXPECT_EQ(werte.von.angepasst, c.angepasst) << c.klick;
+    EXPECT_EQ(werte.von.messfahrt, c.messfahrt) << c.klick;
+    EXPECT_EQ(werte.text, "???");
+  }
+  StationsPaar paar{"", "50,0"};
+  MessfahrtVerlassen(paar, 12.0);
+  EXPECT_EQ(paar.angepasst, "38.0");
+  EXPECT_EQ(paar.messfahrt, "50.0");
+  paar.angepasst = "abc";
+  AngepasstVerlassen(paar, 12.0);
+  EXPECT_EQ(paar.angepasst, "0.0") << "no number reads as 0";
+  EXPECT_EQ(paar.messfahrt, "12.0");
+  paar.messfahrt = "1e400";
+  MessfahrtVerlassen(paar, 12.0);
+  EXPECT_EQ(paar.messfahrt, "0.0") << "beyond the range of numbers";
+  EXPECT_EQ(NeueTextStationDm(paar.messfahrt), 0);
+}
+
+TEST(NeuerTextDlgTest, AFreeTextsStationsFollowEachOtherWhenAFieldIsLeft) {
+  CNeuerFreierTextDlg dialog(NeuerTextAusKlicks("1000", QString(), 12.0));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("freien Text einf\u00fcgen"));
+  EXPECT_EQ(Field(dialog, "IDC_STATION")->text(), "100.0");
+  EXPECT_EQ(Field(dialog, "IDC_STATION_MESSFAHRT")->text(), "112.0");
+  EXPECT_EQ(Field(dialog, "IDC_TEXT")->text(), "???");
+
+  Field(dialog, "IDC_STATION_MESSFAHRT")->setText("50");
+  emit Field(dialog, "IDC_STATION_MESSFAHRT")->editingFinished();
+  EXPECT_EQ(Field(dialog, "IDC_STATION")->text(), "38.0");
+  EXPECT_EQ(Field(dialog, "IDC_STATION_MESSFAHRT")->text(), "50.0");
+  Field(dialog, "IDC_TEXT")->setText("Schacht");
+  dialog.accept();
+  EXPECT_EQ(dialog.Werte().von.angepasst, "38.0");
+  EXPECT_EQ(dialog.Werte().text, "Schacht");
+}
+
+// OK reached with Enter: the field typed into last has not been left.
+TEST(NeuerTextDlgTest, TheFieldTypedIntoLastIsCommittedBeforeOkReadsTheStations) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* vonAngepasst;
+    const char* bisAngepasst;
+  };
+  const Case cases[] = {{"IDC_VON", "12,5", "12.5", "200.0"},
+                        {"IDC_VON_MESSFAHRT", "50", "38.0", "200.0"},
+                        {"IDC_BIS_MESSFAHRT", "62,5", "100.0", "50.5"},
+                        {"IDC_BIS", "x", "100.0", "0.0"}};
+  for (const Case& c : cases) {
+    CNeuerVonBisTextDlg dialog(NeuerTextAusKlicks("1000", "2000", 12.0));
+    Type(Field(dialog, c.field), QString::fromLatin1(c.typed));
+    dialog.accept();
+    EXPECT_EQ(dialog.Werte().von.angepasst, c.vonAngepasst) << c.field;
+    EXPECT_EQ(dialog.Werte().bis.angepasst, c.bisAngepasst) << c.field;
+  }
+
+  CNeuerFreierTextDlg frei(NeuerTextAusKlicks("1000", QString(), 12.0));
+  Type(Field(frei, "IDC_STATION_MESSFAHRT"), "50");
+  frei.accept();
+  EXPECT_EQ(frei.Werte().von.angepasst, "38.0");
+}
+
+TEST(NeuerTextDlgTest, ARangeTextShowsBothEndsInBothColumnsAndCancelKeepsTheValues) {
+  NeuerTextWerte werte = NeuerTextAusKlicks("1234", "1000", 0.0);
+  CNeuerVonBisTextDlg dialog(werte);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Bereichstext einf\u00fcgen"));
+  EXPECT_EQ(Field(dialog, "IDC_VON")->text(), "123.4");
+  EXPECT_EQ(Field(dialog, "IDC_VON_MESSFAHRT")->text(), "123.4");
+  EXPECT_EQ(Field(dialog, "IDC_BIS")->text(), "100.0");
+  EXPECT_EQ(Field(dialog, "IDC_BIS_MESSFAHRT")->text(), "100.0");
+  Type(Field(dialog, "IDC_TEXT"), "weg");
+  dialog.reject();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(werte.text, "???");
+}

@@ -1,0 +1,57 @@
+// The run window's commands on the run's data: the displayed range, the value correction,
+// the data export and the comparison runs.
+#include "app/AppServices.h"
+#include "run/MessstellenVonBisWerte.h"
+#include "run/RilvanDoc.h"
+#include "run/ui/ExportDlg.h"
+#include "run/ui/MessstellenVonBisDlg.h"
+#include "run/ui/MesswertkorrekturDlg.h"
+#include "view/VergleichsfahrtZeilen.h"
+#include "view/ui/RilvanView.h"
+#include "view/ui/VergleichsKurvenDlg.h"
+
+bool CRilvanView::HasExportRowsRule(int) const {
+  return Document().m_run.GetFormatCode() == CMessFahrtDaten::kPm01bs02;
+}
+
+void CRilvanView::OnDisplayedStations(int) {
+  CRilvanDoc& doc = Document();
+  CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
+  int ganzVon = 0;
+  int ganzBis = 0;
+  doc.m_run.GetFullRange(ganzVon, ganzBis);
+  CMessstellenVonBisDlg dialog(MessstellenVonBisStart(ganzVon, ganzBis, stand.GetManuVon(),
+                                                      stand.GetManuBis(), doc.GetStationsOffset()),
+                               this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  int von = 0;
+  int bis = 0;
+  MessstellenVonBisInDm(dialog.Werte(), dialog.Automatic(), von, bis);
+  stand.SetManuVonBis(von, bis);
+  doc.m_run.SetMessstellenVonBis(stand.GetManuVon(), stand.GetManuBis());
+  m_diagram.SetCurrentPage(1);
+  Repaint();
+}
+
+void CRilvanView::OnCorrection(int) {
+  CBearbeitungsstand& stand = Document().m_bearbeitungsstand;
+  CMesswertkorrekturDlg dialog(stand.GetKalibrierwert(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  stand.SetKalibrierwert(dialog.Correction());
+  Document().m_run.SetMesswertkorrektur(stand.GetKalibrierwert());
+  Repaint();
+}
+
+void CRilvanView::OnExportData(int) {
+  CExportDlg dialog(Document(), this);
+  dialog.exec();
+}
+
+// The rows are saved at once, and the curves read anew from them.
+void CRilvanView::OnComparisonRuns(int) {
+  CRilvanDoc& doc = Document();
+  CVergleichsKurven dialog(LeseVergleichsfahrtZeilen(doc.m_bearbeitungsstand), m_services.profile, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  UebernimmVergleichsfahrten(doc, dialog.Rows());
+  Repaint();
+}
