@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -194,6 +195,8 @@ QSize QPainterCanvas::TextExtent(const QString& text) const {
 
 void QPainterCanvas::DrawText(QPoint point, const QString& text) {
   const CanvasState& state = State();
+  // A tenth of a degree turns no glyph by as much as a pixel: such text is drawn upright.
+  const bool upright = std::abs(state.font.escapement) <= 1;
   const QFont& font = CurrentFont();
   const QFontMetricsF& metrics = CurrentMetrics();
   const double width = metrics.horizontalAdvance(text);
@@ -204,7 +207,7 @@ void QPainterCanvas::DrawText(QPoint point, const QString& text) {
   if (state.align.vertical == VAlign::Top) baseline = metrics.ascent();
   if (state.align.vertical == VAlign::Bottom) baseline = -metrics.descent();
 
-  if (state.font.escapement == 0 && state.bkMode != BkMode::Opaque) {
+  if (upright && state.bkMode != BkMode::Opaque) {
     // Upright text needs no turned coordinate system; the painter's pen changes, so it is set anew later.
     painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.setFont(font);

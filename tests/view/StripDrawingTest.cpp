@@ -447,3 +447,71 @@ TEST_F(StripDrawingTest, BadInputFromAHandEditedFileDraws) {
   for (const RecordedOp& op : canvas.ops)
     EXPECT_LE(op.text.size(), 1000) << "no box shows a whole page of text";
 }
+
+TEST_F(StripDrawingTest, SpeedLabelsCurveAndTitleWhenShown) {
+  std::vector<MESSUNG> points;
+  for (int s = 0; s <= 3000; s += 10) {
+    MESSUNG point;
+    point.station = s;
+    point.wert = 10;
+    point.geschwindigkeit = s == 0 ? -1.0 : 6.0;
+    points.push_back(point);
+  }
+  doc.m_run.SetAllPoints(std::move(points));
+  doc.m_run.ResetRangeAndRebuild();
+  ASSERT_TRUE(doc.m_run.HasSpeedData());
+  doc.m_bearbeitungsstand.GetEinstellungen().DisplaySpeed = 1;
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  const ColorRef speedColor = 0x090909;
+  const RecordedOp* ten = nullptr;
+  const RecordedOp* zero = nullptr;
+  int speedLabels = 0;
+  for (const RecordedOp& op : canvas.ops) {
+    if (op.kind != RecordedOp::Kind::Text || op.state.textColor != speedColor) continue;
+    if (op.text == "10.0" && !ten) ten = &op;
+    if (op.text == "0.0" && !zero) zero = &op;
+    if (op.text.endsWith(".0")) ++speedLabels;
+  }
+  EXPECT_EQ(speedLabels, 3 * 6) << "six per strip; none on the -5 mm line";
+  ASSERT_NE(ten, nullptr);
+  ASSERT_NE(zero, nullptr);
+  EXPECT_EQ(Local(ten->points[0]), QPoint(25000 + 600, -533 + 150)) << "on the 0 mm line";
+  EXPECT_EQ(Local(zero->points[0]), QPoint(25000 + 600, -3200 + 150)) << "on the 25 mm line";
+  const RecordedOp* title = canvas.FindText("Geschwindigkeit [km/h]");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->state.textColor, speedColor);
+  EXPECT_EQ(Local(title->points[0]), QPoint(25000 + 1000, -1600));
+
+  // The first strip's first point has no speed: no speed curve there; the others have one.
+  int speedCurves = 0;
+  for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Polyline))
+    if (op.state.pen == CanvasPen::Solid(18, speedColor)) ++speedCurves;
+  EXPECT_EQ(speedCurves, 2);
+}
+
+TEST_F(StripDrawingTest, APrintedPageCarriesTheProductLineBesideItsFirstStrip) {
+  auto productLines = [](const RecordingCanvas& canvas) {
+    QList<RecordedOp> found;
+    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text))
+      if (op.text.startsWith("Rilvan")) found.append(op);
+    return found;
+  };
+  RecordingCanvas screen;
+  DrawPage(screen);
+  EXPECT_TRUE(productLines(screen).isEmpty()) << "not on the screen";
+
+  PrintInfo info;
+  ASSERT_TRUE(view.PreparePrinting(info));
+  info.currentPage = 1;
+  info.drawRect = {0, 0, 29000, -20000};
+  RecordingCanvas printed;
+  view.PrintPage(printed, info);
+  view.EndPrinting();
+  const QList<RecordedOp> lines = productLines(printed);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines[0].state.font.escapement, 900);
+  // Beside the first strip's right end, level with its station labels.
+  const LogicalRect first = view.DrawnStrips().value(0);
+  EXPECT_EQ(lines[0].points[0], QPoint(first.right + 1200 - 60, first.bottom - 400));
+}
