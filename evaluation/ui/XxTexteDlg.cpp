@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/ui/ColorSwatch.h"
+#include "app/ui/DlgItems.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
 
   auto* grid = new QGridLayout;
   AddHeadings(grid, stationen, 0);
-  auto* darstellung = new QLabel(QStringLiteral("Textdarstellung"));
+  QLabel* darstellung = NewLabel(QStringLiteral("Textdarstellung"), QStringLiteral("kopf_darstellung"));
   darstellung->setAlignment(Qt::AlignCenter);
   grid->addWidget(darstellung, 0, gruppenSpalte, 1, 2);
   AddHeadings(grid, {text}, gruppenSpalte + 2);
@@ -151,12 +152,13 @@ void CxxTexteDlg::AddHeadings(QGridLayout* grid, const QList<Spalte>& spalten, i
   for (int c = 0; c < spalten.size();) {
     int span = 1;
     while (c + span < spalten.size() && spalten[c + span].kopf == spalten[c].kopf) ++span;
-    auto* kopf = new QLabel(spalten[c].kopf);
+    QLabel* kopf = NewLabel(spalten[c].kopf, RowName(QStringLiteral("kopf"), firstColumn + c));
     kopf->setAlignment(Qt::AlignCenter);
     grid->addWidget(kopf, 0, firstColumn + c, 1, span);
     for (int i = c; i < c + span; ++i) {
       if (spalten[i].unterkopf.isEmpty()) continue;
-      auto* unterkopf = new QLabel(spalten[i].unterkopf);
+      QLabel* unterkopf =
+          NewLabel(spalten[i].unterkopf, RowName(QStringLiteral("unterkopf"), firstColumn + i));
       unterkopf->setAlignment(Qt::AlignCenter);
       grid->addWidget(unterkopf, 1, firstColumn + i);
     }
