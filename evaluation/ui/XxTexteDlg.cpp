@@ -117,7 +117,6 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
     m_gruppen[row] = combo;
   }
   grid->setColumnStretch(gruppenSpalte + 2, 1);
-
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setObjectName(QStringLiteral("IDOK"));
   ok->setDefault(true);
@@ -136,6 +135,7 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(rows);
   layout->addLayout(buttons);
+  SetRowTabOrder();
 
   ShowRows();
   for (QPushButton* button : m_paging) button->setVisible(m_pager.HasPaging());
@@ -145,6 +145,22 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
       if (m_spalten[c].editierbar) m_felder[c][row]->setEnabled(used);
     }
     m_gruppen[row]->setEnabled(used);
+  }
+}
+
+// Tab walks along a row (stations, group, text) before it goes to the next one.
+void CxxTexteDlg::SetRowTabOrder() {
+  const int textSpalte = static_cast<int>(m_spalten.size()) - 1;
+  QWidget* previous = nullptr;
+  for (int row = 0; row < kZeilen; ++row) {
+    QList<QWidget*> order;
+    for (int c = 0; c < textSpalte; ++c) order.append(m_felder[c][row]);
+    order.append(m_gruppen[row]);
+    order.append(m_felder[textSpalte][row]);
+    for (QWidget* widget : order) {
+      if (previous) setTabOrder(previous, widget);
+      previous = widget;
+    }
   }
 }
 

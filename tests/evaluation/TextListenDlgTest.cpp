@@ -71,6 +71,9 @@ TEST_F(TextListenDlgTest, FreeTextsShowBothStationsAndWriteBackTheEditsAtOk) {
   EXPECT_TRUE(Field(dialog, "messfahrt", 0)->isReadOnly());
   EXPECT_EQ(Field(dialog, "text", 1)->text(), "zwei");
   EXPECT_EQ(Combo(dialog, 1)->currentIndex(), 2);
+  EXPECT_EQ(Field(dialog, "messfahrt", 0)->nextInFocusChain(), Combo(dialog, 0)) << "Tab goes along the row";
+  EXPECT_EQ(Combo(dialog, 0)->nextInFocusChain(), Field(dialog, "text", 0));
+  EXPECT_EQ(Field(dialog, "text", 0)->nextInFocusChain(), Field(dialog, "station", 1));
 
   TypeAndLeave(Field(dialog, "station", 0), " 50;25 ");
   EXPECT_EQ(Field(dialog, "station", 0)->text(), "50.2") << "one decimal; the rest of the text is cut";
