@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/ui/ColorSwatch.h"
+#include "app/ui/DlgItems.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
 
   auto* grid = new QGridLayout;
   AddHeadings(grid, stationen, 0);
-  auto* darstellung = new QLabel(QStringLiteral("Textdarstellung"));
+  QLabel* darstellung = NewLabel(QStringLiteral("Textdarstellung"), QStringLiteral("kopf_darstellung"));
   darstellung->setAlignment(Qt::AlignCenter);
   grid->addWidget(darstellung, 0, gruppenSpalte, 1, 2);
   AddHeadings(grid, {text}, gruppenSpalte + 2);
@@ -116,7 +117,6 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
     m_gruppen[row] = combo;
   }
   grid->setColumnStretch(gruppenSpalte + 2, 1);
-
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setObjectName(QStringLiteral("IDOK"));
   ok->setDefault(true);
@@ -135,6 +135,7 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(rows);
   layout->addLayout(buttons);
+  SetRowTabOrder();
 
   ShowRows();
   for (QPushButton* button : m_paging) button->setVisible(m_pager.HasPaging());
@@ -147,16 +148,33 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
   }
 }
 
+// Tab walks along a row (stations, group, text) before it goes to the next one.
+void CxxTexteDlg::SetRowTabOrder() {
+  const int textSpalte = static_cast<int>(m_spalten.size()) - 1;
+  QWidget* previous = nullptr;
+  for (int row = 0; row < kZeilen; ++row) {
+    QList<QWidget*> order;
+    for (int c = 0; c < textSpalte; ++c) order.append(m_felder[c][row]);
+    order.append(m_gruppen[row]);
+    order.append(m_felder[textSpalte][row]);
+    for (QWidget* widget : order) {
+      if (previous) setTabOrder(previous, widget);
+      previous = widget;
+    }
+  }
+}
+
 void CxxTexteDlg::AddHeadings(QGridLayout* grid, const QList<Spalte>& spalten, int firstColumn) {
   for (int c = 0; c < spalten.size();) {
     int span = 1;
     while (c + span < spalten.size() && spalten[c + span].kopf == spalten[c].kopf) ++span;
-    auto* kopf = new QLabel(spalten[c].kopf);
+    QLabel* kopf = NewLabel(spalten[c].kopf, RowName(QStringLiteral("kopf"), firstColumn + c));
     kopf->setAlignment(Qt::AlignCenter);
     grid->addWidget(kopf, 0, firstColumn + c, 1, span);
     for (int i = c; i < c + span; ++i) {
       if (spalten[i].unterkopf.isEmpty()) continue;
-      auto* unterkopf = new QLabel(spalten[i].unterkopf);
+      QLabel* unterkopf =
+          NewLabel(spalten[i].unterkopf, RowName(QStringLiteral("unterkopf"), firstColumn + i));
       unterkopf->setAlignment(Qt::AlignCenter);
       grid->addWidget(unterkopf, 1, firstColumn + i);
     }

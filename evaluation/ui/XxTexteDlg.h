@@ -68,6 +68,7 @@ class CxxTexteDlg : public QDialog {
  private:
   void AddHeadings(QGridLayout* grid, const QList<Spalte>& spalten, int firstColumn);
   QWidget* BuildPagingButtons();
+  void SetRowTabOrder();
   void SaveRows();
   void ShowRows();
   void UpdateSwatch(int row);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -70,6 +71,9 @@ TEST_F(TextListenDlgTest, FreeTextsShowBothStationsAndWriteBackTheEditsAtOk) {
   EXPECT_TRUE(Field(dialog, "messfahrt", 0)->isReadOnly());
   EXPECT_EQ(Field(dialog, "text", 1)->text(), "zwei");
   EXPECT_EQ(Combo(dialog, 1)->currentIndex(), 2);
+  EXPECT_EQ(Field(dialog, "messfahrt", 0)->nextInFocusChain(), Combo(dialog, 0)) << "Tab goes along the row";
+  EXPECT_EQ(Combo(dialog, 0)->nextInFocusChain(), Field(dialog, "text", 0));
+  EXPECT_EQ(Field(dialog, "text", 0)->nextInFocusChain(), Field(dialog, "station", 1));
 
   TypeAndLeave(Field(dialog, "station", 0), " 50;25 ");
   EXPECT_EQ(Field(dialog, "station", 0)->text(), "50.2") << "one decimal; the rest of the text is cut";
@@ -122,6 +126,17 @@ TEST_F(TextListenDlgTest, RangeTextsDeriveTheMeasuringRunColumnsAndKeepTheirEnds
   const QList<BEREICHSTEXTDATEN> list = {{100, 300, "a", 1}, {500, 700, "b", 0}, {900, 950, "c", 0}};
   CBereichsTexteDlg dialog(list, 2.5, einstellungen);
   EXPECT_EQ(dialog.windowTitle(), "Bereichstexte bearbeiten");
+  const std::pair<const char*, const char*> headings[] = {{"kopf_0", "Station [m] nach Anpassung"},
+                                                          {"kopf_2", "Station [m] lt. Messfahrt"},
+                                                          {"unterkopf_0", "von"},
+                                                          {"unterkopf_3", "bis"},
+                                                          {"kopf_darstellung", "Textdarstellung"},
+                                                          {"kopf_6", "Bereichstext"}};
+  for (const auto& [name, text] : headings) {
+    auto* label = dialog.findChild<QLabel*>(name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text(), text) << name;
+  }
   EXPECT_EQ(Field(dialog, "von", 0)->text(), "10.0");
   EXPECT_EQ(Field(dialog, "bis", 0)->text(), "30.0");
   EXPECT_EQ(Field(dialog, "messfahrtVon", 0)->text(), "12.5");

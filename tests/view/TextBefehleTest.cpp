@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "PaintCounter.h"
+#include "RecordingCanvas.h"
 #include "ViewFixture.h"
 #include "app/Commands.h"
 #include "evaluation/ui/XxTexteDlg.h"
+#include "view/DiagramView.h"
 #include "view/TextBefehle.h"
 #include "view/ui/RilvanView.h"
 
@@ -135,6 +138,32 @@ TEST_F(TextBefehleTest, ANewFreeTextAtTheStationOfAnOlderOneComesAfterIt) {
   ASSERT_EQ(doc.m_freieTexte.size(), 2);
   EXPECT_EQ(doc.m_freieTexte[0].text, "alt");
   EXPECT_EQ(doc.m_freieTexte[1].text, "???");
+}
+
+TEST_F(TextBefehleTest, InsertedTextsAreDrawnOnTheDiagram) {
+  for (const bool falling : {false, true}) {
+    LoadStations(doc.m_run, falling ? 3000 : 0, falling ? 0 : 3000);
+    doc.m_freieTexte.clear();
+    doc.m_bereichstexte.clear();
+    Click(400);
+    Click(900);
+    dialog.edit = [](NeuerTextWerte& werte) { werte.text = "Bereich neu"; };
+    ASSERT_TRUE(InsertBereichstext(doc, messages, dialog.Get()));
+    dialog.edit = [](NeuerTextWerte& werte) { werte.text = "Frei neu"; };
+    ASSERT_TRUE(InsertFreierText(doc, messages, dialog.Get()));
+
+    DiagramView view{doc, services.pageTexts};
+    view.SetZoomLevel(5);
+    view.CalcPages();
+    RecordingCanvas canvas;
+    view.DrawPageAt(canvas, 1, 0, 0);
+    for (const char* text : {"Bereich neu", "Frei neu"}) {
+      const bool drawn = std::any_of(canvas.ops.begin(), canvas.ops.end(), [&](const RecordedOp& op) {
+        return op.text == QString::fromUtf8(text);
+      });
+      EXPECT_TRUE(drawn) << text << (falling ? " on a falling run" : " on a rising run");
+    }
+  }
 }
 
 // The document keeps the inserted texts in run order in its editing state when the run is closed.
