@@ -294,8 +294,11 @@ void PrintFigures() {
     const double spawned = SpawnedLineCount(path);
     std::printf("%s: a spawned `wc -l` takes %.2f ms (process start included): ratio %.1f\n",
                 kFormatNames[format], spawned * 1e3, open / spawned);
-    std::printf("%s: %d points open in %.2f times the time of %d (target <= 11)\n", kFormatNames[format],
-                kLarge, open / openSmall, kSmall);
+    // The small file stays in the processor's cache between runs, the large one does not:
+    // the line count shows how much of the step that alone makes.
+    std::printf(
+        "%s: %d points open in %.2f times the time of %d (target <= 11); the line count takes %.2f times\n",
+        kFormatNames[format], kLarge, open / openSmall, kSmall, wc / best(Key("wc", format, kSmall)));
     long beforeKb = 0, peakKb = 0;
     if (MeasurePeak(path, beforeKb, peakKb)) {
       std::printf(

@@ -111,7 +111,9 @@ QString CUeberschreitungsListe::SaveRecords() const {
 void CUeberschreitungsListe::LoadRecords(const QString& text) {
   GroupReader groups(text, QStringLiteral("["), QStringLiteral("]"));
   for (QString group = groups.Next(); !group.isEmpty(); group = groups.Next()) {
-    const auto field = [&group](int n) { return GetFieldByChar(group, u';', n); };
+    // One split per record: a stored list may hold tens of thousands.
+    const QList<QStringView> fields = QStringView(group).split(u';');
+    const auto field = [&fields](int n) { return n < fields.size() ? fields[n].toString() : QString(); };
     Add(intval(field(0)), intval(field(1)), intval(field(2)), StrToDouble(field(7)),
         UEBERSCHREITUNG::kKeineSeite, field(5) != QLatin1String("0"));
   }
