@@ -110,3 +110,15 @@ TEST(NeuerTextDlgTest, ARangeTextShowsBothEndsInBothColumnsAndCancelKeepsTheValu
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(werte.text, "???");
 }
+
+TEST(NeuerTextDlgTest, EnterInAStationFieldClosesWithTheTypedValue) {
+  CNeuerVonBisTextDlg dialog(NeuerTextAusKlicks("1000", "2000", 12.0));
+  dialog.show();
+  QLineEdit* field = Field(dialog, "IDC_BIS_MESSFAHRT");
+  field->setFocus();
+  Type(field, "62,5");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.Werte().bis.angepasst, "50.5");
+  EXPECT_EQ(dialog.Werte().bis.messfahrt, "62.5");
+}
