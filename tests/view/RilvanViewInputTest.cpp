@@ -120,7 +120,7 @@ TEST_F(RilvanViewInputTest, AClickInAStripRecordsItsStationAndRepaints) {
   }
 }
 
-TEST_F(RilvanViewInputTest, TheClickOfTheSpecExampleFindsItsStation) {
+TEST_F(RilvanViewInputTest, AClickInTheWorkedExampleFindsItsStation) {
   // Scale 400 at zoom level 4: 30000 units for 1000 dm, so 3000 units are 100 dm.
   auto view = MakeView();
   ASSERT_EQ(view->Diagram().GetZoomLevel(), 4);
