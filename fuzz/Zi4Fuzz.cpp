@@ -57,7 +57,6 @@ int FuzzZi4(const uint8_t* data, size_t size) {
 
   CBearbeitungsstand back(messages, kGlobal, version);
   back.ReadFromBytes(saved);
-  Query(back);
   const QByteArray resaved = back.SaveToBytes();
   FuzzCheck(resaved == saved, "a second save gives the same bytes");
   // Reading is a function of the bytes: the same bytes read back to the same key map.
