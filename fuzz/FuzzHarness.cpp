@@ -32,6 +32,7 @@ const std::vector<FuzzHarness>& FuzzHarnesses() {
       {"Lang", &FuzzLang},
       {"HeadFoot", &FuzzHeadFoot},
       {"ReportPage", &FuzzReportPage},
+      {"ListLayout", &FuzzListLayout},
   };
   return kHarnesses;
 }

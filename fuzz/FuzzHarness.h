@@ -51,3 +51,4 @@ int FuzzRecent(const uint8_t* data, size_t size);
 int FuzzLang(const uint8_t* data, size_t size);
 int FuzzHeadFoot(const uint8_t* data, size_t size);
 int FuzzReportPage(const uint8_t* data, size_t size);
+int FuzzListLayout(const uint8_t* data, size_t size);
