@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "evaluation/BereichOhneErkennungDaten.h"
+#include "run/BereichOhneErkennungDaten.h"
 
 // What the dialog of an excluded range edits: both ends as metre texts, the remark with
 // "{{CRLF}}" between its lines, and the delete tick. The caller sets whether the range is

@@ -1,11 +1,11 @@
 #include "view/DiagramPrintPage.h"
 
 #include "app/Conversions.h"
+#include "app/PlotPageTexts.h"
 #include "platform/DcZustand.h"
 #include "run/KopfdatenSplitter.h"
 #include "run/MessFahrtDaten.h"
 #include "view/PageItems.h"
-#include "view/PlotPageTexts.h"
 #include "view/ViewResources.h"
 
 namespace {

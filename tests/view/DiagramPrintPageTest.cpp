@@ -2,10 +2,10 @@
 
 #include "RecordingCanvas.h"
 #include "TestSupport.h"
+#include "app/PlotPageTexts.h"
 #include "run/MessFahrtDaten.h"
 #include "view/DiagramPrintPage.h"
 #include "view/PageItems.h"
-#include "view/PlotPageTexts.h"
 
 namespace {
 

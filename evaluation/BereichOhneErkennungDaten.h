@@ -1,4 +1,0 @@
-#pragma once
-
-// The record moved to run/, the lower of the folders that share it.
-#include "run/BereichOhneErkennungDaten.h"
