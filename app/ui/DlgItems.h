@@ -3,6 +3,8 @@
 #include <QString>
 
 class QCheckBox;
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -10,6 +12,9 @@ class QWidget;
 // plain text: texts from files are never taken as markup.
 QLabel* NewLabel(const QString& text, const QString& name);
 QCheckBox* NewCheck(const QString& text, const QString& name);
+// The dialog's "OK" (the default button) and "Abbrechen", right-aligned in one row and
+// wired to the dialog's accept and reject.
+QHBoxLayout* NewOkCancelButtons(QDialog* dialog);
 
 // Small changes to a dialog's controls, found by object name; each does nothing when
 // the dialog has no control of that name.

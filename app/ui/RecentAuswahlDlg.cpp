@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/ui/DlgItems.h"
+
 namespace {
 
 constexpr int kFullText = Qt::UserRole;
@@ -34,20 +36,10 @@ CRecentAuswahlDlg::CRecentAuswahlDlg(const QStringList& list, QWidget* parent) :
     accept();
   });
 
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = NewOkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_list);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &CRecentAuswahlDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CRecentAuswahlDlg::reject);
 }
 
 void CRecentAuswahlDlg::accept() {

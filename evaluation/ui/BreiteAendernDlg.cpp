@@ -98,15 +98,7 @@ void CBreiteAendernDlg::BuildControls() {
       m_geschwindigkeit);
   row(6, QStringLiteral("VarK [%]"), QStringLiteral("IDC_VARK_LABEL"), m_varK);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = NewOkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(position);
@@ -124,8 +116,6 @@ void CBreiteAendernDlg::BuildControls() {
     EnableFields();
   });
   connect(m_fahrbahnAuswahl, &QComboBox::activated, this, &CBreiteAendernDlg::OnSurfaceSelChange);
-  connect(ok, &QPushButton::clicked, this, &CBreiteAendernDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CBreiteAendernDlg::reject);
 }
 
 void CBreiteAendernDlg::ControlsToValues() {

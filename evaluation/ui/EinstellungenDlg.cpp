@@ -12,6 +12,7 @@
 
 #include "app/AppServices.h"
 #include "app/RecentVerwaltung.h"
+#include "app/ui/DlgItems.h"
 #include "app/ui/RecentCombo.h"
 #include "platform/ProfileStore.h"
 
@@ -70,23 +71,13 @@ void CEinstellungenDlg::BuildControls() {
   groupLayout->addWidget(importButton, 0, Qt::AlignLeft);
   groupLayout->addLayout(lines);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = NewOkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(buttons);
 
   connect(importButton, &QPushButton::clicked, this, &CEinstellungenDlg::Importieren);
-  connect(ok, &QPushButton::clicked, this, &CEinstellungenDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CEinstellungenDlg::reject);
 }
 
 UeberschriftZeilen CEinstellungenDlg::ComboTexte() const {

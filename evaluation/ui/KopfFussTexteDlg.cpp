@@ -12,6 +12,7 @@
 
 #include "app/AppServices.h"
 #include "app/RecentVerwaltung.h"
+#include "app/ui/DlgItems.h"
 #include "app/ui/RecentAuswahlDlg.h"
 #include "app/ui/RecentCombo.h"
 #include "evaluation/Ueberschriften.h"
@@ -138,21 +139,11 @@ void CKopfFussTexteDlg::BuildControls() {
     ++row;
   }
 
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = NewOkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(importButton, 0, Qt::AlignLeft);
   layout->addLayout(grid);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &CKopfFussTexteDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CKopfFussTexteDlg::reject);
 }
 
 QString CKopfFussTexteDlg::FeldText(int feld) const {

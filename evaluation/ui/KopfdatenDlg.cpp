@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ui/DlgItems.h"
+
 CKopfdatenDlg::CKopfdatenDlg(const QString& text, QWidget* parent)
     : QDialog(parent), m_werte(KopfdatenWerte::Parse(text)), m_text(text) {
   setObjectName(QStringLiteral("IDD_KOPFDATEN"));
@@ -27,20 +29,10 @@ CKopfdatenDlg::CKopfdatenDlg(const QString& text, QWidget* parent)
     m_labels[i] = label;
     m_values[i] = value;
   }
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = NewOkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &CKopfdatenDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CKopfdatenDlg::reject);
 }
 
 void CKopfdatenDlg::accept() {

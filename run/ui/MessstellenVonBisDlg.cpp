@@ -77,15 +77,7 @@ void CMessstellenVonBisDlg::BuildControls() {
   box->setObjectName(QStringLiteral("IDC_MESSSTELLEN"));
   box->setLayout(grid);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = NewOkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box);
   layout->addLayout(buttons);
@@ -96,8 +88,6 @@ void CMessstellenVonBisDlg::BuildControls() {
   });
   connect(m_manuVon, &QLineEdit::editingFinished, this, &CMessstellenVonBisDlg::ManualLeft);
   connect(m_manuBis, &QLineEdit::editingFinished, this, &CMessstellenVonBisDlg::ManualLeft);
-  connect(ok, &QPushButton::clicked, this, &CMessstellenVonBisDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CMessstellenVonBisDlg::reject);
 }
 
 void CMessstellenVonBisDlg::ReadControls() {

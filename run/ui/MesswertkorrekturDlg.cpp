@@ -28,15 +28,7 @@ CMesswertkorrekturDlg::CMesswertkorrekturDlg(int correction, QWidget* parent)
   row->addWidget(NewLabel(QStringLiteral("mm"), QStringLiteral("IDC_EINHEIT")));
   row->addStretch();
 
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = NewOkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
@@ -47,8 +39,6 @@ CMesswertkorrekturDlg::CMesswertkorrekturDlg(int correction, QWidget* parent)
                               "muss wiederholt werden."),
                QStringLiteral("IDC_HINWEIS2")));
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &CMesswertkorrekturDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CMesswertkorrekturDlg::reject);
 }
 
 void CMesswertkorrekturDlg::accept() {

@@ -95,20 +95,10 @@ void CVergleichsKurven::BuildControls() {
     grid->addLayout(range, line + 1, 1, 1, 4);
   }
 
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = NewOkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &CVergleichsKurven::accept);
-  connect(cancel, &QPushButton::clicked, this, &CVergleichsKurven::reject);
 }
 
 void CVergleichsKurven::FieldsToRows() {
