@@ -8,6 +8,7 @@
 #include <clocale>
 
 #include "BenchRuns.h"
+#include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/UserMessages.h"
 #include "platform/IPrintable.h"
@@ -22,19 +23,6 @@ namespace {
 class SilentMessages : public UserMessages {
  public:
   Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-};
-
-class SilentDocumentUi : public DocumentUi {
- public:
-  explicit SilentDocumentUi(UserMessages& messages) : m_messages(messages) {}
-  UserMessages& Messages() override { return m_messages; }
-  void ShowWaitWindow() override {}
-  void HideWaitWindow() override {}
-  Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
-
- private:
-  UserMessages& m_messages;
 };
 
 // The print side of a run window without its widget.
@@ -53,7 +41,7 @@ void PrintDiagramPdf(benchmark::State& state) {
   MemoryProfileStore profile;
   SilentMessages messages;
   AppServices services(profile, messages);
-  SilentDocumentUi ui(messages);
+  QuietDocumentUi ui(messages);
   CRilvanDoc doc(services, ui);
   doc.m_fileName = QStringLiteral("fahrt.exp");
   doc.m_run.LoadFromBytes(bench::ImexportText(bench::Points(1'000'000)));

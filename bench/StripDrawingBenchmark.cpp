@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "BenchRuns.h"
+#include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/UserMessages.h"
 #include "platform/MemoryProfileStore.h"
@@ -31,19 +32,6 @@ class SilentMessages : public UserMessages {
   Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
 };
 
-class SilentDocumentUi : public DocumentUi {
- public:
-  explicit SilentDocumentUi(UserMessages& messages) : m_messages(messages) {}
-  UserMessages& Messages() override { return m_messages; }
-  void ShowWaitWindow() override {}
-  void HideWaitWindow() override {}
-  Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
-
- private:
-  UserMessages& m_messages;
-};
-
 QString SectionsText() {
   QString text;
   for (const ABSCHNITT& section : bench::Sections(kPoints)) {
@@ -59,7 +47,7 @@ struct Run {
   MemoryProfileStore profile;
   SilentMessages messages;
   AppServices services{profile, messages};
-  SilentDocumentUi ui{messages};
+  QuietDocumentUi ui{messages};
   CRilvanDoc doc{services, ui};
 
   Run() {

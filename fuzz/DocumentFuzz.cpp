@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "QuietDocumentUi.h"
 #include "RecordingCanvas.h"
 #include "RecordingUserMessages.h"
 #include "app/AppServices.h"
@@ -14,19 +15,6 @@
 #include "view/DiagramView.h"
 
 namespace {
-
-class FuzzDocumentUi : public DocumentUi {
- public:
-  explicit FuzzDocumentUi(UserMessages& messages) : m_messages(messages) {}
-  UserMessages& Messages() override { return m_messages; }
-  void ShowWaitWindow() override {}
-  void HideWaitWindow() override {}
-  Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
-
- private:
-  UserMessages& m_messages;
-};
 
 // One folder for the whole run, in memory where the system offers it.
 const QTemporaryDir& Folder() {
@@ -78,7 +66,7 @@ bool OpenDrawClose(const QString& runPath, bool draw) {
   MemoryProfileStore profile;
   RecordingUserMessages messages;
   AppServices services{profile, messages};
-  FuzzDocumentUi ui{messages};
+  QuietDocumentUi ui{messages};
   CRilvanDoc doc{services, ui};
   if (!doc.OnOpenDocument(runPath)) return false;
   if (!draw) return true;

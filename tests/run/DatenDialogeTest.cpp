@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "app/AppServices.h"
@@ -28,19 +29,6 @@ T* Find(QWidget& dialog, const char* name) {
   EXPECT_NE(child, nullptr) << name;
   return child;
 }
-
-class SilentUi : public DocumentUi {
- public:
-  explicit SilentUi(UserMessages& messages) : m_messages(messages) {}
-  UserMessages& Messages() override { return m_messages; }
-  void ShowWaitWindow() override {}
-  void HideWaitWindow() override {}
-  Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
-
- private:
-  UserMessages& m_messages;
-};
 
 // A document with the sample export run, read from a copy in a temporary folder.
 class ExportDlgTest : public ::testing::Test {
@@ -71,7 +59,7 @@ class ExportDlgTest : public ::testing::Test {
   MemoryProfileStore profile;
   RecordingUserMessages messages;
   AppServices services{profile, messages};
-  SilentUi ui{messages};
+  QuietDocumentUi ui{messages};
   CRilvanDoc doc{services, ui};
 };
 

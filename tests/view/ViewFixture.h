@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "app/AppServices.h"
 #include "platform/MemoryProfileStore.h"
@@ -25,20 +26,6 @@ inline void LoadStations(CMessFahrtDaten& run, int first, int last) {
   run.LoadFromBytes(text);
   run.ResetRangeAndRebuild();
 }
-
-// Answers the document's questions without asking anyone.
-class QuietDocumentUi : public DocumentUi {
- public:
-  explicit QuietDocumentUi(UserMessages& messages) : m_messages(messages) {}
-  UserMessages& Messages() override { return m_messages; }
-  void ShowWaitWindow() override {}
-  void HideWaitWindow() override {}
-  Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
-
- private:
-  UserMessages& m_messages;
-};
 
 // The services and the document of one run window, with the run filled in directly.
 struct ViewFixture {
