@@ -28,6 +28,7 @@
 #include <string>
 
 #include "BenchRuns.h"
+#include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/Conversions.h"
 #include "app/UserMessages.h"
@@ -51,18 +52,6 @@ const char* const kFormatNames[] = {"IMEXPORT001", "PM01BS02"};
 class SilentMessages : public UserMessages {
  public:
   Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-};
-
-class HeadlessUi : public DocumentUi {
- public:
-  UserMessages& Messages() override { return m_messages; }
-  void ShowWaitWindow() override {}
-  void HideWaitWindow() override {}
-  Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
-
- private:
-  SilentMessages m_messages;
 };
 
 // The generated files, written once into a temporary folder.
@@ -215,7 +204,7 @@ void OpenDocument(benchmark::State& state) {
   MemoryProfileStore profile;
   SilentMessages messages;
   AppServices services(profile, messages);
-  HeadlessUi ui;
+  QuietDocumentUi ui(messages);
   for (auto _ : state) {
     if (!Files::Get().WriteZi4()) state.SkipWithError("cannot write the .zi4 file");
     auto doc = std::make_unique<CRilvanDoc>(services, ui);

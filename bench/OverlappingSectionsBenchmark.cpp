@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "BenchRuns.h"
+#include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/UserMessages.h"
 #include "evaluation/Abschnitt.h"
@@ -31,18 +32,6 @@ constexpr int kSections = 40'000;
 class SilentMessages : public UserMessages {
  public:
   Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-};
-
-class HeadlessUi : public DocumentUi {
- public:
-  UserMessages& Messages() override { return m_messages; }
-  void ShowWaitWindow() override {}
-  void HideWaitWindow() override {}
-  Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
-
- private:
-  SilentMessages m_messages;
 };
 
 QString SectionsText(bool overlapping) {
@@ -94,7 +83,7 @@ void OpenWithSections(benchmark::State& state, bool overlapping) {
   MemoryProfileStore profile;
   SilentMessages messages;
   AppServices services(profile, messages);
-  HeadlessUi ui;
+  QuietDocumentUi ui(messages);
   for (auto _ : state) {
     auto doc = std::make_unique<CRilvanDoc>(services, ui);
     const auto start = std::chrono::steady_clock::now();

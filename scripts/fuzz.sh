@@ -11,17 +11,7 @@
 RILVAN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 rilvan_install_fuzz_packages() {
-  local missing=()
-  for p in "${RILVAN_FUZZ_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-  fi
+  rilvan_install "${RILVAN_FUZZ_PACKAGES[@]}"
 }
 
 rilvan_fuzz_harnesses() {

@@ -7,9 +7,10 @@ RILVAN_PACKAGES=(
   fonts-liberation2 locales xvfb xauth clang-format
 )
 
-rilvan_install_packages() {
+# rilvan_install <package...>: installs those not installed yet.
+rilvan_install() {
   local missing=()
-  for p in "${RILVAN_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -19,6 +20,10 @@ rilvan_install_packages() {
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
   fi
+}
+
+rilvan_install_packages() {
+  rilvan_install "${RILVAN_PACKAGES[@]}"
   # The number tests run once under a German locale.
   if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     local sudo=""

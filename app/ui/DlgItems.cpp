@@ -59,8 +59,8 @@ QCheckBox* NewCheck(const QString& text, const QString& name) {
   return check;
 }
 
-QHBoxLayout* NewOkCancelButtons(QDialog* dialog) {
-  auto* ok = new QPushButton(QStringLiteral("OK"));
+QHBoxLayout* NewOkCancelButtons(QDialog* dialog, const QString& okText) {
+  auto* ok = new QPushButton(okText);
   ok->setObjectName(QStringLiteral("IDOK"));
   ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));

@@ -12,9 +12,9 @@ class QWidget;
 // plain text: texts from files are never taken as markup.
 QLabel* NewLabel(const QString& text, const QString& name);
 QCheckBox* NewCheck(const QString& text, const QString& name);
-// The dialog's "OK" (the default button) and "Abbrechen", right-aligned in one row and
-// wired to the dialog's accept and reject.
-QHBoxLayout* NewOkCancelButtons(QDialog* dialog);
+// The dialog's "OK" (the default button, or another text) and "Abbrechen", right-aligned in
+// one row and wired to the dialog's accept and reject.
+QHBoxLayout* NewOkCancelButtons(QDialog* dialog, const QString& okText = QStringLiteral("OK"));
 
 // Small changes to a dialog's controls, found by object name; each does nothing when
 // the dialog has no control of that name.

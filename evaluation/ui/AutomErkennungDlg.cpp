@@ -4,10 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/ui/DlgItems.h"
 #include "platform/ProfileStore.h"
 
 namespace {
@@ -63,18 +63,7 @@ CAutomErkennungDlg::CAutomErkennungDlg(ProfileStore& profile, int variante, cons
   grenzeZeile->addStretch();
   layout->addLayout(grenzeZeile);
 
-  auto* ok = new QPushButton(QStringLiteral("Erkennung durchf\u00fchren"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &CAutomErkennungDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CAutomErkennungDlg::reject);
+  layout->addLayout(NewOkCancelButtons(this, QStringLiteral("Erkennung durchf\u00fchren")));
 }
 
 void CAutomErkennungDlg::accept() {
