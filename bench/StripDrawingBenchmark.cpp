@@ -118,7 +118,7 @@ void DrawPage(benchmark::State& state) {
   auto paint = [&]() {
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::TextAntialiasing);
     QPainterCanvas canvas(painter, 96.0 / 2540.0);
     view.OnDraw(canvas);
     painter.end();

@@ -96,7 +96,9 @@ void CRilvanView::ShowStationMarks() {
 void CRilvanView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), Qt::white);
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  // Lines unsmoothed: a long curve squeezed into a strip is thousands of segments, and
+  // smoothing them costs more than a frame.
+  painter.setRenderHints(QPainter::TextAntialiasing);
   QPainterCanvas canvas(painter, ScreenScale(), ScrollOffset());
   m_diagram.OnDraw(canvas);
   painter.end();
