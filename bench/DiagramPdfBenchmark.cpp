@@ -2,12 +2,11 @@
 // is the time per printed page.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <clocale>
 
 #include "BenchRuns.h"
+#include "GuiBenchMain.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/UserMessages.h"
@@ -67,11 +66,5 @@ void PrintDiagramPdf(benchmark::State& state) {
 BENCHMARK(PrintDiagramPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunGuiBenchmarks(argc, argv);
 }

@@ -4,13 +4,12 @@
 // The figure is the time of one page.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <clocale>
 #include <memory>
 
 #include "BenchRuns.h"
+#include "GuiBenchMain.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/UserMessages.h"
@@ -149,11 +148,5 @@ BENCHMARK(DrawPage)
     ->MinTime(0.2);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunGuiBenchmarks(argc, argv);
 }

@@ -36,6 +36,16 @@ class StripDrawingTest : public ::testing::Test, public ViewFixture {
     EXPECT_EQ(canvas.State(), CanvasState()) << "the canvas is left as it was";
   }
 
+  // One diagram page printed on a landscape sheet, as the print job does it.
+  void PrintPage(RecordingCanvas& canvas, int page) {
+    PrintInfo info;
+    ASSERT_TRUE(view.PreparePrinting(info));
+    info.currentPage = page;
+    info.drawRect = {0, 0, 29000, -20000};
+    view.PrintPage(canvas, info);
+    view.EndPrinting();
+  }
+
   // Strip-local position of an absolute point of the first strip of a page drawn at (0, 0).
   static QPoint Local(QPoint absolute) { return absolute - QPoint(1100, -600); }
 
@@ -271,13 +281,8 @@ TEST_F(StripDrawingTest, ClickHighlightOnScreenOnly) {
   ASSERT_EQ(highlights(one).size(), 1);
   EXPECT_EQ(highlights(one)[0].rect.Width(), 10) << "a single click is a narrow bar";
 
-  PrintInfo info;
-  ASSERT_TRUE(view.PreparePrinting(info));
-  info.currentPage = 1;
-  info.drawRect = {0, 0, 29000, -20000};
   RecordingCanvas printed;
-  view.PrintPage(printed, info);
-  view.EndPrinting();
+  PrintPage(printed, 1);
   EXPECT_TRUE(highlights(printed).isEmpty());
 }
 
@@ -287,13 +292,8 @@ TEST_F(StripDrawingTest, PrintingLeavesTheScreenStripsToTheMouse) {
   view.OnDraw(screen);
   // Strip 1 of the screen page lies at (1100, -1100) to (26100, -4300).
   EXPECT_EQ(view.MouseMapper().GetStation(1100 + 2500, -2000), 100);
-  PrintInfo info;
-  ASSERT_TRUE(view.PreparePrinting(info));
-  info.currentPage = 2;
-  info.drawRect = {0, 0, 29000, -20000};
   RecordingCanvas printed;
-  view.PrintPage(printed, info);
-  view.EndPrinting();
+  PrintPage(printed, 2);
   EXPECT_EQ(view.MouseMapper().GetCount(), 3);
   EXPECT_EQ(view.MouseMapper().GetStation(1100 + 2500, -2000), 100) << "still the screen's page 1";
 }
@@ -501,13 +501,8 @@ TEST_F(StripDrawingTest, APrintedPageCarriesTheProductLineBesideItsFirstStrip) {
   DrawPage(screen);
   EXPECT_TRUE(productLines(screen).isEmpty()) << "not on the screen";
 
-  PrintInfo info;
-  ASSERT_TRUE(view.PreparePrinting(info));
-  info.currentPage = 1;
-  info.drawRect = {0, 0, 29000, -20000};
   RecordingCanvas printed;
-  view.PrintPage(printed, info);
-  view.EndPrinting();
+  PrintPage(printed, 1);
   const QList<RecordedOp> lines = productLines(printed);
   ASSERT_EQ(lines.size(), 1);
   EXPECT_EQ(lines[0].state.font.escapement, 900);
