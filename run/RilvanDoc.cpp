@@ -221,20 +221,24 @@ void CRilvanDoc::ApplyDisplayedRange() {
 void CRilvanDoc::ApplyAbschnitte() {
   AbschnittListe list;
   const QString stored = m_bearbeitungsstand.GetAbschnitte();
-  if (stored.isEmpty()) {
-    const int grenzwert = m_run.GetGrenzwert();
-    Abschnitt whole;
-    BuildAutoAbschnitte(m_run, whole, list);
-    for (Abschnitt& section : list.Sections()) {
-      if (section.grenzwert < 1) section.grenzwert = grenzwert;
+  if (!stored.isEmpty()) {
+    list.FromString(stored, m_bearbeitungsstand.GetManuVon(), m_bearbeitungsstand.GetManuBis());
+    // A damaged list that yields no section is replaced as a missing one is; kept empty, it
+    // would be saved empty and the next opening would build other sections than this one shows.
+    if (list.GetCount() > 0) {
+      list.ComputeSpeedStatsForStations(m_run);
+      m_bearbeitungsstand.SetAbschnitte(list.ToString());
+      return;
     }
-    m_bearbeitungsstand.SetAbschnitte(list.ToString());
-    m_bearbeitungsstand.SetStatGes(whole.mittlereGeschwindigkeit, whole.standardabweichung, whole.varK);
-    return;
   }
-  list.FromString(stored, m_bearbeitungsstand.GetManuVon(), m_bearbeitungsstand.GetManuBis());
-  list.ComputeSpeedStatsForStations(m_run);
+  const int grenzwert = m_run.GetGrenzwert();
+  Abschnitt whole;
+  BuildAutoAbschnitte(m_run, whole, list);
+  for (Abschnitt& section : list.Sections()) {
+    if (section.grenzwert < 1) section.grenzwert = grenzwert;
+  }
   m_bearbeitungsstand.SetAbschnitte(list.ToString());
+  m_bearbeitungsstand.SetStatGes(whole.mittlereGeschwindigkeit, whole.standardabweichung, whole.varK);
 }
 
 void CRilvanDoc::LoadUeberschreitungen() {

@@ -184,7 +184,7 @@ class DiagramView : private PageItemPainter {
   void DrawTextbox(Canvas& canvas, const TEXTDATEN& box, const CanvasFont& font, int anchorX);
   void DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip, int page);
   int X(int station) const { return m_stationScale.ValueToPixel(station); }
-  int V(double value) const { return m_valueScale.ValueToPixel(value); }
+  int V(double value) const { return m_valueScale.ValueToHeight(value); }
   ColorRef SettingsColor(unsigned index) const;
   CanvasPen SettingsPen(unsigned index) const;
 

@@ -165,11 +165,11 @@ std::optional<Band> ClickHighlight(const QString& newest, const QString& second,
 int GetCurveY(const MESSUNG& point, bool negativeAsZero, bool speedCurve, const Skalierung& valueScale,
               const Skalierung& speedScale) {
   if (speedCurve) {
-    if (point.geschwindigkeit < speedScale.max) return speedScale.ValueToPixel(0.0) + 50;
-    return speedScale.ValueToPixel(point.geschwindigkeit);
+    if (point.geschwindigkeit < speedScale.max) return speedScale.ValueToHeight(0.0) + 50;
+    return speedScale.ValueToHeight(point.geschwindigkeit);
   }
   const int wert = negativeAsZero && point.wert < 0 ? 0 : point.wert;
-  return valueScale.ValueToPixel(wert / 10.0);
+  return valueScale.ValueToHeight(wert / 10.0);
 }
 
 MarkerLabel MarkerLabelFor(int runningNumber, bool considered, const QString& remark) {

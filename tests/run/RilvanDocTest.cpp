@@ -508,6 +508,24 @@ TEST_F(RilvanDocTest, StoredListsWithMalformedEntries) {
   EXPECT_EQ(Texts(doc->m_sterntexte), (QList<QString>{"100:Riss:0", "200:Naht:0", "900:Ende:0"}));
 }
 
+TEST_F(RilvanDocTest, AStoredSectionListThatYieldsNoSectionIsReplacedByTheAutomaticOne) {
+  const QString path = OpenedOnce("fahrt.exp", StandardRun());
+  const QString automatic = Zi4Values(path + ".zi4").value("ABSCHNITTE");
+  // An unclosed group, an empty first group, a single section at the run's end (zero long).
+  for (const char* stored : {"ABSCHNITTE=[0|350|40|0|1.0|11.50|1|SMA 8 S|62", "ABSCHNITTE=[][0|350]",
+                             "ABSCHNITTE=[1001|350|40|10|||1||||]"}) {
+    SCOPED_TRACE(stored);
+    Write("fahrt.exp.zi4", Zi4File({"MANUVONBIS=0;1001", stored}));
+    Open(path).reset();
+    EXPECT_EQ(Zi4Values(path + ".zi4").value("ABSCHNITTE"), automatic) << "the sections of the lane widths";
+    // From the first saving on, reopening keeps the sections and their figures.
+    Open(path).reset();
+    const QString second = Zi4Values(path + ".zi4").value("ABSCHNITTE");
+    Open(path).reset();
+    EXPECT_EQ(Zi4Values(path + ".zi4").value("ABSCHNITTE"), second);
+  }
+}
+
 TEST_F(RilvanDocTest, AStoredHighEndOneDecimetreShortIsMovedOntoTheRunsEnd) {
   struct Case {
     bool falling;

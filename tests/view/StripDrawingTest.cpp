@@ -448,6 +448,26 @@ TEST_F(StripDrawingTest, BadInputFromAHandEditedFileDraws) {
     EXPECT_LE(op.text.size(), 1000) << "no box shows a whole page of text";
 }
 
+TEST_F(StripDrawingTest, ValuesAtTheLimitsOfTheirTypeDraw) {
+  std::vector<MESSUNG> points;
+  for (const int wert : {INT_MIN, INT_MAX, 0, INT_MIN}) {
+    MESSUNG point;
+    point.station = int(points.size()) * 10;
+    point.wert = wert;
+    point.geschwindigkeit = points.empty() ? 1e308 : -1e308;
+    points.push_back(point);
+  }
+  doc.m_run.SetAllPoints(std::move(points));
+  doc.m_run.ResetRangeAndRebuild();
+  doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, INT_MAX) + Section(10, 350, INT_MIN));
+  for (const int speed : {0, 1}) {
+    doc.m_bearbeitungsstand.GetEinstellungen().DisplaySpeed = speed;
+    RecordingCanvas canvas;
+    DrawPage(canvas);
+    EXPECT_FALSE(canvas.ops.isEmpty());
+  }
+}
+
 TEST_F(StripDrawingTest, SpeedLabelsCurveAndTitleWhenShown) {
   std::vector<MESSUNG> points;
   for (int s = 0; s <= 3000; s += 10) {

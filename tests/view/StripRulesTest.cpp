@@ -164,9 +164,18 @@ TEST(StripRules, CurvePositions) {
     int y;
   };
   const Case cases[] = {
-      {0, -1.0, false, false, 533},      {-15, -1.0, false, false, 373}, {-15, -1.0, true, false, 533},
-      {250, -1.0, false, false, 3200},   {0, 12.0, false, true, 0},      {0, 0.0, false, true, 3200},
-      {0, -1.0, false, true, 3200 + 50}, {0, 6.0, false, true, 1600},
+      {0, -1.0, false, false, 533},
+      {-15, -1.0, false, false, 373},
+      {-15, -1.0, true, false, 533},
+      {250, -1.0, false, false, 3200},
+      {0, 12.0, false, true, 0},
+      {0, 0.0, false, true, 3200},
+      {0, -1.0, false, true, 3200 + 50},
+      {0, 6.0, false, true, 1600},
+      // Wild values stay far off the page, where offsets cannot overflow.
+      {INT_MAX, -1.0, false, false, 1 << 28},
+      {INT_MIN, -1.0, false, false, -(1 << 28)},
+      {0, 1e308, false, true, -(1 << 28)},
   };
   for (const Case& c : cases) {
     MESSUNG point;
