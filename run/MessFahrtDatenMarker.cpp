@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/Conversions.h"
@@ -91,19 +92,23 @@ MESSUNG PointFrom(double mm, double km, double m) {
 // ended in CR LF and a zero byte, so a last line without a line end still counts.
 class MarkerLineCutter {
  public:
-  MarkerLineCutter(QIODevice& file, bool recordRule) : m_file(file), m_recordRule(recordRule) {
-    m_buffer.resize(kChunk + kLineBuffer + 3);
-  }
+  // A small file gets a buffer of its own size, not a whole piece.
+  MarkerLineCutter(QIODevice& file, bool recordRule)
+      : m_file(file),
+        m_recordRule(recordRule),
+        m_capacity(std::clamp<qsizetype>(file.isSequential() ? kChunk : file.bytesAvailable(), 0, kChunk) +
+                   kLineBuffer),
+        m_buffer(new char[m_capacity + 3]) {}
 
   // Reads the file's first piece; false when it is empty.
   bool Start() {
     Fill();
     return m_filled > 0;
   }
-  const char* Data() const { return m_buffer.data(); }
+  const char* Data() const { return m_buffer.get(); }
   qsizetype Filled() const { return m_filled; }
   // Lines in the piece read so far, for a first estimate of the whole file.
-  qsizetype LineEndsSoFar() const { return std::count(m_buffer.data(), m_buffer.data() + m_filled, '\n'); }
+  qsizetype LineEndsSoFar() const { return std::count(m_buffer.get(), m_buffer.get() + m_filled, '\n'); }
   bool AtEnd() const { return m_ended; }
 
   // Calls onLine(text, size) for each line until it returns false or the lines end.
@@ -112,13 +117,13 @@ class MarkerLineCutter {
     bool firstMarkerSeen = false;
     qsizetype start = 0, scan = 0;
     for (;;) {
-      const char* base = m_buffer.data();
+      const char* base = m_buffer.get();
       const void* found = std::memchr(base + scan, '\n', static_cast<size_t>(m_filled - scan));
       if (found == nullptr) {
         if (m_filled - start > kMaxLine) return;
         if (m_ended) return;  // a piece without a line end is no line
         scan -= start;
-        std::memmove(m_buffer.data(), base + start, static_cast<size_t>(m_filled - start));
+        std::memmove(m_buffer.get(), base + start, static_cast<size_t>(m_filled - start));
         m_filled -= start;
         start = 0;
         Fill();
@@ -148,15 +153,14 @@ class MarkerLineCutter {
 
  private:
   void Fill() {
-    while (!m_ended && m_filled < static_cast<qsizetype>(m_buffer.size()) - 3) {
-      const qint64 got =
-          m_file.read(m_buffer.data() + m_filled, static_cast<qint64>(m_buffer.size()) - 3 - m_filled);
+    while (!m_ended && m_filled < m_capacity) {
+      const qint64 got = m_file.read(m_buffer.get() + m_filled, m_capacity - m_filled);
       if (got > 0) {
         m_filled += got;
         if (m_filled >= kChunk) return;
         continue;
       }
-      std::memcpy(m_buffer.data() + m_filled, "\r\n", 3);
+      std::memcpy(m_buffer.get() + m_filled, "\r\n", 3);
       m_filled += 3;
       m_ended = true;
     }
@@ -164,7 +168,8 @@ class MarkerLineCutter {
 
   QIODevice& m_file;
   bool m_recordRule;
-  std::vector<char> m_buffer;
+  qsizetype m_capacity;
+  std::unique_ptr<char[]> m_buffer;
   qsizetype m_filled = 0;
   bool m_ended = false;
 };
