@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "platform/ProfileStore.h"
 
@@ -19,45 +20,60 @@ struct Place {
   QString mapKey;
 };
 
-Place Numbered(const char* section, const char* name, int i) {
-  const QString numberedName = QLatin1String(name) + QString::number(i);
-  return {QLatin1String(section), numberedName, QLatin1String(section) + u'_' + numberedName};
+Place MakePlace(const char* section, const char* name, int number, const char* mapKey) {
+  const QString placeName =
+      number < 0 ? QString(QLatin1String(name)) : QLatin1String(name) + QString::number(number);
+  return {QLatin1String(section), placeName,
+          mapKey != nullptr ? QString(QLatin1String(mapKey)) : QLatin1String(section) + u'_' + placeName};
 }
 
-Place Named(const char* section, const char* name) {
-  return {QLatin1String(section), QLatin1String(name), QLatin1String(section) + u'_' + QLatin1String(name)};
-}
-
-Place Named(const char* section, const char* name, const char* mapKey) {
-  return {QLatin1String(section), QLatin1String(name), QLatin1String(mapKey)};
-}
-
-// Walks every value of the record in its storage order, each with the same value of
-// the built-in defaults: colour and width per line, then the text-group colours, then
-// the options, the two annex numbers and the currency. The visitor takes
-// (place, value, default) with int or QString values; Record is const or not.
-template <class Record, class Visitor>
-void ForEachValue(Record& record, Visitor&& visit) {
-  const EINSTELLUNGEN d = EINSTELLUNGEN::Defaults();
+// The walk over every value of the record in its storage order, each with the same value of
+// the built-in defaults: colour and width per line, then the text-group colours, then the
+// options, the two annex numbers and the currency. place(section, name, number or -1, map key
+// or null) names a value; the visitor takes (place, value, default) with int or QString values;
+// Record is const or not.
+template <class Record, class Namer, class Visitor>
+void Walk(Record& record, Namer&& place, Visitor&& visit) {
+  static const EINSTELLUNGEN d = EINSTELLUNGEN::Defaults();
   for (int i = 0; i < EINSTELLUNGEN::kFarben; ++i) {
-    visit(Numbered("Farben", "Farbe", i), record.Farbe[i], d.Farbe[i]);
-    visit(Numbered("Dicken", "Dicke", i), record.Dicke[i], d.Dicke[i]);
+    visit(place("Farben", "Farbe", i, nullptr), record.Farbe[i], d.Farbe[i]);
+    visit(place("Dicken", "Dicke", i, nullptr), record.Dicke[i], d.Dicke[i]);
   }
   for (int i = 0; i < EINSTELLUNGEN::kTextgruppen; ++i) {
-    visit(Numbered("Farben", "TextFarbe", i), record.TextFarbe[i], d.TextFarbe[i]);
+    visit(place("Farben", "TextFarbe", i, nullptr), record.TextFarbe[i], d.TextFarbe[i]);
   }
-  visit(Named("Druck", "linkerRand"), record.linkerRand, d.linkerRand);
-  visit(Named("Druck", "VarKanzeigen"), record.VarKanzeigen, d.VarKanzeigen);
-  visit(Named("Druck", "Nummerierung"), record.Nummerierung, d.Nummerierung);
-  visit(Named("Druck", "MetadatenAufFolgeseiten"), record.MetadatenAufFolgeseiten, d.MetadatenAufFolgeseiten);
-  visit(Named("Druck", "DisplaySpeed"), record.DisplaySpeed, d.DisplaySpeed);
-  visit(Named("Sonstiges", "SpiegelabfrageAbschalten"), record.SpiegelabfrageAbschalten,
+  visit(place("Druck", "linkerRand", -1, nullptr), record.linkerRand, d.linkerRand);
+  visit(place("Druck", "VarKanzeigen", -1, nullptr), record.VarKanzeigen, d.VarKanzeigen);
+  visit(place("Druck", "Nummerierung", -1, nullptr), record.Nummerierung, d.Nummerierung);
+  visit(place("Druck", "MetadatenAufFolgeseiten", -1, nullptr), record.MetadatenAufFolgeseiten,
+        d.MetadatenAufFolgeseiten);
+  visit(place("Druck", "DisplaySpeed", -1, nullptr), record.DisplaySpeed, d.DisplaySpeed);
+  visit(place("Sonstiges", "SpiegelabfrageAbschalten", -1, nullptr), record.SpiegelabfrageAbschalten,
         d.SpiegelabfrageAbschalten);
-  visit(Named("Sonstiges", "CheckNegativ", "NEGWERTENULL"), record.CheckNegativ, d.CheckNegativ);
-  visit(Named("Sonstiges", "NrAusWertung", "ANLAGENNUMMER_AUSWERTUNGSSEITEN"), record.NrAusWertung,
+  visit(place("Sonstiges", "CheckNegativ", -1, "NEGWERTENULL"), record.CheckNegativ, d.CheckNegativ);
+  visit(place("Sonstiges", "NrAusWertung", -1, "ANLAGENNUMMER_AUSWERTUNGSSEITEN"), record.NrAusWertung,
         d.NrAusWertung);
-  visit(Named("Sonstiges", "NrDiagramme", "ANLAGENNUMMER_DIAGRAMMSEITEN"), record.NrDiagramme, d.NrDiagramme);
-  visit(Named("Sonstiges", "Waerung"), record.Waerung, d.Waerung);
+  visit(place("Sonstiges", "NrDiagramme", -1, "ANLAGENNUMMER_DIAGRAMMSEITEN"), record.NrDiagramme,
+        d.NrDiagramme);
+  visit(place("Sonstiges", "Waerung", -1, nullptr), record.Waerung, d.Waerung);
+}
+
+// The places in walk order, named once: every save of an editing state walks the record.
+const std::vector<Place>& Places() {
+  static const std::vector<Place> places = [] {
+    std::vector<Place> list;
+    EINSTELLUNGEN record;
+    Walk(record, MakePlace, [&](Place place, const auto&, const auto&) { list.push_back(std::move(place)); });
+    return list;
+  }();
+  return places;
+}
+
+template <class Record, class Visitor>
+void ForEachValue(Record& record, Visitor&& visit) {
+  auto next = Places().begin();
+  Walk(
+      record, [&](const char*, const char*, int, const char*) -> const Place& { return *next++; }, visit);
 }
 
 template <class T>
