@@ -38,12 +38,16 @@ const QString& PlotPageTexts::BuiltInTable() {
 }
 
 PlotPageTexts::PlotPageTexts() {
-  const QString& table = BuiltInTable();
-  for (int i = 0;; ++i) {
-    const QString line = GetFieldBySeparator(table, QStringLiteral("\n"), i);
-    if (line.isEmpty()) break;
-    m_texts.insert(Group(line, 0), Group(line, 1));
-  }
+  // Parsed once; every copy shares the map until it is changed.
+  static const QMap<QString, QString> builtIn = [] {
+    QMap<QString, QString> texts;
+    for (const QString& line : BuiltInTable().split(u'\n')) {
+      if (line.isEmpty()) break;
+      texts.insert(Group(line, 0), Group(line, 1));
+    }
+    return texts;
+  }();
+  m_texts = builtIn;
 }
 
 bool PlotPageTexts::LoadFile(const QString& fileName) {
