@@ -1,16 +1,36 @@
 #include "platform/ui/QPainterCanvas.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/ui/QtColor.h"
 
+// A text laid out once for a font on a device, kept across paints: a repaint of a page with
+// thousands of labels shapes none of them anew.
+struct LaidOutText {
+  QStaticText layout;
+  double width = 0.0;
+};
+
 namespace {
+
+// The laid-out texts of each font on a device, by the font's key and the device's resolution.
+// The map's nodes stay where they are, so a canvas may keep a pointer to its font's texts.
+std::map<QString, QHash<QString, LaidOutText>>& LaidOutFonts() {
+  thread_local std::map<QString, QHash<QString, LaidOutText>> fonts;
+  return fonts;
+}
+
+// Bounded: once this many texts are kept, all are dropped and laid out anew when drawn.
+constexpr qsizetype kMaxLaidOutTexts = 20000;
 
 Qt::PenStyle ToQtPenStyle(PenStyle style) {
   switch (style) {
@@ -114,8 +134,30 @@ const QFont& QPainterCanvas::CurrentFont() const {
     cachedFor_ = State().font;
     hasCachedFont_ = true;
     cachedMetrics_.emplace(cachedFont_, painter_.device());
+    const QPaintDevice* device = painter_.device();
+    cachedTexts_ =
+        &LaidOutFonts()[cachedFont_.key() + u'@' + QString::number(device ? device->logicalDpiY() : 0)];
   }
   return cachedFont_;
+}
+
+const LaidOutText& QPainterCanvas::LaidOut(const QString& text) const {
+  const QFont& font = CurrentFont();
+  QHash<QString, LaidOutText>& texts = *cachedTexts_;
+  auto found = texts.constFind(text);
+  if (found != texts.constEnd()) return *found;
+  thread_local qsizetype kept = 0;
+  if (kept >= kMaxLaidOutTexts) {
+    for (auto& [fontKey, fontTexts] : LaidOutFonts()) fontTexts.clear();
+    kept = 0;
+  }
+  ++kept;
+  LaidOutText laidOut;
+  laidOut.layout.setText(text);
+  laidOut.layout.setTextFormat(Qt::PlainText);
+  laidOut.layout.prepare(QTransform(), font);
+  laidOut.width = CurrentMetrics().horizontalAdvance(text);
+  return *texts.insert(text, laidOut);
 }
 
 const QFontMetricsF& QPainterCanvas::CurrentMetrics() const {
@@ -189,8 +231,7 @@ void QPainterCanvas::DrawPolyline(const QList<QPoint>& points) {
 
 QSize QPainterCanvas::TextExtent(const QString& text) const {
   const QFontMetricsF& metrics = CurrentMetrics();
-  return QSize(qRound(metrics.horizontalAdvance(text) / scale_),
-               qRound((metrics.ascent() + metrics.descent()) / scale_));
+  return QSize(qRound(LaidOut(text).width / scale_), qRound((metrics.ascent() + metrics.descent()) / scale_));
 }
 
 void QPainterCanvas::DrawText(QPoint point, const QString& text) {
@@ -199,7 +240,8 @@ void QPainterCanvas::DrawText(QPoint point, const QString& text) {
   const bool upright = std::abs(state.font.escapement) <= 1;
   const QFont& font = CurrentFont();
   const QFontMetricsF& metrics = CurrentMetrics();
-  const double width = metrics.horizontalAdvance(text);
+  const LaidOutText& laidOut = LaidOut(text);
+  const double width = laidOut.width;
   double x = 0.0;
   if (state.align.horizontal == HAlign::Center) x = -width / 2.0;
   if (state.align.horizontal == HAlign::Right) x = -width;
@@ -212,7 +254,13 @@ void QPainterCanvas::DrawText(QPoint point, const QString& text) {
     painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.setFont(font);
     painter_.setPen(ToQColor(state.textColor));
-    painter_.drawText(ToDevice(point) + QPointF(x, baseline), text);
+    // Glyphs above the painter's glyph cache size are drawn as outlines by drawText only.
+    constexpr double kLargestCachedGlyph = 64.0;
+    if (metrics.ascent() + metrics.descent() <= kLargestCachedGlyph) {
+      painter_.drawStaticText(ToDevice(point) + QPointF(x, baseline - metrics.ascent()), laidOut.layout);
+    } else {
+      painter_.drawText(ToDevice(point) + QPointF(x, baseline), text);
+    }
     hasApplied_ = false;
     return;
   }

@@ -2,12 +2,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPointF>
 #include <optional>
 
 #include "platform/Canvas.h"
 
 class QPainter;
+struct LaidOutText;
 
 // The canvas on a QPainter (screen, image, printer, preview). A logical point (x, y) lies at
 // device point offset + (x * scale, -y * scale): y is flipped in this mapping, never by a
@@ -46,6 +48,7 @@ class QPainterCanvas : public Canvas {
   void UsePenAndBrush();
   const QFont& CurrentFont() const;
   const QFontMetricsF& CurrentMetrics() const;
+  const LaidOutText& LaidOut(const QString& text) const;
 
   QPainter& painter_;
   double scale_;
@@ -55,6 +58,7 @@ class QPainterCanvas : public Canvas {
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetricsF> cachedMetrics_;
   mutable bool hasCachedFont_ = false;
+  mutable QHash<QString, LaidOutText>* cachedTexts_ = nullptr;
   // What the painter was last given for lines and fills.
   bool hasApplied_ = false;
   CanvasPen appliedPen_;

@@ -187,6 +187,46 @@ TEST_F(Render, TextAlignmentPlacesTheReferencePointLikeTheWindowsPlatform) {
   }
 }
 
+// Texts are laid out once and drawn from that layout at every later paint: each paint must put
+// them on the pixels the painter's own text drawing gives, also after thousands of other texts.
+TEST(QPainterCanvasTexts, ALaidOutTextDrawsWhereThePainterDrawsIt) {
+  const auto paint = [](double dpi, int height, bool direct) {
+    QImage image(600, 200, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter, dpi / 2540.0, QPointF(10, 150));
+    canvas.SetFont(CanvasFont{.face = "Arial", .height = height});
+    canvas.SetTextAlign(HAlign::Left, VAlign::Baseline);
+    if (direct) {
+      painter.setFont(canvas.DeviceFont(CanvasFont{.face = "Arial", .height = height}));
+      painter.setPen(Qt::black);
+      painter.drawText(canvas.ToDevice({100, 0}), "12: Riss (45)");
+    } else {
+      canvas.TextOut({100, 0}, "12: Riss (45)");
+    }
+    return image;
+  };
+  // Label sizes on the screen and on paper.
+  const std::pair<double, int> cases[] = {{96.0, 300}, {96.0, 1000}, {600.0, 100}, {600.0, 250}};
+  for (const auto& [dpi, height] : cases) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi, height " + std::to_string(height));
+    const QImage expected = paint(dpi, height, true);
+    ASSERT_TRUE(DarkBounds(expected).isValid());
+    EXPECT_TRUE(paint(dpi, height, false) == expected) << "laid out at the first paint";
+    EXPECT_TRUE(paint(dpi, height, false) == expected) << "drawn from the layout at the next";
+  }
+  {
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter, kScreenScale);
+    canvas.SetFont(CanvasFont{.face = "Arial", .height = 300});
+    for (int i = 0; i < 20100; ++i) canvas.TextOut({0, 0}, QString::number(i));
+  }
+  EXPECT_TRUE(paint(96.0, 300, false) == paint(96.0, 300, true)) << "after the kept texts were dropped";
+}
+
 TEST_F(Render, EscapementTurnsTextCounterClockwiseAboutItsReferencePoint) {
   struct Case {
     int escapement;
