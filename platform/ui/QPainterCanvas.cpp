@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QStaticText>
@@ -254,9 +255,12 @@ void QPainterCanvas::DrawText(QPoint point, const QString& text) {
     painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.setFont(font);
     painter_.setPen(ToQColor(state.textColor));
-    // Glyphs above the painter's glyph cache size are drawn as outlines by drawText only.
+    // Screens and images repaint, paper does not; glyphs above the raster glyph cache's size
+    // are drawn as outlines by drawText only.
     constexpr double kLargestCachedGlyph = 64.0;
-    if (metrics.ascent() + metrics.descent() <= kLargestCachedGlyph) {
+    const QPaintEngine* engine = painter_.paintEngine();
+    if (engine != nullptr && engine->type() == QPaintEngine::Raster &&
+        metrics.ascent() + metrics.descent() <= kLargestCachedGlyph) {
       painter_.drawStaticText(ToDevice(point) + QPointF(x, baseline - metrics.ascent()), laidOut.layout);
     } else {
       painter_.drawText(ToDevice(point) + QPointF(x, baseline), text);
