@@ -143,7 +143,7 @@ const QFont& QPainterCanvas::CurrentFont() const {
 }
 
 const LaidOutText& QPainterCanvas::LaidOut(const QString& text) const {
-  const QFont& font = CurrentFont();
+  CurrentFont();
   QHash<QString, LaidOutText>& texts = *cachedTexts_;
   auto found = texts.constFind(text);
   if (found != texts.constEnd()) return *found;
@@ -153,10 +153,10 @@ const LaidOutText& QPainterCanvas::LaidOut(const QString& text) const {
     kept = 0;
   }
   ++kept;
+  // The layout itself is made at its first drawing, so text only measured is not laid out.
   LaidOutText laidOut;
   laidOut.layout.setText(text);
   laidOut.layout.setTextFormat(Qt::PlainText);
-  laidOut.layout.prepare(QTransform(), font);
   laidOut.width = CurrentMetrics().horizontalAdvance(text);
   return *texts.insert(text, laidOut);
 }
