@@ -9,7 +9,6 @@
 #include "GuiBenchMain.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
-#include "app/UserMessages.h"
 #include "platform/IPrintable.h"
 #include "platform/MemoryProfileStore.h"
 #include "platform/ui/PrintJob.h"
@@ -18,11 +17,6 @@
 #include "view/DiagramView.h"
 
 namespace {
-
-class SilentMessages : public UserMessages {
- public:
-  Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-};
 
 // The print side of a run window without its widget.
 class PrintedDiagram : public IPrintable {

@@ -31,7 +31,6 @@
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/Conversions.h"
-#include "app/UserMessages.h"
 #include "evaluation/Abschnitt.h"
 #include "platform/MemoryProfileStore.h"
 #include "run/DocumentUi.h"
@@ -48,11 +47,6 @@ constexpr int kDocComments = 50'000;
 
 enum Format { kImexport, kPm01bs02 };
 const char* const kFormatNames[] = {"IMEXPORT001", "PM01BS02"};
-
-class SilentMessages : public UserMessages {
- public:
-  Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-};
 
 // The generated files, written once into a temporary folder.
 class Files {

@@ -18,7 +18,6 @@
 #include "BenchRuns.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
-#include "app/UserMessages.h"
 #include "evaluation/Abschnitt.h"
 #include "platform/MemoryProfileStore.h"
 #include "run/DocumentUi.h"
@@ -28,11 +27,6 @@ namespace {
 
 constexpr int kPoints = 1'000'000;
 constexpr int kSections = 40'000;
-
-class SilentMessages : public UserMessages {
- public:
-  Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-};
 
 QString SectionsText(bool overlapping) {
   QString text;

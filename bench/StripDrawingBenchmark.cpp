@@ -12,7 +12,6 @@
 #include "GuiBenchMain.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
-#include "app/UserMessages.h"
 #include "platform/MemoryProfileStore.h"
 #include "platform/ui/QPainterCanvas.h"
 #include "run/DocumentUi.h"
@@ -25,11 +24,6 @@ constexpr int kPoints = 1'000'000;
 constexpr int kScales[] = {100, 200, 400, 1000, 2000, 5000};
 // Where the crowded part of the run lies: 4000 exceedances and 4000 texts within 100 m.
 constexpr int kCrowdStart = 700'000;
-
-class SilentMessages : public UserMessages {
- public:
-  Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-};
 
 QString SectionsText() {
   QString text;

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "app/UserMessages.h"
 #include "run/DocumentUi.h"
+
+// Answers every message with Ok and keeps none: for benchmarks, where nothing is checked.
+class SilentMessages : public UserMessages {
+ public:
+  Answer Show(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
+};
 
 // Answers the document's questions without asking anyone: the first-load adjustment keeps
 // the run as read, the headings stay as they are.

@@ -130,10 +130,9 @@ QFont QPainterCanvas::DeviceFont(const CanvasFont& font) const {
 }
 
 const QFont& QPainterCanvas::CurrentFont() const {
-  if (!hasCachedFont_ || cachedFor_ != State().font) {
+  if (!cachedMetrics_ || cachedFor_ != State().font) {
     cachedFont_ = DeviceFont(State().font);
     cachedFor_ = State().font;
-    hasCachedFont_ = true;
     cachedMetrics_.emplace(cachedFont_, painter_.device());
     const QPaintDevice* device = painter_.device();
     cachedTexts_ =

@@ -57,7 +57,6 @@ class QPainterCanvas : public Canvas {
   mutable CanvasFont cachedFor_;
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetricsF> cachedMetrics_;
-  mutable bool hasCachedFont_ = false;
   mutable QHash<QString, LaidOutText>* cachedTexts_ = nullptr;
   // What the painter was last given for lines and fills.
   bool hasApplied_ = false;

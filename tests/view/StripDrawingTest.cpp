@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "RecordingCanvas.h"
@@ -465,6 +466,9 @@ TEST_F(StripDrawingTest, ValuesAtTheLimitsOfTheirTypeDraw) {
     RecordingCanvas canvas;
     DrawPage(canvas);
     EXPECT_FALSE(canvas.ops.isEmpty());
+    // Far off the page, yet nowhere near the int limits, where offsets would overflow.
+    for (const RecordedOp& op : canvas.ops)
+      for (const QPoint& point : op.points) EXPECT_LE(std::abs(point.y()), 1 << 29);
   }
 }
 
