@@ -4,29 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/ui/DlgItems.h"
-
-namespace {
-
-QHBoxLayout* NewButtons(QDialog* dialog) {
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  return buttons;
-}
-
-}  // namespace
 
 NeuerTextDlg::NeuerTextDlg(const NeuerTextWerte& werte, QWidget* parent) : QDialog(parent), m_werte(werte) {}
 
@@ -100,7 +80,7 @@ CNeuerFreierTextDlg::CNeuerFreierTextDlg(const NeuerTextWerte& werte, QWidget* p
   grid->addWidget(NewTextField(), 2, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(NewButtons(this));
+  layout->addLayout(NewOkCancelButtons(this));
   ValuesToControls();
 }
 
@@ -127,7 +107,7 @@ CNeuerVonBisTextDlg::CNeuerVonBisTextDlg(const NeuerTextWerte& werte, QWidget* p
   grid->addWidget(NewTextField(), 3, 1, 1, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(NewButtons(this));
+  layout->addLayout(NewOkCancelButtons(this));
   ValuesToControls();
 }
 

@@ -117,17 +117,7 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
     m_gruppen[row] = combo;
   }
   grid->setColumnStretch(gruppenSpalte + 2, 1);
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
-  cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  connect(ok, &QPushButton::clicked, this, &CxxTexteDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CxxTexteDlg::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = NewOkCancelButtons(this);
 
   auto* rows = new QHBoxLayout;
   rows->addLayout(grid, 1);
