@@ -2,8 +2,10 @@
 // OK gives back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "evaluation/ui/NeuerTextDlg.h"
 
@@ -97,18 +99,47 @@ TEST(NeuerTextDlgTest, TheFieldTypedIntoLastIsCommittedBeforeOkReadsTheStations)
   EXPECT_EQ(frei.Werte().von.angepasst, "38.0");
 }
 
-TEST(NeuerTextDlgTest, ARangeTextShowsBothEndsInBothColumnsAndCancelKeepsTheValues) {
-  NeuerTextWerte werte = NeuerTextAusKlicks("1234", "1000", 0.0);
-  CNeuerVonBisTextDlg dialog(werte);
+TEST(NeuerTextDlgTest, ARangeTextShowsBothEndsInBothColumns) {
+  CNeuerVonBisTextDlg dialog(NeuerTextAusKlicks("1234", "1000", 0.0));
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Bereichstext einf\u00fcgen"));
   EXPECT_EQ(Field(dialog, "IDC_VON")->text(), "123.4");
   EXPECT_EQ(Field(dialog, "IDC_VON_MESSFAHRT")->text(), "123.4");
   EXPECT_EQ(Field(dialog, "IDC_BIS")->text(), "100.0");
   EXPECT_EQ(Field(dialog, "IDC_BIS_MESSFAHRT")->text(), "100.0");
-  Type(Field(dialog, "IDC_TEXT"), "weg");
-  dialog.reject();
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(werte.text, "???");
+}
+
+// The caller's values change only on OK, even after a left field has already updated the
+// dialog's own copy.
+TEST(NeuerTextDlgTest, OnlyOkWritesTheEditedValuesBackToTheCaller) {
+  struct Case {
+    bool ok;
+    const char* vonAngepasst;
+    const char* vonMessfahrt;
+    const char* text;
+  };
+  const Case cases[] = {{false, "100.0", "112.0", "???"}, {true, "38.0", "50.0", "weg"}};
+  for (const Case& c : cases) {
+    NeuerTextWerte werte = NeuerTextAusKlicks("1000", "2000", 12.0);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<CNeuerVonBisTextDlg*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = true;
+      Type(Field(*dialog, "IDC_TEXT"), "weg");
+      Type(Field(*dialog, "IDC_VON_MESSFAHRT"), "50");
+      emit Field(*dialog, "IDC_VON_MESSFAHRT")->editingFinished();
+      if (c.ok)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+    EXPECT_EQ(RunNeuerVonBisTextDlg(werte, nullptr), c.ok);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(werte.von.angepasst, c.vonAngepasst) << c.ok;
+    EXPECT_EQ(werte.von.messfahrt, c.vonMessfahrt) << c.ok;
+    EXPECT_EQ(werte.bis.angepasst, "200.0") << c.ok;
+    EXPECT_EQ(werte.text, c.text) << c.ok;
+  }
 }
 
 TEST(NeuerTextDlgTest, EnterInAStationFieldClosesWithTheTypedValue) {
