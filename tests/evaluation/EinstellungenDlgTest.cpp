@@ -97,9 +97,12 @@ TEST_F(EinstellungenDlgTest, OkTakesTheLinesAsTypedAndRecordsEachHistory) {
 }
 
 TEST_F(EinstellungenDlgTest, CancelChangesNothing) {
-  services.recent.AddFromArray("UEBERSCHRIFT_1", {}, "alt");
-  ASSERT_TRUE(services.recent.Save());
-  const QByteArray before = ReadBytes(RecentPath());
+  // Written by hand with LF line ends and a line the history does not keep: any save on
+  // Cancel, even of an unchanged history, would write other bytes.
+  const QByteArray before = "[UEBERSCHRIFT_1][alt]\nkeine Liste\n";
+  WriteBytes(RecentPath(), before);
+  ASSERT_TRUE(services.recent.Load(RecentPath()));
+  ASSERT_EQ(services.recent.GetLists().value("UEBERSCHRIFT_1"), "alt");
   CEinstellungenDlg dialog(services, {"a", "b", "c"});
   Combo(dialog, 1)->setEditText("neu");
   dialog.SetDateiWahl(
