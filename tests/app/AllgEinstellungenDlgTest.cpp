@@ -209,20 +209,6 @@ TEST_F(AllgEinstellungenDlgTest, OkWritesEveryEditedValueBack) {
   EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_F(AllgEinstellungenDlgTest, CancelWritesNothingBack) {
-  EINSTELLUNGEN record = RunRecord();
-  auto dialog = Open(record, true);
-  picks = {0x0A0B0C};
-  Item<QPushButton>(*dialog, "IDC_FARBE1")->click();
-  Item<QCheckBox>(*dialog, "IDC_METADATEN")->setChecked(true);
-  Item<QLineEdit>(*dialog, "IDC_LINKERRAND")->setText("99");
-  Item<QPushButton>(*dialog, "IDC_STANDARD")->click();  // answered with OK
-  Item<QPushButton>(*dialog, "IDCANCEL")->click();
-  EXPECT_EQ(dialog->result(), QDialog::Rejected);
-  Finish(*dialog, record);
-  EXPECT_EQ(record, RunRecord());
-}
-
 TEST_F(AllgEinstellungenDlgTest, RilvanStandardAsksFirst) {
   EINSTELLUNGEN record = RunRecord();
   auto dialog = Open(record, false);

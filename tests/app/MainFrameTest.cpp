@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -531,6 +532,34 @@ TEST_F(MainFrameTest, DefaultsForNewRunsGoToTheProfileOnOk) {
   frame->OnCommand(Cmd::kNewRunDefaults);
   EXPECT_EQ(services.settings.CheckNegativ, 1);
   EXPECT_EQ(services.profile.GetInt("Sonstiges", "CheckNegativ", -1), 1);
+}
+
+// Cancel after the dialog's own copy has changed (here to the program's standard): the
+// frame keeps its defaults and the profile as they were.
+TEST_F(MainFrameTest, CancelledDefaultsForNewRunsLeaveSettingsAndProfile) {
+  AppServices& services = app.Services();
+  services.settings.CheckNegativ = 1;
+  services.settings.Farbe[0] = 0x123456;
+  services.settings.SaveToRegistry(services.profile);
+  const EINSTELLUNGEN before = services.settings;
+
+  bool asked = false;
+  OnNextDialog([&asked](QDialog& dialog) {
+    OnNextDialog([&asked](QDialog& box) {
+      auto* question = qobject_cast<QMessageBox*>(&box);
+      ASSERT_NE(question, nullptr);
+      asked = true;
+      question->button(QMessageBox::Ok)->click();
+    });
+    dialog.findChild<QPushButton*>("IDC_STANDARD")->click();
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>("IDC_CHECKNEGATIV")->isChecked()) << "the standard was loaded";
+    dialog.reject();
+  });
+  frame->OnCommand(Cmd::kNewRunDefaults);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(services.settings, before);
+  EXPECT_EQ(services.profile.GetInt("Sonstiges", "CheckNegativ", -1), 1);
+  EXPECT_EQ(services.profile.GetInt("Farben", "Farbe0", -1), 0x123456);
 }
 
 TEST_F(MainFrameTest, BarsToggleAndRedock) {
