@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RilvanVersion.h"
+#include "DeclaredVersion.h"
 #include "TestSupport.h"
 #include "app/DateiVersion.h"
 
@@ -36,14 +36,17 @@ TEST(DateiVersion, NoTextWithoutVersionOrPattern) {
   }
 }
 
-TEST(DateiVersion, RunningProgramHasTheProjectVersion) {
+// Both formats of the running program's version, built from the declared version by hand.
+TEST(DateiVersion, RunningProgramHasTheDeclaredVersion) {
+  const QStringList parts = DeclaredVersion().split('.');
+  ASSERT_EQ(parts.size(), 4);
   const CDateiVersion running = CDateiVersion::Running();
   ASSERT_TRUE(running.IsValid());
-  QString text;
-  ASSERT_TRUE(running.Format("%i.%i.%i.%i", text));
-  EXPECT_EQ(text, QString("%1.%2.%3.%4")
-                      .arg(RilvanVersion::Major)
-                      .arg(RilvanVersion::Minor)
-                      .arg(RilvanVersion::Build)
-                      .arg(RilvanVersion::Revision));
+  QString dotted;
+  ASSERT_TRUE(running.Format("%i.%i.%i.%i", dotted));
+  EXPECT_EQ(dotted, parts.join('.'));
+  QString packed;
+  ASSERT_TRUE(running.Format("%02i%02i%02i%03i", packed));
+  EXPECT_EQ(packed, parts[0].rightJustified(2, '0') + parts[1].rightJustified(2, '0') +
+                        parts[2].rightJustified(2, '0') + parts[3].rightJustified(3, '0'));
 }

@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "DeclaredVersion.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
-#include "app/DateiVersion.h"
 #include "app/ui/FooApp.h"
 #include "app/ui/MessageBoxMessages.h"
 #include "platform/MemoryProfileStore.h"
@@ -23,11 +23,10 @@ TEST(FooApp, SharedServicesStartAtTheirDefaults) {
   EXPECT_TRUE(services.profile.GetString("Sonstiges", "LastFileOpen", "").isEmpty());
 }
 
-TEST(FooApp, VersionText) {
-  QString expected;
-  CDateiVersion::Running().Format("%i.%i.%i.%i", expected);
-  EXPECT_FALSE(expected.isEmpty());
-  EXPECT_EQ(AppServices::ProgramVersionText(), expected);
+TEST(FooApp, VersionTextIsTheDeclaredVersion) {
+  const QString declared = DeclaredVersion();
+  ASSERT_FALSE(declared.isEmpty());
+  EXPECT_EQ(AppServices::ProgramVersionText(), declared);
 }
 
 TEST(FooApp, PrinterOrientationForEachKindOfPrintout) {
