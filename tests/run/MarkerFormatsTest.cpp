@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <algorithm>
+
 #include "MarkerFiles.h"
 #include "TestSupport.h"
 #include "run/MessFahrtDaten.h"
@@ -152,29 +155,89 @@ TEST(Pm01bs02, RecordsHoldingLineFeedsAndStarsStayWhole) {
   EXPECT_FALSE(run.IsUnvollstaendig());
 }
 
+namespace {
+
+// Hands out its bytes in reads that each end just after a CR, so that every piece the
+// reader takes from it ends between CR and LF, wherever its pieces end.
+class CrCutDevice : public QBuffer {
+ public:
+  explicit CrCutDevice(const QByteArray& bytes) {
+    setData(bytes);
+    open(QIODevice::ReadOnly);
+  }
+  int cutsBeforeLf = 0;
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    const qsizetype cr = buffer().indexOf('\r', pos());
+    if (cr >= 0 && cr + 1 - pos() < maxSize) {
+      maxSize = cr + 1 - pos();
+      if (cr + 1 < buffer().size() && buffer()[cr + 1] == '\n') ++cutsBeforeLf;
+    }
+    return QBuffer::readData(data, maxSize);
+  }
+};
+
+// Compares texts row by row, naming the first row that differs.
+void ExpectSameRows(const QByteArray& actual, const QByteArray& expected, const char* what) {
+  const QList<QByteArray> actualRows = actual.split('\n');
+  const QList<QByteArray> expectedRows = expected.split('\n');
+  for (qsizetype i = 0; i < std::min(actualRows.size(), expectedRows.size()); ++i)
+    ASSERT_EQ(actualRows[i], expectedRows[i]) << what << " row " << i;
+  ASSERT_EQ(actualRows.size(), expectedRows.size()) << what;
+}
+
+}  // namespace
+
 TEST(MarkerFiles, LargeFilesReadAcrossThePiecesOfTheDevice) {
-  // Well beyond one piece of reading, with records whose numbers hold line feeds at every
-  // position, so that the pieces end inside records and between CR and LF.
+  // Well beyond one piece of reading, with binary records whose numbers hold line feeds at
+  // every position, from a device whose every read ends between CR and LF: pieces end
+  // inside records and between CR and LF.
   constexpr int kRecords = 60'000;
   Pm01bs02Builder binary;
   binary.Header("Pruefer|Team 2").Marker();
   QByteArray text = "IMEXPORT001 FELDTRENNER=;\r\nPruefer|Team 2\r\n***\r\n";
+  // What the viewer shows per line and what the export writes, built by hand.
+  QByteArray binaryRaw = "PM01BS02 Planograf\nPruefer|Team 2\n***\n";
+  QByteArray textRaw = "IMEXPORT001 FELDTRENNER=;\nPruefer|Team 2\n***\n";
+  QByteArray binaryExport = "IMEXPORT001 FELDTRENNER=;\r\nPruefer;Team 2\r\n***\r\n";
+  QByteArray textExport = "IMEXPORT001 FELDTRENNER=;\r\nPruefer|Team 2\r\n***\r\n";
   for (int k = 0; k < kRecords; ++k) {
     quint64 bits = 0x3FF0000000000000ULL | (0x0AULL << (8 * (k % 6)));
     double withLf = 0;
     std::memcpy(&withLf, &bits, sizeof withLf);
     const QByteArray comment = k % 7 == 0 ? "Riss " + QByteArray::number(k) : QByteArray();
+    const double value = k % 50 / 10.0;
+    const QByteArray km = QByteArray::number(k / 10000.0, 'f', 4);
+    const QByteArray km6 = QByteArray::number(k / 10000.0, 'f', 6);
     binary.Record(withLf, k / 10000.0, 3.5, comment);
-    text += QByteArray::number(k % 50 / 10.0) + ';' + QByteArray::number(k / 10000.0, 'f', 4) + ";3,5;" +
-            comment + "\r\n";
+    text += QByteArray::number(value) + ';' + km + ";3,5;" + comment + "\r\n";
+    // withLf is 1 and at most 0.0025, shown to the hundredth.
+    binaryRaw += "1.00 " + km + " 3.50 " + comment + '\n';
+    textRaw += QByteArray::number(value, 'f', 2) + ' ' + km + " 3.50 " + comment + '\n';
+    binaryExport += QByteArray::number(withLf, 'f', 6) + ';' + km6 + ";3.500000;" + comment + "\r\n";
+    textExport += QByteArray::number(value, 'f', 6) + ';' + km6 + ";3.500000;" + comment + "\r\n";
   }
   binary.Marker();
   text += "***\r\n";
-  for (const QByteArray& bytes : {binary.bytes, text}) {
-    ASSERT_GT(bytes.size(), 1 << 20);
+  binaryRaw += "***\n";
+  textRaw += "***\n";
+  binaryExport += "***\r\n";
+  textExport += "***\r\n";
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QByteArray raw;
+    QByteArray exported;
+  };
+  for (const Case& c : {Case{"PM01BS02", binary.bytes, binaryRaw, binaryExport},
+                        Case{"IMEXPORT001", text, textRaw, textExport}}) {
+    ASSERT_GT(c.bytes.size(), 1 << 20);
+    CrCutDevice device(c.bytes);
     CMessFahrtDaten run;
-    run.LoadFromBytes(bytes);
-    ASSERT_TRUE(run.IsLoaded());
+    run.LoadFromFile(device);
+    ASSERT_GT(device.cutsBeforeLf, kRecords) << c.what;
+    ASSERT_TRUE(run.IsLoaded()) << c.what;
     EXPECT_FALSE(run.IsUnvollstaendig());
     const std::vector<MESSUNG>& points = run.GetAllPoints();
     ASSERT_EQ(points.size(), static_cast<size_t>(kRecords));
@@ -184,9 +247,11 @@ TEST(MarkerFiles, LargeFilesReadAcrossThePiecesOfTheDevice) {
       ASSERT_EQ(points[k].bemerkung, k % 7 == 0) << k;
     }
     EXPECT_EQ(points[7].kommentar, "Riss 7");
-    EXPECT_EQ(run.GetRawLines().size(), kRecords + 4);
-    EXPECT_EQ(run.GetExportRows().size(), kRecords + 4);
     EXPECT_EQ(run.GetKopfdaten(), W("\xBF\xBF\xBFTeam 2\xBF\xBF\xBF"));
+    QByteArray raw;
+    for (const QString& line : run.GetRawLines()) raw += Cp1252::Encode(line) + '\n';
+    ExpectSameRows(raw, c.raw, c.what);
+    ExpectSameRows(Cp1252::Encode(run.ExportImexport(false, ";")), c.exported, c.what);
   }
 }
 
