@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "SpeedReference.h"
 #include "TestSupport.h"
 #include "app/Conversions.h"
 #include "evaluation/AbschnittListe.h"
@@ -314,47 +315,36 @@ TEST(SpeedStatistics, OnePassMappingMatchesTheWalk) {
   }
 }
 
-// Long runs and ranges far from the start give what two passes in long double give, to
-// the printed decimal.
+// Long runs and ranges far from the start, filled all at once so that long ranges take
+// their figures from the running sums, give what two passes in long double give, to the
+// printed decimal.
 TEST(SpeedStatistics, LongRangesAgreeWithTwoPasses) {
   std::mt19937 random(3);
   std::uniform_real_distribution<double> speed(20.0, 120.0);
   std::vector<MESSUNG> points(20000);
   for (MESSUNG& point : points)
     point.geschwindigkeit = random() % 10 == 0 ? -1.0 : std::round(speed(random) * 10) / 10;
-  const SpeedStatistics statistics(points);
-  for (int round = 0; round < 300; ++round) {
-    int first = static_cast<int>(random() % points.size());
-    int end = static_cast<int>(random() % points.size());
+  std::vector<std::pair<int, int>> ranges(300);
+  std::vector<Abschnitt> sections(ranges.size());
+  std::vector<Abschnitt*> all;
+  for (size_t j = 0; j < ranges.size(); ++j) {
+    auto& [first, end] = ranges[j];
+    first = static_cast<int>(random() % points.size());
+    end = static_cast<int>(random() % points.size());
     if (first > end) std::swap(first, end);
-    long double sum = 0;
-    int count = 0;
-    for (int i = first; i < end; ++i) {
-      if (points[i].HasSpeed()) {
-        sum += points[i].geschwindigkeit;
-        ++count;
-      }
-    }
-    Abschnitt section;
-    section.ersterPunkt = first;
-    section.endPunkt = end;
-    statistics.Fill(section);
-    if (count < 2) {
-      EXPECT_EQ(section.mittlereGeschwindigkeit, "");
-      continue;
-    }
-    const long double mean = sum / count;
-    long double squares = 0;
-    for (int i = first; i < end; ++i) {
-      if (points[i].HasSpeed())
-        squares += (points[i].geschwindigkeit - mean) * (points[i].geschwindigkeit - mean);
-    }
-    const double deviation = std::sqrt(static_cast<double>(squares / (count - 1)));
-    // Within the rounding of the printed decimal (a tie may round either way).
-    EXPECT_NEAR(numval(section.mittlereGeschwindigkeit), static_cast<double>(mean), 0.05 + 1e-9);
-    EXPECT_NEAR(numval(section.standardabweichung), deviation, 0.05 + 1e-9);
-    EXPECT_NEAR(numval(section.varK), deviation * 100 / static_cast<double>(mean), 0.05 + 1e-9);
+    sections[j].ersterPunkt = first;
+    sections[j].endPunkt = end;
+    all.push_back(&sections[j]);
   }
+  SpeedStatistics(points).FillAll(all);
+
+  int longRanges = 0;
+  for (size_t j = 0; j < ranges.size(); ++j) {
+    const auto [first, end] = ranges[j];
+    if (end - first >= 1000) ++longRanges;
+    ExpectTwoPassFigures(sections[j], points, first, end);
+  }
+  EXPECT_GT(longRanges, 200) << "most ranges are long enough for the running sums";
 }
 
 TEST(AutoAbschnitte, OneSectionPerStretchOfEqualWidthAndLimit) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "SpeedReference.h"
 #include "TestSupport.h"
 #include "evaluation/Abschnitt.h"
 #include "evaluation/SpeedStatistics.h"
@@ -111,11 +112,13 @@ TEST(SpeedStatistics, OverlappingSectionsGiveTheFiguresOfTheWalk) {
   ExpectWalkFigures(points, sections, "overlapping");
 }
 
-// The mapping of stations to points and the filling of many sections at once give
-// what each section mapped and filled on its own gives.
-TEST(SpeedStatistics, FillForStationsFillsEachSectionAsAlone) {
+// The stations of sections map to point indexes and the sections get the figures of
+// their points, all sections at once. Station i is point i here, so a station inside the
+// run is its own index; one beyond it stands for the run's end the section runs to.
+TEST(SpeedStatistics, FillForStationsMapsStationsAndFillsEverySection) {
   std::mt19937 random(5);
-  const std::vector<MESSUNG> points = Points(4000, [&](int) { return 30.0 + random() % 300 / 10.0; });
+  constexpr int kPoints = 4000;
+  const std::vector<MESSUNG> points = Points(kPoints, [&](int) { return 30.0 + random() % 300 / 10.0; });
   std::vector<Abschnitt> sections;
   for (int j = 0; j < 100; ++j) {
     Abschnitt section;
@@ -130,13 +133,25 @@ TEST(SpeedStatistics, FillForStationsFillsEachSectionAsAlone) {
     section.mittlereGeschwindigkeit = "old";
     sections.push_back(section);
   }
-  std::vector<Abschnitt> alone = sections;
-  for (Abschnitt& section : alone)
-    SpeedStatistics::FillForStations(points, std::span<Abschnitt>(&section, 1));
   SpeedStatistics::FillForStations(points, sections);
-  for (size_t j = 0; j < sections.size(); ++j) {
-    EXPECT_EQ(FiguresOf(sections[j]), FiguresOf(alone[j])) << sections[j].von << ".." << sections[j].bis;
-    EXPECT_EQ(sections[j].ersterPunkt, alone[j].ersterPunkt);
-    EXPECT_EQ(sections[j].endPunkt, alone[j].endPunkt);
+
+  const auto indexOf = [](int station) { return station >= 0 && station < kPoints ? station : -1; };
+  int filled = 0;
+  for (const Abschnitt& section : sections) {
+    const std::string where = std::to_string(section.von) + ".." + std::to_string(section.bis);
+    int first = indexOf(section.von);
+    int end = indexOf(section.bis);
+    if (section.von < section.bis && end < 0) end = kPoints;
+    if (section.von >= section.bis && first < 0) first = 0;
+    EXPECT_EQ(section.ersterPunkt, first) << where;
+    EXPECT_EQ(section.endPunkt, end) << where;
+    if (first < 0 || end < 0) {
+      EXPECT_EQ(FiguresOf(section), (Figures{"", "", ""})) << where;
+      continue;
+    }
+    // A section whose end comes before its start holds no points.
+    ExpectTwoPassFigures(section, points, first, end);
+    if (!section.mittlereGeschwindigkeit.isEmpty()) ++filled;
   }
+  EXPECT_GT(filled, 80);
 }
