@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "evaluation/BereichOhneErkennungWerte.h"
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
@@ -187,7 +191,24 @@ TEST(BereichOhneErkennungDlg, TheDeleteTickTurnsOkIntoDeleteAndBackAgain) {
   EXPECT_TRUE(dialog.Werte().loeschen);
 }
 
-TEST(BereichOhneErkennungDlg, ALongLineThatWrapsIsStoredAsSeveralLines) {
+namespace {
+
+// The lines as the edit itself lays them out on screen, asked of its own document layout.
+QStringList LinesOnScreen(const QPlainTextEdit& edit) {
+  QStringList lines;
+  QTextDocument& document = *edit.document();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    document.documentLayout()->blockBoundingRect(block);  // lays the block out if it is not yet
+    const QTextLayout& layout = *block.layout();
+    for (int i = 0; i < layout.lineCount(); ++i)
+      lines.append(block.text().mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength()));
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(BereichOhneErkennungDlg, ALongLineThatWrapsIsStoredAsTheLinesShown) {
   CBereichOhneErkennungDlg dialog({"10.0", "20.0", "", false, true, true});
   auto* edit = Control<QPlainTextEdit>(dialog, "IDC_BEMERKUNG");
   edit->setFixedWidth(160);
@@ -195,11 +216,10 @@ TEST(BereichOhneErkennungDlg, ALongLineThatWrapsIsStoredAsSeveralLines) {
   QString words;
   for (int i = 0; i < 30; ++i) words += QStringLiteral("Wort%1 ").arg(i);
   edit->setPlainText(words.trimmed());
-  const QStringList shown = dialog.ShownRemarkLines();
-  ASSERT_GT(shown.size(), 2);
-  EXPECT_EQ(shown.join(QString()), words.trimmed()) << "the lines together are the text";
+  QCoreApplication::processEvents();
+  const QStringList onScreen = LinesOnScreen(*edit);
+  ASSERT_GT(onScreen.size(), 2);
+  EXPECT_EQ(dialog.ShownRemarkLines(), onScreen);
   QTest::mouseClick(Control<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
-  const QString remark = dialog.Werte().bemerkung;
-  EXPECT_EQ(remark.count("{{CRLF}}"), shown.size() - 1);
-  EXPECT_TRUE(remark.startsWith("Wort0 ")) << remark.toStdString();
+  EXPECT_EQ(dialog.Werte().bemerkung, onScreen.join("{{CRLF}}"));
 }
