@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include "RecordingCanvas.h"
 #include "TestSupport.h"
 #include "app/Dib.h"
-#include "app/ui/DibImage.h"
 
 namespace {
 
@@ -74,10 +72,7 @@ TEST(Dib, EmptyUntilLoaded) {
   EXPECT_EQ(dib.GetWidth(), 0);
   EXPECT_EQ(dib.GetHeight(), 0);
   EXPECT_EQ(dib.GetPixel(0, 0), 0u);
-  EXPECT_TRUE(DibToImage(dib).isNull());
-  QImage target(4, 4, QImage::Format_RGB32);
-  QPainter painter(&target);
-  EXPECT_EQ(DrawDib(painter, dib, QRect(0, 0, 4, 4), QRect(0, 0, 2, 2)), 0);
+  EXPECT_TRUE(dib.ToBmp().isEmpty());
 }
 
 TEST(Dib, ReadsEveryUncompressedDepth) {
@@ -181,31 +176,6 @@ TEST(Dib, LoadsAFile) {
   EXPECT_EQ(dib.GetPixel(1, 1), 0xFFFFFFu);
   EXPECT_FALSE(dib.LoadFile(dir.filePath("missing.bmp")));
   EXPECT_FALSE(dib.IsValid());
-}
-
-TEST(Dib, DrawsUnscaledOrStretched) {
-  CDib dib;
-  ASSERT_TRUE(dib.LoadFromBmp(FourColours().Build()));
-  const QImage image = DibToImage(dib);
-  EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
-  EXPECT_EQ(image.pixel(1, 0), qRgb(0, 255, 0));
-  EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 255));
-
-  QImage target(8, 8, QImage::Format_RGB32);
-  target.fill(Qt::black);
-  {
-    QPainter painter(&target);
-    EXPECT_EQ(DrawDib(painter, dib, QRect(1, 1, 2, 2), QRect(0, 0, 2, 2)), 2);
-    EXPECT_EQ(DrawDib(painter, dib, QRect(4, 4, 4, 4), QRect(0, 0, 2, 2)), 2);
-  }
-  EXPECT_EQ(target.pixel(1, 1), qRgb(255, 0, 0));
-  EXPECT_EQ(target.pixel(2, 2), qRgb(255, 255, 255));
-  EXPECT_EQ(target.pixel(3, 3), qRgb(0, 0, 0));
-  // Stretched: every pixel of the picture covers 2 x 2.
-  EXPECT_EQ(target.pixel(4, 4), qRgb(255, 0, 0));
-  EXPECT_EQ(target.pixel(7, 4), qRgb(0, 255, 0));
-  EXPECT_EQ(target.pixel(4, 7), qRgb(0, 0, 255));
-  EXPECT_EQ(target.pixel(7, 7), qRgb(255, 255, 255));
 }
 
 TEST(Dib, DrawsOnTheCanvasAsABmpThatDecodesToTheSamePixels) {
