@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "app/Dib.h"
 #include "app/Einstellungen.h"
@@ -11,7 +12,7 @@ class ProfileStore;
 class UserMessages;
 
 // What every window shares: the profile, the way to tell the user something, the logo
-// of the printed pages, the value history, the page labels, the program's version text
+// and letterhead of the printed pages, the value history, the page labels, the program's version text
 // and the settings for runs opened for the first time. The application owns one; code
 // that needs a part of it gets that part passed in.
 struct AppServices {
@@ -25,6 +26,7 @@ struct AppServices {
   ProfileStore& profile;
   UserMessages& messages;
   CDib logo;
+  QStringList briefkopf;  // letterhead lines of printed diagram pages, printed when there is no logo
   CRecentVerwaltung recent;
   PlotPageTexts pageTexts;
   QString versionText;

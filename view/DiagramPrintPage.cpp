@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kHeaderRowPitch = 370;
+constexpr int kLetterheadPitch = 400;
 
 QString LengthScale(int massstab) {
   return QStringLiteral("1:") + FormatInt(massstab);
@@ -88,10 +89,12 @@ void DiagramPageHeader::DrawLetterhead(Canvas& canvas, const LogicalRect& box) {
     return;
   }
   Begin(canvas, ViewResources::HeaderLabelFont());
+  // Lines that would reach below the box, onto the strips, are left out.
   int y = box.top;
   for (const QString& line : m_in.briefkopf) {
+    if (y - kLetterheadPitch < box.bottom) break;
     canvas.TextOut({box.left + 900, y}, line);
-    y -= 400;
+    y -= kLetterheadPitch;
   }
 }
 

@@ -195,6 +195,7 @@ void DiagramView::PrintDiagramPage(Canvas& canvas, const PrintInfo& info) {
   input.fileName = m_doc.GetFileName();
   input.metadatenAufFolgeseiten = stand.GetEinstellungen().MetadatenAufFolgeseiten != 0;
   input.logo = m_doc.m_services.logo.IsValid();
+  input.briefkopf = m_doc.m_services.briefkopf;
   input.druckdatum =
       m_printDate.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : m_printDate;
   DiagramPageHeader(input, m_pageTexts, *this).Draw(canvas, info.currentPage, info.maxPage, m_printRect);

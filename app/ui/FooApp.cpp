@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "RilvanVersion.h"
+#include "app/Briefkopf.h"
 #include "app/CommandLineInfo.h"
 #include "app/HistoryFolder.h"
 #include "app/ui/AboutDlg.h"
@@ -122,7 +123,9 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
 
 void CFooApp::PrepareUserFiles() {
   const QString historyPath = PrepareHistoryFile(ApplicationDataFolder());
-  if (!historyPath.isEmpty()) m_services.recent.Load(historyPath);
+  if (historyPath.isEmpty()) return;
+  m_services.recent.Load(historyPath);
+  LoadBriefkopf(QFileInfo(historyPath).absolutePath(), m_services);
 }
 
 int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {

@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include "app/UserMessages.h"
 #include "app/ui/AllgEinstellungenDlg.h"
 #include "app/ui/ChildFrame.h"
+#include "app/ui/DruckereinrichtungDlg.h"
 #include "app/ui/FooApp.h"
 #include "app/ui/NMDateiDlg.h"
 #include "app/ui/ToolbarIcons.h"
@@ -202,7 +202,6 @@ QMenu* CMainFrame::BuildEditMenu() {
                  Cmd::kEditComments})
     menu->addAction(m_actions[id]);
   menu->addSeparator();
-  menu->addAction(m_actions[Cmd::kEditSections]);
   QMenu* surfaces = menu->addMenu(QStringLiteral("Fahrbahnoberfl\u00e4che"));
   surfaces->setObjectName(QStringLiteral("runMenuFahrbahnoberflaeche"));
   connect(surfaces, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
@@ -220,10 +219,10 @@ QMenu* CMainFrame::BuildEditMenu() {
   return menu;
 }
 
+// The recognition's message sends the user here for the sections.
 QMenu* CMainFrame::BuildEvaluationMenu() {
-  QMenu* menu = NewMenu(QStringLiteral("A&uswertung"), QStringLiteral("runMenuAuswertung"));
-  menu->addAction(m_actions[Cmd::kRecognition]);
-  menu->addAction(m_actions[Cmd::kShowEvaluation]);
+  QMenu* menu = NewMenu(QStringLiteral("\u00dc&berschreitungen"), QStringLiteral("runMenuUeberschreitungen"));
+  for (int id : {Cmd::kEditSections, Cmd::kRecognition, Cmd::kShowEvaluation}) menu->addAction(m_actions[id]);
   return menu;
 }
 
@@ -425,7 +424,7 @@ void CMainFrame::RunFrameCommand(int id) {
       if (CRilvanDoc* doc = m_documents->ActiveDocument()) m_documents->CloseDocument(*doc);
       break;
     case Cmd::kFilePrintSetup: {
-      QPageSetupDialog dialog(&m_app.Printer(), this);
+      CDruckereinrichtungDlg dialog(m_app.Printer(), this);
       dialog.exec();
       break;
     }

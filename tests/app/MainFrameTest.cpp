@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -230,7 +232,7 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
   ASSERT_TRUE(frame->ShowsRunMenus());
   const QList<QMenu*> menus = frame->CurrentMenus();
   EXPECT_EQ(Titles(menus),
-            QStringList({"&Datei", "&Bearbeiten", "A&uswertung", "&Ansicht", "&Fenster", "&?"}));
+            QStringList({"&Datei", "&Bearbeiten", "\u00dc&berschreitungen", "&Ansicht", "&Fenster", "&?"}));
   EXPECT_EQ(frame->menuBar()->actions().size(), 6);
   ExpectItems(menus[0], {{57601, "\u00d6&ffnen...\tStrg+O"},
                          {57602, "&Schlie\u00dfen"},
@@ -258,7 +260,6 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
                          {32809, "Bereichstexte bearbeiten"},
                          {32780, "Messungskommentare bearbeiten"},
                          {0, "-"},
-                         {32815, "Streckenabschnitte bearbeiten"},
                          {-1, "Fahrbahnoberfl\u00e4che"},
                          {32790, "darzustellende Messstellen"},
                          {32821, "Korrekturwert f\u00fcr Messwerte"},
@@ -266,7 +267,9 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
                          {0, "-"},
                          {32898, "Einstellungen f\u00fcr die Fahrt"},
                          {32826, "Bearbeitungsstand  auf Ursprung zur\u00fccksetzen ..."}});
-  ExpectItems(menus[2], {{32796, "Automatische Erkennung"}, {32838, "Auswertung anzeigen/bearbeiten"}});
+  ExpectItems(menus[2], {{32815, "Streckenabschnitte bearbeiten"},
+                         {32796, "Automatische Erkennung"},
+                         {32838, "Auswertung anzeigen/bearbeiten"}});
   ExpectItems(menus[3], {{59392, "&Symbolleiste"},
                          {59393, "S&tatusleiste"},
                          {0, "-"},
@@ -659,6 +662,18 @@ TEST_F(MainFrameTest, AboutAndPrinterSetupAreModalDialogsOfTheFrame) {
     frame->OnCommand(id);
     EXPECT_EQ(parent, frame.get()) << id;
   }
+}
+
+TEST_F(MainFrameTest, PrinterSetupOffersThePrinterAsWellAsPaperAndOrientation) {
+  bool offered = false;
+  OnNextDialog([&offered](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Druckereinrichtung");
+    offered = dialog.findChild<QComboBox*>("druckerName") && dialog.findChild<QComboBox*>("papierGroesse") &&
+              dialog.findChild<QRadioButton*>("querformat");
+    dialog.reject();
+  });
+  frame->OnCommand(Cmd::kFilePrintSetup);
+  EXPECT_TRUE(offered);
 }
 
 TEST_F(MainFrameTest, CaptionNamesTheActiveRun) {

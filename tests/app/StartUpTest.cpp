@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -69,6 +70,21 @@ TEST_F(StartUpTest, ReadsSettingsPageLabelsAndHistory) {
   QStringList entries;
   services.recent.FillArray("ALT", entries);
   EXPECT_EQ(entries, QStringList({"aus Rilvan 3"}));
+}
+
+TEST_F(StartUpTest, ReadsTheLetterheadBesideTheHistory) {
+  const QString folder = ApplicationDataFolder() + "/Rilvan4";
+  WriteBytes(folder + "/briefkopf.txt", "Ingenieurb\xfcro\r\nAm Markt 2\r\n");
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(folder + "/logo.bmp", "BMP"));
+  const bool started = app.InitInstance({"rilvan"});
+  QFile::remove(folder + "/briefkopf.txt");
+  QFile::remove(folder + "/logo.bmp");
+  ASSERT_TRUE(started);
+  EXPECT_EQ(app.Services().briefkopf, QStringList({QStringLiteral("Ingenieurb\u00fcro"), "Am Markt 2"}));
+  EXPECT_TRUE(app.Services().logo.IsValid());
+  EXPECT_EQ(app.Services().logo.GetWidth(), 4);
 }
 
 TEST_F(StartUpTest, PrintSwitchesPrintIntoAPdfWithoutPrinterAndEnd) {

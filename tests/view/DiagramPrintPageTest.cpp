@@ -165,6 +165,22 @@ TEST_F(DiagramPrintPageTest, LogoTakesTheLetterheadBox) {
   EXPECT_EQ(painter.logos[0], (LogicalRect{900, -1600 + 250, 14700, -1600 - 2050}));
 }
 
+TEST_F(DiagramPrintPageTest, LetterheadLinesStayInTheirBox) {
+  input.briefkopf = {"Zeile 1", "Zeile 2", "", "Zeile 4", "Zeile 5", "Zeile 6", "Zeile 7"};
+  Draw(1, 1);
+  for (int k : {0, 1, 3, 4}) {
+    const QString line = QStringLiteral("Zeile %1").arg(k + 1);
+    const RecordedOp* op = canvas.FindText(line);
+    ASSERT_NE(op, nullptr) << line.toStdString();
+    EXPECT_EQ(op->points[0], QPoint(900, -1600 - k * 400)) << line.toStdString();
+    EXPECT_EQ(op->state.font.height, 350);
+    EXPECT_EQ(op->state.align, (TextAlign{HAlign::Left, VAlign::Top}));
+  }
+  // The box ends at -3600, where the strips begin.
+  EXPECT_EQ(canvas.FindText(QStringLiteral("Zeile 6")), nullptr);
+  EXPECT_EQ(canvas.FindText(QStringLiteral("Zeile 7")), nullptr);
+}
+
 TEST(DiagramPrintPage, ProductLineByDirection) {
   RecordingCanvas canvas;
   DrawProductFooter(canvas, 2000, -28000, 3, QStringLiteral("4.5.49.0"));

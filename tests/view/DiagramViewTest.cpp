@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <climits>
 
 #include "RecordingCanvas.h"
@@ -329,4 +331,36 @@ TEST_F(DiagramViewTest, APrintedDiagramPage) {
     EXPECT_EQ(op->state.bkMode, BkMode::Transparent);
   }
   EXPECT_EQ(canvas.State(), CanvasState());
+}
+
+TEST_F(DiagramViewTest, PrintedPagesCarryTheUsersLetterheadOrLogo) {
+  PrintInfo info;
+  ASSERT_TRUE(view.PreparePrinting(info));
+  info.currentPage = 1;
+  info.drawRect = {0, 0, 29000, -20000};
+  RecordingCanvas empty;
+  view.PrintPage(empty, info);
+
+  services.briefkopf = {QStringLiteral("Stadtbauamt"), QStringLiteral("Abteilung Tiefbau")};
+  RecordingCanvas withLines;
+  view.PrintPage(withLines, info);
+  const RecordedOp* first = withLines.FindText(QStringLiteral("Stadtbauamt"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->points[0], QPoint(900, -1600));
+  ASSERT_NE(withLines.FindText(QStringLiteral("Abteilung Tiefbau")), nullptr);
+  EXPECT_EQ(withLines.ops.size(), empty.ops.size() + 2) << "the lines and nothing else are added";
+
+  QImage picture(4, 2, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "BMP");
+  ASSERT_TRUE(services.logo.LoadFromBmp(bmp));
+  RecordingCanvas withLogo;
+  view.PrintPage(withLogo, info);
+  EXPECT_EQ(withLogo.FindText(QStringLiteral("Stadtbauamt")), nullptr) << "the logo takes the box";
+  const QList<RecordedOp> images = withLogo.OpsOfKind(RecordedOp::Kind::Image);
+  ASSERT_EQ(images.size(), 1);
+  EXPECT_EQ(images[0].rect, (LogicalRect{900, -1600 + 250, 14700, -1600 - 2050}));
 }

@@ -137,19 +137,26 @@ TEST_F(RilvanViewInputTest, AClickInTheWorkedExampleFindsItsStation) {
 TEST_F(RilvanViewInputTest, ModifiersDecideWhatAClickDoes) {
   struct Case {
     Qt::KeyboardModifiers modifiers;
+    bool onExcludedRange;
     bool recorded;
     bool editor;
   };
   const Case cases[] = {
-      {Qt::NoModifier, true, false},
-      {Qt::ControlModifier, false, false},
-      {Qt::ControlModifier | Qt::AltModifier, false, false},
-      {Qt::AltModifier, false, true},
-      {Qt::ShiftModifier, false, true},
-      {Qt::KeypadModifier, true, false},
+      {Qt::NoModifier, true, true, false},
+      {Qt::ControlModifier, true, false, false},
+      {Qt::ControlModifier | Qt::AltModifier, true, false, false},
+      {Qt::ControlModifier | Qt::ShiftModifier, false, false, false},
+      {Qt::AltModifier, true, false, true},
+      {Qt::AltModifier, false, false, false},
+      {Qt::ShiftModifier, true, false, true},
+      {Qt::ShiftModifier, false, true, false},
+      {Qt::AltModifier | Qt::ShiftModifier, false, false, false},
+      {Qt::KeypadModifier, true, true, false},
   };
-  doc.m_bereicheOhneErkennung = {{11000, 16000, "alles"}};
   for (const Case& c : cases) {
+    // The click lands near station 12200: inside the first range, beside the second.
+    doc.m_bereicheOhneErkennung = {c.onExcludedRange ? BEREICH_OHNE_ERKENNUNG_DATEN{11000, 16000, "alles"}
+                                                     : BEREICH_OHNE_ERKENNUNG_DATEN{13000, 14000, "Schacht"}};
     doc.m_klicks.SetCapacity(2);
     dialogShown.clear();
     auto view = MakeView();
@@ -157,14 +164,45 @@ TEST_F(RilvanViewInputTest, ModifiersDecideWhatAClickDoes) {
     const LogicalRect area = StripArea(*view, 0);
     Click(*view, PixelOf(*view, {area.left + 6000, area.top - 1000}), c.modifiers);
     QCoreApplication::processEvents();
-    EXPECT_EQ(!doc.m_klicks.Get(0).isEmpty(), c.recorded) << c.modifiers;
-    EXPECT_EQ(dialogShown.size(), c.editor ? 1 : 0) << c.modifiers;
+    const std::string label = std::to_string(c.modifiers.toInt()) + (c.onExcludedRange ? " on" : " beside");
+    EXPECT_EQ(!doc.m_klicks.Get(0).isEmpty(), c.recorded) << label;
+    EXPECT_EQ(dialogShown.size(), c.editor ? 1 : 0) << label;
     if (c.editor) {
       EXPECT_EQ(dialogShown[0].vonText, "1100.0");
     }
-    if (!c.recorded && !c.editor) {
-      EXPECT_EQ(counter.paints, 0) << "no repaint";
+    if (c.recorded) {
+      EXPECT_NEAR(doc.m_klicks.Get(0).toInt(), 12200, 2) << label;
+      EXPECT_GT(counter.paints, 0) << label;
+    } else if (!c.editor) {
+      EXPECT_EQ(counter.paints, 0) << "no repaint " << label;
     }
+  }
+}
+
+TEST_F(RilvanViewInputTest, MainPlusAndMinusKeysZoomWithOrWithoutShift) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    int levelChange;  // "+" makes the picture larger, a lower level
+  };
+  const Case cases[] = {
+      {Qt::Key_Plus, Qt::NoModifier, "+", -1},
+      {Qt::Key_Equal, Qt::NoModifier, "=", -1},
+      {Qt::Key_Plus, Qt::ShiftModifier, "+", -1},
+      {Qt::Key_Minus, Qt::NoModifier, "-", +1},
+      {Qt::Key_Underscore, Qt::ShiftModifier, "_", +1},
+      {Qt::Key_Plus, Qt::KeypadModifier, "+", -1},
+      {Qt::Key_Minus, Qt::KeypadModifier, "-", +1},
+      {Qt::Key_Equal, Qt::ShiftModifier, "=", 0},
+      {Qt::Key_A, Qt::NoModifier, "a", 0},
+  };
+  auto view = MakeView();
+  for (const Case& c : cases) {
+    view->Diagram().SetZoomLevel(2);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+    QCoreApplication::sendEvent(view.get(), &press);
+    EXPECT_EQ(view->Diagram().GetZoomLevel(), 2 + c.levelChange) << c.text << " " << c.modifiers.toInt();
   }
 }
 

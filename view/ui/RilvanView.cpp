@@ -1,6 +1,7 @@
 #include "view/ui/RilvanView.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,10 +14,20 @@
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "platform/ui/QPainterCanvas.h"
 #include "run/RilvanDoc.h"
+#include "view/ZoomKeys.h"
 
 namespace {
 
 constexpr double kUnitsPerInch = 2540.0;
+
+// What the platform's key events carry as native codes.
+NativeKeyboard PlatformKeyboard() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("windows")) return NativeKeyboard::Windows;
+  if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+    return NativeKeyboard::Xkb;
+  return NativeKeyboard::None;
+}
 
 void SetScrollRange(QScrollBar& bar, int totalPixels, int viewportPixels, int pagePixels, int linePixels) {
   bar.setRange(0, std::max(0, totalPixels - viewportPixels));
@@ -112,11 +123,13 @@ void CRilvanView::resizeEvent(QResizeEvent* event) {
 
 // The keys zoom and then go on as usual, so that the window's shortcuts still see them.
 void CRilvanView::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Plus) {
-    StepZoom(+1);
-  } else if (event->key() == Qt::Key_Minus) {
-    StepZoom(-1);
-  }
+  ZoomKeyPress press;
+  press.key = event->key();
+  press.shift = event->modifiers() & Qt::ShiftModifier;
+  press.keypad = event->modifiers() & Qt::KeypadModifier;
+  press.nativeScanCode = event->nativeScanCode();
+  press.nativeVirtualKey = event->nativeVirtualKey();
+  if (const int step = ZoomStepOfKey(press, PlatformKeyboard())) StepZoom(step);
   QAbstractScrollArea::keyPressEvent(event);
 }
 
@@ -133,8 +146,13 @@ void CRilvanView::OnLButtonDown(Qt::KeyboardModifiers modifiers, QPointF viewpor
   if (!station) return;
   // Qt does not tell the left Ctrl key from the right one: either one holds the click back.
   if (modifiers & Qt::ControlModifier) return;
-  // Window managers often take Alt+click for themselves, so Shift+click does the same.
-  if (modifiers & (Qt::AltModifier | Qt::ShiftModifier)) {
+  if (modifiers & Qt::AltModifier) {
+    EditBereichOhneErkennungAt(*station);
+    return;
+  }
+  // Window managers often take Alt+click for themselves, so Shift+click opens the editor too,
+  // but only on an excluded range: anywhere else it is a plain click.
+  if ((modifiers & Qt::ShiftModifier) && FindBereichAt(Document().m_bereicheOhneErkennung, *station) >= 0) {
     EditBereichOhneErkennungAt(*station);
     return;
   }

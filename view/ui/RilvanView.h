@@ -58,7 +58,8 @@ class CRilvanView : public QAbstractScrollArea,
   // The logical point under a point of the viewport, through the mapping the page is painted with.
   QPoint LogicalAt(QPointF viewportPoint) const;
   // A left click at a point of the viewport with the keys held down: records the station under
-  // it, or with Alt or Shift edits the excluded range there; Ctrl (either one) ignores it.
+  // it, or with Alt (or Shift on an excluded range) edits the excluded range there; Ctrl (either
+  // one) ignores it.
   void OnLButtonDown(Qt::KeyboardModifiers modifiers, QPointF viewportPoint);
   // A new excluded range between the two newest clicks.
   void InsertBereichOhneErkennung();

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPrinter>
+#include <QRadioButton>
+
+#include "app/ui/DruckereinrichtungDlg.h"
+
+namespace {
+
+class DruckereinrichtungDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+  }
+
+  template <typename T>
+  static T* Control(QDialog& dialog, const char* name) {
+    T* control = dialog.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  QPrinter printer;
+};
+
+}  // namespace
+
+TEST_F(DruckereinrichtungDlgTest, ChoosesPrinterPaperAndOrientation) {
+  CDruckereinrichtungDlg dialog(printer, {"Buero", "Labor"});
+  auto* drucker = Control<QComboBox>(dialog, "druckerName");
+  auto* papier = Control<QComboBox>(dialog, "papierGroesse");
+  ASSERT_TRUE(drucker && papier);
+  EXPECT_TRUE(drucker->isEnabled());
+  ASSERT_EQ(drucker->count(), 2);
+  EXPECT_EQ(drucker->itemText(1), "Labor");
+  EXPECT_EQ(papier->currentText(), QPageSize(QPageSize::A4).name()) << "the printer's paper is chosen";
+  EXPECT_TRUE(Control<QRadioButton>(dialog, "hochformat")->isChecked());
+
+  drucker->setCurrentIndex(1);
+  EXPECT_EQ(papier->currentText(), QPageSize(QPageSize::A4).name()) << "another printer keeps the paper";
+  papier->setCurrentIndex(papier->findText(QPageSize(QPageSize::A3).name()));
+  Control<QRadioButton>(dialog, "querformat")->setChecked(true);
+  dialog.accept();
+
+  EXPECT_EQ(dialog.GetWerte().drucker, "Labor");
+  EXPECT_EQ(dialog.GetWerte().papier.id(), QPageSize::A3);
+  EXPECT_EQ(dialog.GetWerte().orientierung, QPageLayout::Landscape);
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A3);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(DruckereinrichtungDlgTest, CancelLeavesThePrinterAsItWas) {
+  CDruckereinrichtungDlg dialog(printer, {"Buero"});
+  auto* papier = Control<QComboBox>(dialog, "papierGroesse");
+  ASSERT_NE(papier, nullptr);
+  papier->setCurrentIndex(papier->findText(QPageSize(QPageSize::Letter).name()));
+  Control<QRadioButton>(dialog, "querformat")->setChecked(true);
+  dialog.reject();
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+TEST_F(DruckereinrichtungDlgTest, WithoutAPrinterPaperAndOrientationStillChange) {
+  CDruckereinrichtungDlg dialog(printer, QStringList());
+  auto* drucker = Control<QComboBox>(dialog, "druckerName");
+  ASSERT_NE(drucker, nullptr);
+  EXPECT_FALSE(drucker->isEnabled());
+  EXPECT_EQ(drucker->currentIndex(), -1);
+  auto* papier = Control<QComboBox>(dialog, "papierGroesse");
+  papier->setCurrentIndex(papier->findText(QPageSize(QPageSize::A5).name()));
+  dialog.accept();
+  EXPECT_TRUE(dialog.GetWerte().drucker.isEmpty());
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+}
