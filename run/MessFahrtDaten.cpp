@@ -67,13 +67,20 @@ void CMessFahrtDaten::RebuildDisplayed() {
   m_displayed.clear();
   m_speedCount = 0;
   size_t first = m_points.size(), last = 0, count = 0;
+  bool neverFalls = true, neverRises = true;
   for (size_t i = 0; i < m_points.size(); ++i) {
     if (!inRange(m_points[i])) continue;
+    if (count > 0) {
+      const int previous = m_points[last].station;
+      neverFalls = neverFalls && m_points[i].station >= previous;
+      neverRises = neverRises && m_points[i].station <= previous;
+    }
     first = std::min(first, i);
     last = i;
     ++count;
     if (m_points[i].HasSpeed()) ++m_speedCount;
   }
+  m_displayedMonotonic = neverFalls || neverRises;
   // Without a correction, one unbroken stretch is shown as it is: no copy of a large run.
   m_displayedShared = m_messwertkorrektur == 0 && (count == 0 || last - first + 1 == count);
   m_displayedBegin = count == 0 ? 0 : first;
@@ -94,6 +101,7 @@ void CMessFahrtDaten::ForgetDisplayed() {
   m_displayedShared = false;
   m_displayedBegin = 0;
   m_displayedCount = 0;
+  m_displayedMonotonic = true;
   m_speedCount = 0;
 }
 

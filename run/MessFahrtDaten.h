@@ -104,6 +104,9 @@ class CMessFahrtDaten {
                              : std::span<const MESSUNG>(m_displayed);
   }
   const std::vector<MESSUNG>& GetAllPoints() const { return m_points; }
+  // Whether the displayed stations never step back against the run's direction, so that a
+  // station can be found by binary search; checked once when the displayed points are built.
+  bool IsDisplayedMonotonic() const { return m_displayedMonotonic; }
 
   // Built when asked: a marker file keeps its lines compactly.
   QStringList GetRawLines() const;
@@ -168,6 +171,7 @@ class CMessFahrtDaten {
   bool m_displayedShared = false;
   size_t m_displayedBegin = 0;
   size_t m_displayedCount = 0;
+  bool m_displayedMonotonic = true;
   int m_speedCount = 0;
   int m_grenzwert = 0;
   int m_messwertkorrektur = 0;

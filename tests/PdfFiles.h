@@ -33,3 +33,24 @@ inline bool PdfTitleIs(const QByteArray& pdf, const QString& title) {
   }
   return pdf.contains(expected + ')');
 }
+
+// The page content streams of a PDF, inflated and joined in file order, so a test can read
+// the drawing operators (colours, text) the PDF writer wrote.
+inline QByteArray PdfContentStreams(const QByteArray& pdf) {
+  QByteArray joined;
+  static const QRegularExpression stream(QStringLiteral("/FlateDecode[^>]*>>\\s*stream\\r?\\n"));
+  const QString latin = QString::fromLatin1(pdf);
+  auto match = stream.globalMatch(latin);
+  while (match.hasNext()) {
+    const QRegularExpressionMatch found = match.next();
+    const qsizetype begin = found.capturedEnd();
+    const qsizetype end = pdf.indexOf("endstream", begin);
+    if (end < 0) break;
+    // qUncompress takes zlib data behind its expected size; it grows the buffer as it needs.
+    QByteArray zlib("\x00\x10\x00\x00", 4);
+    zlib += pdf.mid(begin, end - begin);
+    joined += qUncompress(zlib);
+    joined += '\n';
+  }
+  return joined;
+}

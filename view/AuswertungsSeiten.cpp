@@ -11,8 +11,6 @@ using namespace Berichtszeile;
 
 namespace {
 
-constexpr double kKleinsterBetrag = 0.0001;  // k or price at or below it: no deduction
-
 QString FormatLong(long long value) {
   return QString::number(value);
 }
@@ -204,8 +202,8 @@ class PageData {
     if (m_carry >= 0) item("SUMMEPQ_UEBERTRAG", FormatLong(m_carry));
     item("VON", FormatInt(section.start));
     item("BIS", FormatInt(section.ende));
-    item("PREIS", FormatFixed(section.preis, 2));
-    item("FAKTORK", FormatFixed(section.k, 2));
+    item("PREIS", PreisText(section));
+    item("FAKTORK", FaktorKText(section));
     item("GRENZWERT", FormatFixed(section.grenzwert, 1));
     item("LAENGE", FormatLong(std::abs(static_cast<long long>(section.ende) - section.start)));
     item("BREITE", FormatInt(section.breite));
@@ -247,9 +245,11 @@ class PageData {
 
   // A section that is not evaluated prints no deduction, so none enters the total.
   bool DeductionApplies(const ABSCHNITT& section) const {
-    return m_rowsSeen && section.auswerten && section.k > kKleinsterBetrag &&
-           section.preis > kKleinsterBetrag;
+    return m_rowsSeen && section.auswerten && IsAbzugGezeigt(PreisText(section), FaktorKText(section));
   }
+
+  static QString PreisText(const ABSCHNITT& section) { return FormatFixed(section.preis, 2); }
+  static QString FaktorKText(const ABSCHNITT& section) { return FormatFixed(section.k, 2); }
 
   QString Deduction(const ABSCHNITT& section) const {
     double value = static_cast<double>(m_sectionSum) * (section.breite / 100.0) * section.k * section.preis;
@@ -298,4 +298,9 @@ void SortRows(QStringList& rows, bool descending) {
 int GetZeilenhoehe(const QString& row) {
   const int lines = CountFieldsBySeparator(GetBerichtsbemerkung(row), kStoredLineBreak);
   return lines <= 1 ? 500 : lines == 2 ? 900 : 1300;
+}
+
+bool IsAbzugGezeigt(const QString& preis, const QString& faktorK) {
+  constexpr double kKleinsterBetrag = 0.0001;  // k or price at or below it: no deduction
+  return numval(preis) > kKleinsterBetrag && numval(faktorK) > kKleinsterBetrag;
 }

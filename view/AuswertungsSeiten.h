@@ -55,3 +55,8 @@ void SortRows(QStringList& rows, bool descending);
 // 500, two 900, three or more 1300 (the printer prints three). The builder breaks pages by
 // it and the printer steps its rows by it.
 int GetZeilenhoehe(const QString& row);
+
+// Whether a page shows the deduction, from the unit price and factor k as its page data carry
+// them (two decimals): both above 0.0001. The builder counts a deduction in the totals only
+// where its page prints it, so "0.00" hides it from both.
+bool IsAbzugGezeigt(const QString& preis, const QString& faktorK);

@@ -220,7 +220,9 @@ void DiagramPageHeader::DrawEnclosureLabel(Canvas& canvas, int page, int maxPage
 void DrawProductFooter(Canvas& canvas, int x, int y, int direction, const QString& versionText) {
   DcZustand zustand(canvas);
   CanvasFont font = ViewResources::ProductLineFont();
-  font.escapement = direction == 3 ? 2700 : 900;
+  // Both run upward: the report's line starts at its frame's lower left corner and runs up the
+  // frame's edge, where turned the other way it would run off the sheet.
+  font.escapement = 900;
   Begin(canvas, font, direction == 3 ? HAlign::Left : HAlign::Center, VAlign::Baseline);
   QString text = QStringLiteral("Rilvan");
   if (!versionText.isEmpty()) text += QStringLiteral(" Version ") + versionText;

@@ -60,6 +60,6 @@ class DiagramPageHeader {
   PageItemPainter& m_painter;
 };
 
-// The program's name and version along an edge of a printed page: direction 3 runs down from
-// the point (left-aligned on the baseline), any other runs up from it (centred on the baseline).
+// The program's name and version running up an edge of a printed page: direction 3 starts at
+// the point (left-aligned on the baseline), any other is centred on it.
 void DrawProductFooter(Canvas& canvas, int x, int y, int direction, const QString& versionText);

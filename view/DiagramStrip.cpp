@@ -21,14 +21,18 @@ constexpr unsigned kCurveIndex = 3;
 constexpr unsigned kComparisonIndex = 4;
 constexpr unsigned kSpeedIndex = 8;
 
-// The first displayed point at or beyond a station in the drawing direction, by binary search.
-// A run listed against the drawing direction can only start at its first point.
-size_t FirstPointFrom(std::span<const MESSUNG> points, int offset, int from, bool ascending) {
+// The first displayed point at or beyond a station in the drawing direction: by binary search
+// where the stations are monotonic, else by a scan, since file order is kept and stations may
+// step back. A monotonic run listed against the drawing direction can only start at its first
+// point.
+size_t FirstPointFrom(std::span<const MESSUNG> points, bool monotonic, int offset, int from, bool ascending) {
   auto reached = [&](const MESSUNG& point) {
     const long long s = static_cast<long long>(point.station) + offset;
     return ascending ? s >= from : s <= from;
   };
   if (points.empty()) return 0;
+  if (!monotonic)
+    return static_cast<size_t>(std::find_if(points.begin(), points.end(), reached) - points.begin());
   const bool runAscending = points.front().station <= points.back().station;
   if (runAscending != ascending) return reached(points.front()) ? 0 : points.size();
   return static_cast<size_t>(
@@ -243,14 +247,15 @@ void DiagramView::DrawCurve(Canvas& canvas, const CMessFahrtDaten& run, int from
   const int offset = TruncToInt(run.GetVergleichsOffset() * 10.0);
   const bool ascending = m_pages.GetDirection() > 0;
   const std::span<const MESSUNG> points = run.GetDisplayed();
-  size_t i = FirstPointFrom(points, offset, from, ascending);
+  const bool monotonic = run.IsDisplayedMonotonic();
+  size_t i = FirstPointFrom(points, monotonic, offset, from, ascending);
   if (i >= points.size()) return;
   if (speedCurve && !points[i].HasSpeed()) return;
   // Only the shown part, from the last point before it to the first one after it.
   if (m_visibleLeft > 0) {
     const int shownFrom = ClampToInt(std::llround(m_stationScale.PixelToValue(m_visibleLeft)));
     if (ascending ? shownFrom > from : shownFrom < from) {
-      const size_t shown = FirstPointFrom(points, offset, shownFrom, ascending);
+      const size_t shown = FirstPointFrom(points, monotonic, offset, shownFrom, ascending);
       if (shown > i) i = shown - 1;
     }
   }
@@ -262,7 +267,8 @@ void DiagramView::DrawCurve(Canvas& canvas, const CMessFahrtDaten& run, int from
     const int y = StripRules::GetCurveY(points[i], negativeAsZero, speedCurve, m_valueScale, m_speedScale);
     const int x = X(ClampToInt(s));
     thinner.Add({x, -y});
-    if (x > m_visibleRight) break;
+    // Stations that step back may return into view.
+    if (monotonic && x > m_visibleRight) break;
   }
   thinner.Finish();
   canvas.Polyline(line);

@@ -16,7 +16,6 @@ using Font = ReportFontRole;
 
 constexpr int kPitch = 500;
 constexpr int kTableRowsHeight = AuswertungsSeiten::kSeitenhoehe;
-constexpr double kKleinsterBetrag = 0.0001;
 const QString kMacron = QStringLiteral("\u00af");
 
 QString WithComma(QString text) {
@@ -59,7 +58,7 @@ class ReportPageBuilder {
   ReportPageBuilder(const ReportPageInput& input, const Seite& seite, bool lastPage)
       : m_in(input), m_seite(seite), m_lastPage(lastPage) {
     m_keineAuswertung = seite.Flag("KEINE_AUSWERTUNG");
-    m_abzugGezeigt = seite.Real("PREIS") > kKleinsterBetrag && seite.Real("FAKTORK") > kKleinsterBetrag;
+    m_abzugGezeigt = IsAbzugGezeigt(seite.Text("PREIS", "0"), seite.Text("FAKTORK", "0"));
     m_unterschrift = seite.Flag("UNTERSCHRIFT");
   }
 

@@ -89,6 +89,26 @@ QString QPainterCanvas::MetricTwin(const QString& face) {
 QPainterCanvas::QPainterCanvas(QPainter& painter, double scale, QPointF offset)
     : painter_(painter), scale_(scale > 0.0 ? scale : kScreenScale), offset_(offset) {
   painter_.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+  HandStateToEngine();
+}
+
+void QPainterCanvas::HandStateToEngine() {
+  // A printer keeps its paint engine from job to job, and a painter tells the engine only what
+  // differs from its own state: a new job's black pen equals a new painter's default, so the
+  // engine kept the last job's colour for the first text. Setting each part to something else
+  // and back makes the painter hand all of it on, so every page starts from its own colours.
+  const QPen pen = painter_.pen();
+  const QBrush brush = painter_.brush();
+  const QBrush background = painter_.background();
+  const Qt::BGMode mode = painter_.backgroundMode();
+  painter_.setPen(pen.style() == Qt::NoPen ? QPen(Qt::black) : QPen(Qt::NoPen));
+  painter_.setPen(pen);
+  painter_.setBrush(brush.style() == Qt::NoBrush ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+  painter_.setBrush(brush);
+  painter_.setBackground(background.style() == Qt::NoBrush ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+  painter_.setBackground(background);
+  painter_.setBackgroundMode(mode == Qt::OpaqueMode ? Qt::TransparentMode : Qt::OpaqueMode);
+  painter_.setBackgroundMode(mode);
 }
 
 QPointF QPainterCanvas::ToDevice(QPoint logical) const {

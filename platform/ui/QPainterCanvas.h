@@ -44,6 +44,7 @@ class QPainterCanvas : public Canvas {
   bool DeviceBox(LogicalRect& box) const override;
 
  private:
+  void HandStateToEngine();
   QRectF DeviceRect(const LogicalRect& rect) const;
   void UsePenAndBrush();
   const QFont& CurrentFont() const;

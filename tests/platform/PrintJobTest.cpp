@@ -117,6 +117,44 @@ TEST_F(PrintJobTest, PdfGetsOnePageForEveryPageInTheOrientationAsked) {
   }
 }
 
+// One printer serves job after job. A job that ends with coloured text must not colour the
+// next job's first text, which asks for black as every page starts.
+TEST_F(PrintJobTest, EveryJobStartsFromItsOwnColours) {
+  class ColouredText : public IPrintable {
+   public:
+    ColorRef color = 0;
+    bool PreparePrinting(PrintInfo& info) override {
+      info.maxPage = 1;
+      info.orientation = PageOrientation::Landscape;
+      return true;
+    }
+    void PrintPage(Canvas& canvas, const PrintInfo&) override {
+      DcZustand zustand(canvas);
+      canvas.SetFont(CanvasFont{.face = "Arial", .height = 1000});
+      canvas.SetTextColor(color);
+      // The text comes first on the page, as a headline does; the job ends with a line.
+      canvas.TextOut({2000, -2000}, QStringLiteral("Kopfzeile"));
+      canvas.SetPen(CanvasPen::Solid(10, color));
+      canvas.MoveTo({2000, -4000});
+      canvas.LineTo({9000, -4000});
+    }
+    void EndPrinting() override {}
+  } page;
+  QPrinter shared(QPrinter::HighResolution);
+  page.color = RgbColor(255, 30, 0);
+  ASSERT_TRUE(PrintJob(shared, page).PrintToPdf(dir.filePath("rot.pdf")));
+  page.color = RgbColor(0, 0, 0);
+  ASSERT_TRUE(PrintJob(shared, page).PrintToPdf(dir.filePath("schwarz.pdf")));
+
+  const QByteArray red = PdfContentStreams(ReadBytes(dir.filePath("rot.pdf")));
+  const QByteArray black = PdfContentStreams(ReadBytes(dir.filePath("schwarz.pdf")));
+  ASSERT_TRUE(red.contains("BT")) << "the streams are read";
+  // The PDF writer gives a colour as its three parts between 0 and 1.
+  const QByteArray redColour = "1 0.117647059 0";
+  EXPECT_TRUE(red.contains(redColour));
+  EXPECT_FALSE(black.contains(redColour)) << "the second job's text is black";
+}
+
 TEST_F(PrintJobTest, NothingToPrintLeavesAnExistingFileAlone) {
   {
     QFile old(PdfPath());

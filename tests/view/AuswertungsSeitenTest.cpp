@@ -189,7 +189,8 @@ TEST(AuswertungsSeiten, NoSectionGivesOnlyTheEndLine) {
 }
 
 // Deductions: 25 × 3.5 × 0.6 × 10 = 525.00. A k or price at or below 0.0001 writes no
-// deduction and leaves the total as it was.
+// deduction and leaves the total as it was; so does one that its page prints as 0.00, where
+// the page shows no deduction either. Above that the deduction takes k and price unrounded.
 TEST(AuswertungsSeiten, DeductionNeedsFactorAndPrice) {
   struct Case {
     double k, preis;
@@ -197,7 +198,8 @@ TEST(AuswertungsSeiten, DeductionNeedsFactorAndPrice) {
   };
   const Case cases[] = {
       {0.6, 10.0, "525.00"},   {0.0, 10.0, nullptr},   {0.6, 0.0, nullptr},
-      {0.0001, 10.0, nullptr}, {0.6, 0.0001, nullptr}, {0.00011, 10000.0, "96.25"},
+      {0.0001, 10.0, nullptr}, {0.6, 0.0001, nullptr}, {0.00011, 10000.0, nullptr},
+      {0.004, 10.0, nullptr},  {0.6, 0.004, nullptr},  {0.006, 10.0, "5.25"},
   };
   for (const Case& c : cases) {
     AuswertungsEingabe in;

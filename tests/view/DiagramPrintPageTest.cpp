@@ -188,7 +188,7 @@ TEST(DiagramPrintPage, ProductLineByDirection) {
   ASSERT_EQ(canvas.ops.size(), 2);
   EXPECT_EQ(canvas.ops[0].text, QStringLiteral("Rilvan Version 4.5.49.0"));
   EXPECT_EQ(canvas.ops[0].points[0], QPoint(1940, -28000));
-  EXPECT_EQ(canvas.ops[0].state.font.escapement, 2700);
+  EXPECT_EQ(canvas.ops[0].state.font.escapement, 900) << "runs up from the point";
   EXPECT_EQ(canvas.ops[0].state.align, (TextAlign{HAlign::Left, VAlign::Baseline}));
   EXPECT_EQ(canvas.ops[0].state.font.face, QStringLiteral("Courier New"));
   EXPECT_EQ(canvas.ops[0].state.font.height, 200);

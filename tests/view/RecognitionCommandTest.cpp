@@ -144,11 +144,26 @@ TEST_F(RecognitionCommandTest, HandEditedEditingStatePrintsItsReport) {
   ASSERT_TRUE(view.PreparePrinting(info));
   EXPECT_GE(info.maxPage, 1);
   info.drawRect = {0, 0, 20000, -28700};
+  const LogicalRect sheet = info.drawRect;
+  const auto onSheet = [&sheet](QPoint p) {
+    return p.x() >= sheet.left && p.x() <= sheet.right && p.y() <= sheet.top && p.y() >= sheet.bottom;
+  };
   for (int page = 1; page <= info.maxPage; ++page) {
     RecordingCanvas canvas;
     info.currentPage = page;
     view.PrintPage(canvas, info);
-    EXPECT_FALSE(canvas.ops.isEmpty()) << page;
+    // Every page is the whole form, on the sheet; the run's totals stand on the last one only.
+    int titles = 0;
+    for (const RecordedOp& op : canvas.ops) {
+      if (op.text == QString::fromUtf8("Ebenheitspr\u00fcfung mit dem Planografen")) ++titles;
+      for (const QPoint& p : op.points)
+        EXPECT_TRUE(onSheet(p)) << page << " " << op.text.left(20).toStdString();
+      if (op.kind == RecordedOp::Kind::Rectangle || op.kind == RecordedOp::Kind::TextInRect) {
+        EXPECT_TRUE(onSheet({op.rect.left, op.rect.top}) && onSheet({op.rect.right, op.rect.bottom})) << page;
+      }
+    }
+    EXPECT_EQ(titles, 1) << page;
+    EXPECT_EQ(canvas.FindText("Gesamtstrecke:") != nullptr, page == info.maxPage) << page;
   }
   view.EndPrinting();
 }

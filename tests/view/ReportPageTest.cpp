@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "RecordingCanvas.h"
 #include "TestSupport.h"
 #include "view/AuswertungsSeiten.h"
+#include "view/DiagramPrintPage.h"
 #include "view/ReportPage.h"
 
 namespace {
@@ -61,6 +66,13 @@ class ReportPageTest : public ::testing::Test {
     }
     return nullptr;
   }
+  // The text that stands at a point; empty when none does.
+  static QString TextAt(const PageItems& items, QPoint at) {
+    for (const PageItem& item : items) {
+      if (item.kind == PageItem::Kind::Text && item.at == at) return item.text;
+    }
+    return QString();
+  }
   static bool Has(const PageItems& items, const char* utf8) { return Find(items, U(utf8)) != nullptr; }
   static QPoint At(const PageItems& items, const char* utf8) {
     const PageItem* item = Find(items, U(utf8));
@@ -118,6 +130,20 @@ TEST_F(ReportPageTest, OneSectionOnOnePagePrintsSumsDeductionTotalsAndSignatures
   EXPECT_EQ(At(items, "Für den Auftraggeber:"), QPoint(kL + 300, kYs - 1051 - 2500));
 }
 
+// A k below 0.005 prints as "-" with no deduction on its page; the run's total holds only
+// the deductions the pages print.
+TEST_F(ReportPageTest, TheTotalOfDeductionsIsTheSumOfThePrintedOnes) {
+  Build({Row(100, 3), Row(200, 4), Row(1100, 3), Row(1200, 4)},
+        {Section(0, 1000, 350, 0.6, 10.0), Section(1000, 2000, 350, 0.004, 10.0)});
+  ASSERT_EQ(index.GetPageCount(), 2);
+  const PageItems first = Page(1);
+  EXPECT_EQ(At(first, "525.00"), QPoint(kC + 2600, kYs - 51));
+  const PageItems second = Page(2);
+  EXPECT_EQ(TextAt(second, {kL + 10500, kT - 9400 - 54}), "-") << "Faktor k";
+  EXPECT_FALSE(Has(second, "Abzug [EUR]: "));
+  EXPECT_EQ(At(second, "∑ p² [mm]: 50       ∑ Abzüge [EUR]: 525.00       "), QPoint(kA + 100, kYs - 551));
+}
+
 TEST_F(ReportPageTest, UncountedRowsAreStruckThroughAndLeftOutOfTheSum) {
   Build({Row(100, 3), Row(200, 10, "", false)}, {Section(0, 1000, 350, 0.6, 10.0)});
   const PageItems items = Page(1);
@@ -132,7 +158,7 @@ TEST_F(ReportPageTest, UncountedRowsAreStruckThroughAndLeftOutOfTheSum) {
   EXPECT_EQ(strikes[0].at, QPoint(kL + 200, kY0 - 500 - 250)) << "the second row";
   EXPECT_EQ(strikes[0].to, QPoint(kD - 200, kY0 - 500 - 250));
   EXPECT_TRUE(Has(items, "100")) << "the uncounted p² is printed";
-  EXPECT_TRUE(Has(items, "9")) << "and the sum holds only the counted one";
+  EXPECT_EQ(TextAt(items, {(kB + kC) / 2, kYs - 51}), "9") << "and the sum holds only the counted one";
   EXPECT_EQ(At(items, "0,0200"), QPoint(kA - 3000, kY0 - 550));
 }
 
@@ -315,6 +341,99 @@ TEST_F(ReportPageTest, DamagedReportLinesPrintWithDefaults) {
   EXPECT_EQ(rows, 8600 / 500);
   EXPECT_TRUE(BuildReportPage(lines, damaged, 2, 1, kSheet, input).isEmpty());
   EXPECT_TRUE(BuildReportPage({}, ReportPageIndex(QStringList()), 1, 1, kSheet, input).isEmpty());
+}
+
+// The form's rule lines and thick frames, as the form gives them: one section on one page,
+// the job's last, without numbering and with one counted row (nothing struck through).
+TEST_F(ReportPageTest, RuleLinesAndThickFramesStandWhereTheFormHasThem) {
+  Build({Row(100, 3)}, {Section(0, 1000, 350, 0.6, 10.0)});
+  const PageItems items = Page(1);
+  constexpr int kR = 19000, kBottom = kT - 27500;
+  // A line by its two ends, the lower-left one first, whichever way it was drawn.
+  const auto segment = [](QPoint from, QPoint to) {
+    const bool swap = std::pair(to.x(), to.y()) < std::pair(from.x(), from.y());
+    return swap ? std::pair(to, from) : std::pair(from, to);
+  };
+  const auto h = [&](int x1, int x2, int y) { return segment({x1, y}, {x2, y}); };
+  const auto v = [&](int x, int y1, int y2) { return segment({x, y1}, {x, y2}); };
+  const int y1 = kT - 9900, y2 = y1 - 500, yEnd = y2 - 1000, rowsEnd = kY0 - 8600;
+  QList<std::pair<QPoint, QPoint>> expected = {
+      // Title and annex box, order data, measurement data.
+      v(kR - 2000, kT, kT - 1000), h(kL, kR, kT - 1000), h(kL, kR, kT - 2500),
+      v(kL + 8700, kT - 1000, kT - 2500), h(kL, kR, kT - 4000), v(kL + 8700, kT - 4000, kT - 6000),
+      h(kL + 8700, kR, kT - 5000), h(kL, kR, kT - 6000), h(kL, kR, kT - 6900),
+      v(kL + 8700, kT - 6900, kT - 7900), h(kL, kR, kT - 7400), h(kL, kR, kT - 7900), h(kL, kR, kT - 8900),
+      h(kL, kR, kT - 9400),
+      // Table head.
+      v(kA, y1, y2), v(kD, y1, y2), h(kA, kD, y2), v(kA, y2, yEnd), v(kB, y2, yEnd), v(kC, y2, yEnd),
+      v(kD, y2, yEnd), h(kL, kR, yEnd),
+      // Rows area and sums.
+      v(kA, kY0, rowsEnd), v(kB, kY0, rowsEnd), v(kC, kY0, rowsEnd), v(kD, kY0, rowsEnd), h(kL, kR, kY0),
+      h(kL, kR, kYs), v(kB, kYs, kYs - 500), v(kC, kYs, kYs - 500), h(kL, kR, kYs - 500)};
+  QList<std::pair<QPoint, QPoint>> drawn;
+  for (const PageItem& line : OfKind(items, PageItem::Kind::Line)) drawn.append(segment(line.at, line.to));
+  const auto order = [](const std::pair<QPoint, QPoint>& a, const std::pair<QPoint, QPoint>& b) {
+    return std::tuple(a.first.x(), a.first.y(), a.second.x(), a.second.y()) <
+           std::tuple(b.first.x(), b.first.y(), b.second.x(), b.second.y());
+  };
+  std::sort(expected.begin(), expected.end(), order);
+  std::sort(drawn.begin(), drawn.end(), order);
+  EXPECT_EQ(drawn, expected);
+
+  const QList<PageItem> frame = OfKind(items, PageItem::Kind::Rectangle);
+  ASSERT_EQ(frame.size(), 1);
+  EXPECT_EQ(frame[0].rect, (LogicalRect{kL, kT, kR, kBottom}));
+
+  // Thick frames: rows 14 to 19 with the bar between the two stretches, and the totals row.
+  const auto box = [](int left, int top, int right, int bottom) {
+    return LogicalRect{std::min(left, right), std::max(top, bottom), std::max(left, right),
+                       std::min(top, bottom)};
+  };
+  const int top = kT - 6900, bottom = kT - 9900, bar = kT - 8400;
+  QList<LogicalRect> thick = {box(kL, top, kR, top - 50),
+                              box(kL, top, kL + 50, bottom),
+                              box(kR, top, kR - 50, bottom),
+                              box(kL, bottom, kR, bottom + 50),
+                              box(kL, bar - 25, kR, bar + 25),
+                              box(kL, kYs - 1000, kR, kYs - 1050),
+                              box(kL, kYs - 1000, kL + 50, kYs - 500),
+                              box(kR, kYs - 1000, kR - 50, kYs - 500),
+                              box(kL, kYs - 500, kR, kYs - 450)};
+  QList<LogicalRect> filled;
+  for (const PageItem& item : OfKind(items, PageItem::Kind::FilledRect))
+    filled.append(box(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom));
+  const auto byCorner = [](const LogicalRect& a, const LogicalRect& b) {
+    return std::tuple(a.left, a.top, a.right, a.bottom) < std::tuple(b.left, b.top, b.right, b.bottom);
+  };
+  std::sort(thick.begin(), thick.end(), byCorner);
+  std::sort(filled.begin(), filled.end(), byCorner);
+  EXPECT_EQ(filled, thick);
+}
+
+// The product line stands at the frame's lower left corner and runs up its left edge, all of
+// it on the sheet.
+TEST_F(ReportPageTest, TheProductLineRunsUpTheFramesEdgeOnTheSheet) {
+  Build({Row(100, 3)}, {Section(0, 1000, 350, 0.6, 10.0)});
+  const PageItems items = Page(1);
+  const QList<PageItem> product = OfKind(items, PageItem::Kind::ProductLine);
+  ASSERT_EQ(product.size(), 1);
+  constexpr int kB = kT - 27500;
+  EXPECT_EQ(product[0].at, QPoint(kL, kB));
+  RecordingCanvas canvas;
+  DrawProductFooter(canvas, product[0].at.x(), product[0].at.y(), product[0].pairOffset,
+                    QStringLiteral("4.5.49.0"));
+  ASSERT_EQ(canvas.ops.size(), 1);
+  const RecordedOp& line = canvas.ops[0];
+  const QPoint start = line.points[0];
+  ASSERT_EQ(line.state.align.horizontal, HAlign::Left) << "the text starts at its point";
+  const double angle = line.state.font.escapement / 10.0 * M_PI / 180.0;
+  const int length = canvas.TextExtent(line.text).width();
+  const QPoint end = start + QPoint(qRound(length * std::cos(angle)), qRound(length * std::sin(angle)));
+  EXPECT_EQ(start, QPoint(kL - 60, kB)) << "just left of the frame's corner";
+  EXPECT_EQ(end.x(), start.x()) << "along the frame's left edge";
+  EXPECT_GT(end.y(), kB) << "up the edge";
+  EXPECT_LT(end.y(), kT) << "within the frame's height";
+  EXPECT_GE(end.y(), kSheet.bottom);
 }
 
 TEST(ReportPageItems, DrawnInTheirFontsAndTheCanvasLeftAsItWas) {

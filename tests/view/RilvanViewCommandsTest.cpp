@@ -217,8 +217,11 @@ TEST_F(RilvanViewCommandsTest, TheStripsToggleWithoutDisplayedPointsStaysOnPageO
     Run(*view, Cmd::kToggleStrips);
     EXPECT_EQ(view->Diagram().GetPageCount(), 0);
     EXPECT_EQ(view->Diagram().GetCurrentPage(), 1);
+    // The repaint draws page 1 in the new layout: its empty strips, one per strip of a page.
+    view->viewport()->repaint();
+    EXPECT_EQ(view->Title(), "fahrt.exp   Seite 1 von 0") << i;
+    EXPECT_EQ(view->Diagram().DrawnStrips().size(), view->Diagram().GetStripsPerPage()) << i;
   }
-  EXPECT_NO_FATAL_FAILURE(view->viewport()->repaint());
 }
 
 TEST_F(RilvanViewCommandsTest, TheGridToggleIsChecked) {

@@ -235,6 +235,10 @@ TEST_F(RilvanViewDatenTest, ARangeBehindTheEndOrOutsideTheRunIsTakenAsTyped) {
                         {"9000", "9100", 90000, 91000, false},
                         {"1e12", "-1e12", 2147483647, -2147483647 - 1, true},
                         {"", "abc", 0, 0, true}};
+  // What the repaint then shows: page 1 of the pages of the displayed points, or of none.
+  const char* titles[] = {"fahrt.exp   Seite 1 von 1", "fahrt.exp   Seite 1 von 0",
+                          "fahrt.exp   Seite 1 von 2", "fahrt.exp   Seite 1 von 1"};
+  int k = 0;
   for (const Case& c : cases) {
     RunWith<CMessstellenVonBisDlg>(Cmd::kDisplayedStations, true, [&](CMessstellenVonBisDlg& dialog) {
       Find<QRadioButton>(dialog, "IDC_MANUELL")->click();
@@ -244,7 +248,8 @@ TEST_F(RilvanViewDatenTest, ARangeBehindTheEndOrOutsideTheRunIsTakenAsTyped) {
     EXPECT_EQ(doc.m_bearbeitungsstand.GetManuVon(), c.storedVon) << c.von;
     EXPECT_EQ(doc.m_bearbeitungsstand.GetManuBis(), c.storedBis) << c.bis;
     EXPECT_EQ(doc.m_run.GetCount() > 0, c.points) << c.von;
-    EXPECT_NO_FATAL_FAILURE(view->viewport()->repaint());
+    view->viewport()->repaint();
+    EXPECT_EQ(view->Title(), titles[k++]) << c.von;
   }
 }
 

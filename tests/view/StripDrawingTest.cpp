@@ -154,6 +154,31 @@ TEST_F(StripDrawingTest, TheCurveIsOnePolylineOfTheStripsPoints) {
   EXPECT_EQ(first.state.pen, CanvasPen::Solid(13, 0x040404));
 }
 
+// File order is kept, so stations may step back (1010, 995, 998, 1020): the second strip's
+// curve still starts at its first point at or beyond 1000, not at 1020 beyond the step.
+TEST_F(StripDrawingTest, ACurveStartsAtItsStripWhereStationsStepBack) {
+  std::vector<MESSUNG> points;
+  const auto add = [&points](int station) {
+    MESSUNG point;
+    point.station = station;
+    point.wert = 10;
+    points.push_back(point);
+  };
+  for (int s = 0; s <= 1010; s += 10) add(s);
+  add(995);
+  add(998);
+  for (int s = 1020; s <= 3000; s += 10) add(s);
+  doc.m_run.SetAllPoints(std::move(points));
+  doc.m_run.ResetRangeAndRebuild();
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  const QList<RecordedOp> curves = canvas.OpsOfKind(RecordedOp::Kind::Polyline);
+  ASSERT_EQ(curves.size(), 3);
+  EXPECT_EQ(curves[1].points[0].x(), 1100) << "the second strip's curve starts at its start, 1000";
+  EXPECT_EQ(curves[1].points[2].x(), 1100 - 125) << "then steps back to 995";
+  EXPECT_EQ(curves[2].points[0].x(), 1100) << "the third strip's at 2000";
+}
+
 TEST_F(StripDrawingTest, AComparisonRunIsDrawnAtItsOffset) {
   LoadStations(doc.m_vergleichsfahrten[1], 0, 1000);
   doc.m_vergleichsfahrten[1].SetVergleichsOffset(0.5);
@@ -396,6 +421,9 @@ TEST_F(StripDrawingTest, ARangeTextOverTwoStrips) {
 TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
   for (int s : {300, 305, 310}) doc.m_ueberschreitungen.Add(s, 60, 2, 40.0, 0, true);
   doc.m_ueberschreitungen.Add(600, 60, 2, 40.0, 0, false);
+  // Unevenly spaced: drawn from the last, 900 is too close to 905 on its right and takes the
+  // second row; 905 has room to 920. Drawn the other way the second row would go to 905.
+  for (int s : {900, 905, 920}) doc.m_ueberschreitungen.Add(s, 60, 2, 40.0, 0, true);
   doc.m_ueberschreitungen.SetBemerkung(CUeberschreitungsListe::StationKey(600),
                                        CUeberschreitungsListe::BuildBemerkung("Fuge", "1", false));
   RecordingCanvas canvas;
@@ -411,6 +439,9 @@ TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
       {"2", {7625, -3486}, 0x030303, HAlign::Center},
       {"3", {7750, -3216}, 0x030303, HAlign::Center},
       {"(4: Fuge)", {15000 - 80, -3216}, kGrey, HAlign::Left},
+      {"5", {22500, -3486}, 0x030303, HAlign::Center},
+      {"6", {22625, -3216}, 0x030303, HAlign::Center},
+      {"7", {23000, -3216}, 0x030303, HAlign::Center},
   };
   for (const Case& c : cases) {
     const RecordedOp* op = canvas.FindText(c.label);
@@ -426,8 +457,14 @@ TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
       leader = op.state.pen == CanvasPen::Solid(10, kGrey);
   }
   EXPECT_TRUE(leader) << "from 1 mm below the value down to the label, grey when not counted";
+
+  // The first drawing of page 1 gave every exceedance its page; from then on each marker
+  // writes the page it is drawn on.
+  for (int i = 0; i < doc.m_ueberschreitungen.GetCount(); ++i) doc.m_ueberschreitungen.SetSeite(i, 99);
+  RecordingCanvas again;
+  DrawPage(again);
   UEBERSCHREITUNG record;
-  for (int i = 0; doc.m_ueberschreitungen.GetAt(i, record); ++i) EXPECT_EQ(record.seite, 1);
+  for (int i = 0; doc.m_ueberschreitungen.GetAt(i, record); ++i) EXPECT_EQ(record.seite, 1) << i;
 }
 
 TEST_F(StripDrawingTest, BadInputFromAHandEditedFileDraws) {
@@ -444,9 +481,21 @@ TEST_F(StripDrawingTest, BadInputFromAHandEditedFileDraws) {
   doc.m_klicks.Push(QString::number(INT_MAX));
   RecordingCanvas canvas;
   DrawPage(canvas);
-  EXPECT_FALSE(canvas.ops.isEmpty());
   for (const RecordedOp& op : canvas.ops)
     EXPECT_LE(op.text.size(), 1000) << "no box shows a whole page of text";
+  // The excluded range and the two clicks reach beyond both ends of the run: every strip is
+  // hatched and lit over its whole width.
+  QList<LogicalRect> hatched, lit;
+  for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Rectangle)) {
+    if (op.state.brush == ViewResources::ExclusionBrush()) hatched.append(op.rect);
+    if (op.state.brush == ViewResources::HighlightBrush()) lit.append(op.rect);
+  }
+  ASSERT_EQ(hatched.size(), 3);
+  ASSERT_EQ(lit.size(), 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(std::abs(hatched[k].Width()), 25000) << k;
+    EXPECT_EQ(std::abs(lit[k].Width()), 25000) << k;
+  }
 }
 
 TEST_F(StripDrawingTest, ValuesAtTheLimitsOfTheirTypeDraw) {
@@ -461,14 +510,24 @@ TEST_F(StripDrawingTest, ValuesAtTheLimitsOfTheirTypeDraw) {
   doc.m_run.SetAllPoints(std::move(points));
   doc.m_run.ResetRangeAndRebuild();
   doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, INT_MAX) + Section(10, 350, INT_MIN));
+  doc.m_bearbeitungsstand.GetEinstellungen().CheckNegativ = 0;
   for (const int speed : {0, 1}) {
     doc.m_bearbeitungsstand.GetEinstellungen().DisplaySpeed = speed;
     RecordingCanvas canvas;
     DrawPage(canvas);
-    EXPECT_FALSE(canvas.ops.isEmpty());
     // Far off the page, yet nowhere near the int limits, where offsets would overflow.
     for (const RecordedOp& op : canvas.ops)
       for (const QPoint& point : op.points) EXPECT_LE(std::abs(point.y()), 1 << 29);
+    // And on the side where they belong: the lowest value above the strip, the highest below it.
+    const QList<RecordedOp> curves = canvas.OpsOfKind(RecordedOp::Kind::Polyline);
+    ASSERT_FALSE(curves.isEmpty());
+    const RecordedOp& curve = curves[0];
+    ASSERT_EQ(curve.state.pen, CanvasPen::Solid(13, 0x040404));
+    ASSERT_EQ(curve.points.size(), 4);
+    EXPECT_GT(Local(curve.points[0]).y(), 0) << speed;
+    EXPECT_LT(Local(curve.points[1]).y(), -3200) << speed;
+    EXPECT_EQ(Local(curve.points[2]).y(), -533) << speed;
+    EXPECT_GT(Local(curve.points[3]).y(), 0) << speed;
   }
 }
 
