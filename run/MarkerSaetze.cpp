@@ -47,7 +47,7 @@ void MarkerSaetze::Zeilen::AppendText(const QString& text) {
   if (!m_runs.empty() && !m_runs.back().record && m_runs.back().first + m_runs.back().count == index) {
     ++m_runs.back().count;
   } else {
-    m_runs.push_back({false, index, 1});
+    m_runs.push_back({false, index, 1, m_size});
   }
   ++m_size;
 }
@@ -56,7 +56,7 @@ void MarkerSaetze::Zeilen::AppendRecord(int record) {
   if (!m_runs.empty() && m_runs.back().record && m_runs.back().first + m_runs.back().count == record) {
     ++m_runs.back().count;
   } else {
-    m_runs.push_back({true, record, 1});
+    m_runs.push_back({true, record, 1, m_size});
   }
   ++m_size;
 }
@@ -111,6 +111,12 @@ QStringList MarkerSaetze::RawLines() const {
   m_rawLines.ForEach([&](const QString& text) { lines.append(text); },
                      [&](int record) { lines.append(ReadableLine(record)); });
   return lines;
+}
+
+QString MarkerSaetze::RawLine(qsizetype index) const {
+  if (index < 0 || index >= m_rawLines.Size()) return QString();
+  return m_rawLines.At(
+      index, [](const QString& text) { return text; }, [&](int record) { return ReadableLine(record); });
 }
 
 QString MarkerSaetze::RawText() const {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -28,6 +29,8 @@ class MarkerSaetze {
   void AppendRecord(double mm, double km, double m, const MESSUNG& point);
 
   qsizetype RawLineCount() const { return m_rawLines.Size(); }
+  // One raw line, built alone; empty outside the lines.
+  QString RawLine(qsizetype index) const;
   QStringList RawLines() const;
   QString RawText() const;  // the raw lines, each followed by "\n"
   QStringList ExportRows() const;
@@ -55,12 +58,23 @@ class MarkerSaetze {
         for (int k = run.first; k < run.first + run.count; ++k) run.record ? onRecord(k) : onText(m_texts[k]);
       }
     }
+    // The line at index, found by binary search over the runs; index must lie inside.
+    template <typename TextFn, typename RecordFn>
+    auto At(qsizetype index, TextFn&& onText, RecordFn&& onRecord) const {
+      const auto after =
+          std::upper_bound(m_runs.begin(), m_runs.end(), index,
+                           [](qsizetype wanted, const Run& run) { return wanted < run.start; });
+      const Run& run = *(after - 1);
+      const int k = run.first + static_cast<int>(index - run.start);
+      return run.record ? onRecord(k) : onText(m_texts[k]);
+    }
 
    private:
     struct Run {
       bool record;
       int first;
       int count;
+      qsizetype start;  // index of its first line among all lines
     };
     std::vector<Run> m_runs;
     QStringList m_texts;

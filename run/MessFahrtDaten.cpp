@@ -175,30 +175,31 @@ QStringList CMessFahrtDaten::GetRawLines() const {
   return m_marker.IsEmpty() ? m_rawLines : m_marker.RawLines();
 }
 
+qsizetype CMessFahrtDaten::GetRawLineCount() const {
+  return m_marker.IsEmpty() ? m_rawLines.size() : m_marker.RawLineCount();
+}
+
+QString CMessFahrtDaten::GetRawLine(qsizetype index) const {
+  if (!m_marker.IsEmpty()) return m_marker.RawLine(index);
+  return index >= 0 && index < m_rawLines.size() ? m_rawLines[index] : QString();
+}
+
 QString CMessFahrtDaten::GetRawText() const {
-  if (!m_rawTextCached && !m_marker.IsEmpty()) {
-    m_rawTextCache = m_marker.RawText();
-    m_rawTextCached = true;
+  if (!m_marker.IsEmpty()) return m_marker.RawText();
+  qsizetype size = 0;
+  for (const QString& line : m_rawLines) size += line.size() + 1;
+  QString text;
+  text.reserve(size);
+  for (const QString& line : m_rawLines) {
+    text += line;
+    text += QLatin1Char('\n');
   }
-  if (!m_rawTextCached) {
-    qsizetype size = 0;
-    for (const QString& line : m_rawLines) size += line.size() + 1;
-    m_rawTextCache.clear();
-    m_rawTextCache.reserve(size);
-    for (const QString& line : m_rawLines) {
-      m_rawTextCache += line;
-      m_rawTextCache += QLatin1Char('\n');
-    }
-    m_rawTextCached = true;
-  }
-  return m_rawTextCache;
+  return text;
 }
 
 void CMessFahrtDaten::Clear() {
   m_points.clear();
   ForgetDisplayed();
-  m_rawTextCache.clear();
-  m_rawTextCached = false;
 }
 
 void CMessFahrtDaten::TakePoints(std::vector<MESSUNG>&& points) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/FileViewerSource.h"
 #include "run/MarkerSaetze.h"
 #include "run/Messung.h"
 
@@ -108,9 +109,12 @@ class CMessFahrtDaten {
   // station can be found by binary search; checked once when the displayed points are built.
   bool IsDisplayedMonotonic() const { return m_displayedMonotonic; }
 
-  // Built when asked: a marker file keeps its lines compactly.
+  // Built when asked: a marker file keeps its lines compactly. One line costs the same
+  // whatever its place, so a window can build just the lines it shows.
+  qsizetype GetRawLineCount() const;
+  QString GetRawLine(qsizetype index) const;  // empty outside the lines
   QStringList GetRawLines() const;
-  QString GetRawText() const;
+  QString GetRawText() const;  // every raw line followed by "\n", built anew on each call
   QStringList GetExportRows() const { return m_marker.ExportRows(); }
   QString ExportImexport(bool decimalComma, const QString& separator) const;
 
@@ -178,6 +182,9 @@ class CMessFahrtDaten {
   QString m_filePath;
   QStringList m_rawLines;
   MarkerSaetze m_marker;
-  mutable QString m_rawTextCache;
-  mutable bool m_rawTextCached = false;
 };
+
+// The run's raw lines for the raw-file viewer, each built from the run when it is shown.
+inline FileViewerLines RawFileLines(const CMessFahrtDaten& run) {
+  return {run.GetRawLineCount(), [&run](qsizetype index) { return run.GetRawLine(index); }};
+}

@@ -236,9 +236,9 @@ void DiagramView::DrawProductLine(Canvas& canvas, int x, int y, int direction) {
   DrawProductFooter(canvas, x, y, direction, m_doc.m_services.versionText);
 }
 
-bool DiagramView::FillFileViewer(QString& caption, QString& text) const {
+bool DiagramView::FillFileViewer(QString& caption, FileViewerLines& lines) const {
   if (m_printing) return false;
   caption = m_doc.GetFileName();
-  text = m_doc.m_run.GetRawText();
+  lines = RawFileLines(m_doc.m_run);
   return true;
 }

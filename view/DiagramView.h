@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 
+#include "app/FileViewerSource.h"
 #include "platform/Canvas.h"
 #include "platform/PrintInfo.h"
 #include "view/DiagramPages.h"
@@ -144,8 +145,8 @@ class DiagramView : private PageItemPainter {
   const QList<LogicalRect>& DrawnStrips() const { return m_drawnStrips; }
   CTextboxVerwaltung& TextboxPlacer() { return m_textboxes; }
 
-  // Caption and text of the raw-file viewer for this run; false while printing.
-  bool FillFileViewer(QString& caption, QString& text) const;
+  // Caption and lines of the raw-file viewer for this run; false while printing.
+  bool FillFileViewer(QString& caption, FileViewerLines& lines) const;
 
  private:
   void PrintDiagramPage(Canvas& canvas, const PrintInfo& info);

@@ -539,16 +539,17 @@ QString CMainFrame::StationMarks() const {
 void CMainFrame::UpdateFileViewer() {
   if (CChildFrame* frame = m_documents->ActiveFrame()) {
     QString caption;
-    QString text;
+    FileViewerLines lines;
     if (FileViewerSource* source = ActiveFileViewerSource()) {
-      if (!source->FillFileViewer(caption, text)) return;
+      if (!source->FillFileViewer(caption, lines)) return;
     } else {
       const CRilvanDoc& doc = frame->Document();
       caption = doc.GetFileName();
-      text = doc.m_run.GetRawText();
+      lines = RawFileLines(doc.m_run);
     }
     m_viewer->setWindowTitle(caption);
-    m_viewer->SetText(text);
+    // The view goes before its share of the document, so its end ends the lines too.
+    m_viewer->SetLines(std::move(lines), frame->View());
   } else {
     m_viewer->setWindowTitle(QStringLiteral("keine Datei geladen"));
     m_viewer->SetText(QStringLiteral("keine Datei geladen"));

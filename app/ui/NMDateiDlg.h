@@ -1,23 +1,37 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
-class QPlainTextEdit;
+#include "app/FileViewerSource.h"
+
+class QListView;
+class RawLinesModel;
 
 // The raw-file viewer: a modeless window beside the frame that shows the text of the run
-// file behind the active run window, as plain text, read-only, in a fixed-width font.
+// file behind the active run window, as plain text, read-only, in a fixed-width font. It is
+// a view over the run's lines that builds only the lines on screen; while it is hidden it
+// only remembers what to show.
 class CNMDateiDlg : public QDialog {
   Q_OBJECT
 
  public:
   explicit CNMDateiDlg(QWidget* parent = nullptr);
+  ~CNMDateiDlg() override;
 
-  void SetText(const QString& text) { m_text = text; }
-  const QString& Text() const { return m_text; }
-  // Shows the text member, its UTF-8 umlauts repaired.
+  // A fixed text, cut into its lines (a closing line feed ends the last line).
+  void SetText(const QString& text);
+  // The lines of a run; owner is the object whose life they share (its end empties the viewer).
+  void SetLines(FileViewerLines lines, const QObject* owner);
+  // Shows the lines set last, each with its UTF-8 umlauts repaired: at once when the window
+  // is visible, else when it is shown next.
   void ShowText();
-  QPlainTextEdit& Editor() { return *m_edit; }
+  QListView& Lines() { return *m_list; }
+  // The selected lines in file order, each followed by a line feed.
+  QString SelectedText() const;
+  // Copies the selected lines to the clipboard as text (Ctrl+C).
+  void CopySelection() const;
 
   // Escape and the window's close hide it; the frame learns of it through the signal.
   void reject() override;
@@ -30,8 +44,13 @@ class CNMDateiDlg : public QDialog {
 
  private:
   void MoveToScreenCorner();
+  void ApplyPending();
 
-  QString m_text;
-  QPlainTextEdit* m_edit = nullptr;
+  QListView* m_list = nullptr;
+  RawLinesModel* m_model = nullptr;
+  FileViewerLines m_pending;
+  QPointer<const QObject> m_pendingOwner;
+  bool m_pendingOwned = false;
+  bool m_hasPending = false;
   bool m_placed = false;
 };

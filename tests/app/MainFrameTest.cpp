@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -10,23 +11,29 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <vector>
 
 #include "RunWindowStandIns.h"
 #include "TestSupport.h"
 #include "app/Commands.h"
+#include "app/Conversions.h"
 #include "app/ui/ChildFrame.h"
 #include "app/ui/FooApp.h"
 #include "app/ui/MainFrame.h"
@@ -370,17 +377,35 @@ TEST_F(MainFrameTest, MinimisingHidesTheViewerRestoringBringsItBack) {
   EXPECT_FALSE(frame->FileViewer().isVisible());
 }
 
+// The lines the viewer's list holds, asked as the list asks for them.
+QStringList ShownLines(CNMDateiDlg& viewer) {
+  const QAbstractItemModel& model = *viewer.Lines().model();
+  QStringList lines;
+  for (int row = 0; row < model.rowCount(); ++row) lines.append(model.index(row, 0).data().toString());
+  return lines;
+}
+
+// The raw lines as the viewer shows them: UTF-8 umlauts repaired.
+QStringList Repaired(QStringList lines) {
+  for (QString& line : lines) Utf8UmlauteToAnsi(line);
+  return lines;
+}
+
 TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   CNMDateiDlg& viewer = frame->FileViewer();
   EXPECT_EQ(viewer.windowTitle(), "keine Datei geladen");
-  EXPECT_EQ(viewer.Editor().toPlainText(), "keine Datei geladen");
-  EXPECT_TRUE(viewer.Editor().isReadOnly());
+  // Hidden, the viewer only remembers what to show.
+  EXPECT_TRUE(ShownLines(viewer).isEmpty());
+  frame->OnToggleFileViewer();
+  ASSERT_TRUE(viewer.isVisible());
+  EXPECT_EQ(ShownLines(viewer), QStringList{"keine Datei geladen"});
+  EXPECT_EQ(viewer.Lines().editTriggers(), QAbstractItemView::NoEditTriggers);
 
   CRilvanDoc* doc = frame->OpenDocumentFile(runPath);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(viewer.windowTitle(), "B27.txt");
-  ASSERT_FALSE(doc->m_run.GetRawText().isEmpty());
-  EXPECT_EQ(viewer.Editor().toPlainText(), doc->m_run.GetRawText());
+  ASSERT_FALSE(doc->m_run.GetRawLines().isEmpty());
+  EXPECT_EQ(ShownLines(viewer), Repaired(doc->m_run.GetRawLines()));
 
   // While the active view prints, the viewer keeps what it shows; the frame has no flag of
   // its own.
@@ -389,6 +414,7 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   CRilvanDoc* other = frame->OpenDocumentFile(otherPath);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(viewer.windowTitle(), "L45.txt");
+  EXPECT_EQ(ShownLines(viewer), Repaired(other->m_run.GetRawLines()));
   other->m_fileName = QStringLiteral("umbenannt.txt");
   ActiveView().printing = true;
   EXPECT_TRUE(frame->IsPrinting());
@@ -399,18 +425,109 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   frame->UpdateFileViewer();
   EXPECT_EQ(viewer.windowTitle(), "umbenannt.txt");
 
+  // Activated while the viewer is hidden, a window's lines wait for the next showing.
+  frame->OnToggleFileViewer();
+  ASSERT_FALSE(viewer.isVisible());
+  frame->MdiArea().setActiveSubWindow(frame->MdiArea().subWindowList().first());
+  EXPECT_EQ(viewer.windowTitle(), "B27.txt");
+  EXPECT_EQ(ShownLines(viewer), Repaired(other->m_run.GetRawLines()));
+  frame->OnToggleFileViewer();
+  EXPECT_EQ(ShownLines(viewer), Repaired(doc->m_run.GetRawLines()));
+
   frame->MdiArea().closeAllSubWindows();
   EXPECT_EQ(viewer.windowTitle(), "keine Datei geladen");
-  EXPECT_EQ(viewer.Editor().toPlainText(), "keine Datei geladen");
+  EXPECT_EQ(ShownLines(viewer), QStringList{"keine Datei geladen"});
+}
+
+// Closing the window whose run the hidden viewer still holds leaves the viewer nothing of it.
+TEST_F(MainFrameTest, ViewerLetsTheRunOfAClosedWindowGo) {
+  CNMDateiDlg& viewer = frame->FileViewer();
+  frame->OnToggleFileViewer();
+  CRilvanDoc* doc = frame->OpenDocumentFile(runPath);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(ShownLines(viewer).isEmpty());
+  frame->OnToggleFileViewer();
+  frame->MdiArea().closeAllSubWindows();
+  EXPECT_TRUE(ShownLines(viewer).isEmpty());
+  frame->OnToggleFileViewer();
+  EXPECT_EQ(ShownLines(viewer), QStringList{"keine Datei geladen"});
+}
+
+// Lines that count how often each is built.
+struct CountedLines {
+  qsizetype count = 0;
+  std::shared_ptr<std::vector<int>> built;
+
+  explicit CountedLines(qsizetype lines) : count(lines), built(std::make_shared<std::vector<int>>(lines)) {}
+  FileViewerLines Lines() const {
+    return {count, [built = built](qsizetype index) {
+              ++(*built)[index];
+              return QStringLiteral("Zeile ") + QString::number(index);
+            }};
+  }
+  int Total() const { return std::accumulate(built->begin(), built->end(), 0); }
+  int Distinct() const {
+    return static_cast<int>(std::count_if(built->begin(), built->end(), [](int n) { return n > 0; }));
+  }
+};
+
+TEST(NMDateiDlg, BuildsOnlyTheLinesOnScreen) {
+  constexpr qsizetype kLines = 1'000'000;
+  CountedLines lines(kLines);
+  CNMDateiDlg viewer;
+  viewer.SetLines(lines.Lines(), nullptr);
+  viewer.ShowText();
+  EXPECT_EQ(lines.Total(), 0) << "a hidden viewer builds nothing";
+
+  viewer.show();
+  (void)viewer.grab();
+  EXPECT_EQ(viewer.Lines().model()->rowCount(), kLines);
+  EXPECT_GT(lines.Distinct(), 0);
+  EXPECT_LT(lines.Distinct(), 200);
+  EXPECT_GT((*lines.built)[0], 0);
+
+  // To the end by key and back: still only what was on screen.
+  QListView& list = viewer.Lines();
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_End);
+  (void)viewer.grab();
+  EXPECT_EQ(list.currentIndex().row(), kLines - 1);
+  EXPECT_GT((*lines.built)[kLines - 1], 0);
+  QTest::keyClick(&list, Qt::Key_Home);
+  (void)viewer.grab();
+  EXPECT_EQ(list.currentIndex().row(), 0);
+  EXPECT_LT(lines.Distinct(), 400);
+}
+
+TEST(NMDateiDlg, CopiesTheSelectedLinesAsText) {
+  CNMDateiDlg viewer;
+  viewer.SetText(W("null\neins\nzwei Stra\xC3\xA4\x65\ndrei\nvier\nf\xC3\xBC\x6E\x66\n"));
+  viewer.show();
+  QListView& list = viewer.Lines();
+  const QAbstractItemModel& model = *list.model();
+  ASSERT_EQ(model.rowCount(), 6);
+  QItemSelection selection;
+  selection.select(model.index(5, 0), model.index(5, 0));
+  selection.select(model.index(1, 0), model.index(2, 0));
+  selection.select(model.index(2, 0), model.index(3, 0));
+  list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  const QString expected = W("eins\nzwei Stra\xE4\x65\ndrei\nf\xFC\x6E\x66\n");
+  EXPECT_EQ(viewer.SelectedText(), expected);
+
+  QGuiApplication::clipboard()->clear();
+  QTest::keySequence(&list, QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
 
 TEST(NMDateiDlg, ShowsPlainTextWithUmlautsRepaired) {
   CNMDateiDlg viewer;
   viewer.SetText(W("<b>Stra\xC3\xA4\x65</b>\n"));
   viewer.ShowText();
-  EXPECT_EQ(viewer.Editor().toPlainText(), W("<b>Stra\xE4\x65</b>\n"));
-  EXPECT_EQ(viewer.Text(), W("<b>Stra\xE4\x65</b>\n"));
-  EXPECT_EQ(viewer.Editor().lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  viewer.show();
+  EXPECT_EQ(ShownLines(viewer), QStringList{W("<b>Stra\xE4\x65</b>")});
+  EXPECT_EQ(viewer.Lines().font().family(), "Courier New");
+  EXPECT_EQ(viewer.Lines().font().pointSize(), 9);
+  EXPECT_EQ(viewer.Lines().palette().color(QPalette::Base), QColor(191, 191, 191));
   EXPECT_TRUE(viewer.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(viewer.windowFlags() & Qt::WindowCloseButtonHint);
 }

@@ -70,10 +70,10 @@ class StandInView : public QWidget, public IPrintable, public CommandTarget, pub
   bool OnCommand(int id) override;
 
   // What the real view shows in the raw-file viewer: nothing while it prints.
-  bool FillFileViewer(QString& caption, QString& text) const override {
+  bool FillFileViewer(QString& caption, FileViewerLines& lines) const override {
     if (printing) return false;
     caption = doc.GetFileName();
-    text = doc.m_run.GetRawText();
+    lines = RawFileLines(doc.m_run);
     return true;
   }
   bool IsPrinting() const override { return printing; }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <vector>
 
+#include "MarkerFiles.h"
 #include "TestSupport.h"
 #include "run/MessFahrtDaten.h"
 
@@ -242,22 +244,54 @@ TEST(MessFahrtDaten, ReverseDirectionKeepsTheSpan) {
   for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(run.GetAllPoints()[i].wert, values[i] * 10);
 }
 
-TEST(MessFahrtDaten, RawTextIsCachedUntilCleared) {
-  CMessFahrtDaten run;
-  LoadStations(run, {0});
-  const QString text = run.GetRawText();
-  EXPECT_TRUE(text.endsWith('\n'));
-  EXPECT_EQ(text.count('\n'), run.GetRawLines().size());
-  EXPECT_EQ(run.GetRawText(), text);
+// The viewer asks for one raw line at a time: each must be the line the whole list holds,
+// across the runs of header texts and records of a marker file, and after another file was
+// read into the same run.
+TEST(MessFahrtDaten, EachRawLineIsTheLineOfTheFileReadLast) {
+  const auto fixture = [](const char* name) {
+    QFile file(QStringLiteral(RILVAN_FIXTURES "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"IMEXPORT001", QByteArray(kSmallImexport)},
+      {"PM01BS02", SmallPm01bs02()},
+      {"PM01BS01", fixture("pm01bs01.txt")},
+      {"street and start km", fixture("strasse_startkm.txt")},
+  };
+  const auto expectLinesOf = [](const CMessFahrtDaten& run, const QStringList& lines, const char* what) {
+    ASSERT_EQ(run.GetRawLineCount(), lines.size()) << what;
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(run.GetRawLine(i), lines[i]) << what << " line " << i;
+      text += lines[i] + QLatin1Char('\n');
+    }
+    EXPECT_TRUE(run.GetRawLine(-1).isNull()) << what;
+    EXPECT_TRUE(run.GetRawLine(lines.size()).isNull()) << what;
+    EXPECT_EQ(run.GetRawText(), text) << what;
+  };
+  for (const auto& file : files) {
+    CMessFahrtDaten fresh;
+    fresh.LoadFromBytes(file.bytes);
+    ASSERT_TRUE(fresh.IsLoaded()) << file.name;
+    const QStringList lines = fresh.GetRawLines();
+    ASSERT_GT(lines.size(), 2) << file.name;
+    expectLinesOf(fresh, lines, file.name);
 
-  // Reading another file clears the cache: the viewer shows the new file.
-  LoadStations(run, {0, 10});
-  const QString second = run.GetRawText();
-  EXPECT_NE(second, text);
-  EXPECT_EQ(second.count('\n'), run.GetRawLines().size());
-  EXPECT_TRUE(second.contains("2.00 0.0010 3.50"));
-  run.Clear();
-  EXPECT_EQ(run.GetRawText().count('\n'), run.GetRawLines().size());
+    // The same file read into a run that held another one, and after the points were cleared.
+    for (const auto& before : files) {
+      CMessFahrtDaten reused;
+      reused.LoadFromBytes(before.bytes);
+      (void)reused.GetRawText();
+      (void)reused.GetRawLine(1);
+      reused.LoadFromBytes(file.bytes);
+      expectLinesOf(reused, lines, file.name);
+      reused.Clear();
+      expectLinesOf(reused, lines, file.name);
+    }
+  }
 }
 
 TEST(MessFahrtDaten, SpeedDataNeedsSixDisplayedPointsWithSpeed) {

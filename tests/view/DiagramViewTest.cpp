@@ -243,8 +243,9 @@ TEST_F(DiagramViewTest, PreparingADiagramPrintout) {
   EXPECT_EQ(view.GetScrollSizes().total, QSize(59500, 30600)) << "kept until the next zoom step";
   EXPECT_TRUE(view.IsPrinting());
   EXPECT_EQ(view.GetTitle(), "fahrt.exp");
-  QString caption, text;
-  EXPECT_FALSE(view.FillFileViewer(caption, text));
+  QString caption;
+  FileViewerLines lines;
+  EXPECT_FALSE(view.FillFileViewer(caption, lines));
 
   view.EndPrinting();
   EXPECT_FALSE(view.IsPrinting());
@@ -253,9 +254,10 @@ TEST_F(DiagramViewTest, PreparingADiagramPrintout) {
   view.OnDraw(canvas);
   EXPECT_EQ(view.DrawnStrips().value(0), (LogicalRect{1100, -1100, 26100, -4300}));
   EXPECT_EQ(view.GetTitle(), "fahrt.exp   Seite 2 von 2");
-  EXPECT_TRUE(view.FillFileViewer(caption, text));
+  EXPECT_TRUE(view.FillFileViewer(caption, lines));
   EXPECT_EQ(caption, "fahrt.exp");
-  EXPECT_TRUE(text.startsWith("IMEXPORT001")) << text.toStdString();
+  ASSERT_EQ(lines.count, doc.m_run.GetRawLineCount());
+  EXPECT_TRUE(lines.line(0).startsWith("IMEXPORT001")) << lines.line(0).toStdString();
 }
 
 TEST_F(DiagramViewTest, PreparingAReportPrintoutBuildsTheReport) {

@@ -172,8 +172,8 @@ void CRilvanView::EditBereichOhneErkennungAt(int station) {
   if (::EditBereichOhneErkennungAt(Document(), station, m_bereichDialog)) Repaint();
 }
 
-bool CRilvanView::FillFileViewer(QString& caption, QString& text) const {
-  return m_diagram.FillFileViewer(caption, text);
+bool CRilvanView::FillFileViewer(QString& caption, FileViewerLines& lines) const {
+  return m_diagram.FillFileViewer(caption, lines);
 }
 
 bool CRilvanView::PreparePrinting(PrintInfo& info) {

@@ -69,7 +69,7 @@ class CRilvanView : public QAbstractScrollArea,
   bool UpdateCommand(int id, State& state) const override;
   bool OnCommand(int id) override;
 
-  bool FillFileViewer(QString& caption, QString& text) const override;
+  bool FillFileViewer(QString& caption, FileViewerLines& lines) const override;
   bool IsPrinting() const override { return m_diagram.IsPrinting(); }
   // "Automatische Erkennung": the variant dialog, then the detection over every evaluated section.
   void AutoRecognize();
