@@ -140,9 +140,15 @@ TEST_F(RilvanViewCommandsTest, SurfacesAreStoredUnderTheirStoredNames) {
     for (int id = Cmd::kSurfaceFirst; id <= Cmd::kSurfaceFirst + 60; ++id)
       EXPECT_EQ(StateOf(*view, id).checked, id == Cmd::kSurfaceFirst + c.index) << id;
   }
-  // A surface beyond the stored names is kept while the window is open, and not stored.
-  Run(*view, Cmd::kSurfaceFirst + 45);
-  EXPECT_TRUE(StateOf(*view, Cmd::kSurfaceFirst + 45).checked);
+  // Every surface of the menu is stored under the name its item shows from 41 on.
+  for (int index = 41; index <= Cmd::kSurfaceLast - Cmd::kSurfaceFirst; ++index) {
+    Run(*view, Cmd::kSurfaceFirst + index);
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetValue("FAHRBAHN_OB2", {}), SurfaceNames().value(index)) << index;
+    EXPECT_EQ(CBearbeitungsstand::FindFahrbahnIndex(SurfaceNames().value(index)), index);
+  }
+  // An id without an item is kept while the window is open, and not stored.
+  Run(*view, Cmd::kSurfaceLast + 2);
+  EXPECT_TRUE(StateOf(*view, Cmd::kSurfaceLast + 2).checked);
   EXPECT_TRUE(doc.m_bearbeitungsstand.GetValue("FAHRBAHN_OB2", {}).isEmpty());
 }
 
