@@ -14,30 +14,31 @@ QString KlickAlsMeterText(const QString& klick) {
 
 }  // namespace
 
-void MessfahrtAbleiten(StationsPaar& paar, double offset) {
-  paar.messfahrt = StationMeterText(StrToDouble(paar.angepasst) + offset);
+void MessfahrtAbleiten(StationsPaar& paar, const StationsUmrechnung& umrechnung) {
+  paar.messfahrt = StationMeterText(umrechnung.LtMessfahrt(StrToDouble(paar.angepasst)));
 }
 
-void AngepasstVerlassen(StationsPaar& paar, double offset) {
+void AngepasstVerlassen(StationsPaar& paar, const StationsUmrechnung& umrechnung) {
   const double value = StrToDouble(paar.angepasst);
   paar.angepasst = StationMeterText(value);
-  paar.messfahrt = StationMeterText(value + offset);
+  paar.messfahrt = StationMeterText(umrechnung.LtMessfahrt(value));
 }
 
-void MessfahrtVerlassen(StationsPaar& paar, double offset) {
+void MessfahrtVerlassen(StationsPaar& paar, const StationsUmrechnung& umrechnung) {
   const double value = StrToDouble(paar.messfahrt);
   paar.messfahrt = StationMeterText(value);
-  paar.angepasst = StationMeterText(value - offset);
+  paar.angepasst = StationMeterText(umrechnung.NachAnpassung(value));
 }
 
-NeuerTextWerte NeuerTextAusKlicks(const QString& vonKlick, const QString& bisKlick, double offset) {
+NeuerTextWerte NeuerTextAusKlicks(const QString& vonKlick, const QString& bisKlick,
+                                  const StationsUmrechnung& umrechnung) {
   NeuerTextWerte werte;
-  werte.offset = offset;
+  werte.umrechnung = umrechnung;
   werte.von.angepasst = KlickAlsMeterText(vonKlick);
-  MessfahrtAbleiten(werte.von, offset);
+  MessfahrtAbleiten(werte.von, umrechnung);
   if (!bisKlick.isEmpty()) {
     werte.bis.angepasst = KlickAlsMeterText(bisKlick);
-    MessfahrtAbleiten(werte.bis, offset);
+    MessfahrtAbleiten(werte.bis, umrechnung);
   }
   return werte;
 }

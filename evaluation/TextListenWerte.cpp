@@ -22,12 +22,14 @@ QString StationMeterText(double meter) {
   return FormatFixed(std::isfinite(meter) ? meter : 0.0, 1);
 }
 
-TextListenEintraege FreieTexteAlsEintraege(const QList<TEXTDATEN>& list, double offset) {
+TextListenEintraege FreieTexteAlsEintraege(const QList<TEXTDATEN>& list,
+                                           const StationsUmrechnung& umrechnung) {
   TextListenEintraege eintraege;
   eintraege.reserve(list.size());
   for (const TEXTDATEN& record : list) {
     eintraege.append({StationMeterText(record.station / 10.0), QString(),
-                      StationMeterText(record.station / 10.0 + offset), record.text, record.gruppe});
+                      StationMeterText(umrechnung.LtMessfahrt(record.station / 10.0)), record.text,
+                      record.gruppe});
   }
   return eintraege;
 }
@@ -61,15 +63,15 @@ QString NormalizeListStation(const QString& text) {
   return StationMeterText(numval(station));
 }
 
-QString MessfahrtStation(const QString& station, double offset) {
+QString MessfahrtStation(const QString& station, const StationsUmrechnung& umrechnung) {
   if (TrimWhite(station).isEmpty()) return QString();
-  return StationMeterText(StrToDouble(station) + offset);
+  return StationMeterText(umrechnung.LtMessfahrt(StrToDouble(station)));
 }
 
-void NormalizeFreieTextStationen(TextListenEintraege& eintraege, double offset) {
+void NormalizeFreieTextStationen(TextListenEintraege& eintraege, const StationsUmrechnung& umrechnung) {
   for (TextListenEintrag& eintrag : eintraege) {
     eintrag.station = NormalizeListStation(eintrag.station);
-    if (!eintrag.station.isEmpty()) eintrag.messfahrt = MessfahrtStation(eintrag.station, offset);
+    if (!eintrag.station.isEmpty()) eintrag.messfahrt = MessfahrtStation(eintrag.station, umrechnung);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "evaluation/Textdaten.h"
+#include "run/StationsUmrechnung.h"
 
 // What the list dialogs of free texts, range texts and measurement comments edit: one
 // entry per record of the list, as the rows show it. Stations are metre texts with one
@@ -11,13 +12,14 @@
 struct TextListenEintrag {
   QString station;    // free texts and comments: the station; range texts: from
   QString bis;        // range texts: to
-  QString messfahrt;  // free texts: station + offset; comments: the run-file station
+  QString messfahrt;  // free texts and comments: the station as the run file gives it
   QString text;
   int gruppe = 0;  // -1 when no group is selected
 };
 using TextListenEintraege = QList<TextListenEintrag>;
 
-TextListenEintraege FreieTexteAlsEintraege(const QList<TEXTDATEN>& list, double offset);
+TextListenEintraege FreieTexteAlsEintraege(const QList<TEXTDATEN>& list,
+                                           const StationsUmrechnung& umrechnung);
 TextListenEintraege BereichstexteAlsEintraege(const QList<BEREICHSTEXTDATEN>& list);
 TextListenEintraege SterntexteAlsEintraege(const QList<TEXTDATEN>& list);
 
@@ -29,10 +31,10 @@ QString StationMeterText(double meter);
 QString NormalizeListStation(const QString& text);
 // The station as per the measuring run of a station after adjustment; empty for an empty
 // station, which deletes its record at OK.
-QString MessfahrtStation(const QString& station, double offset);
+QString MessfahrtStation(const QString& station, const StationsUmrechnung& umrechnung);
 // Leaving a station field, and again at OK: every entry's station normalised, and for
 // free texts the "lt. Messfahrt" column follows it.
-void NormalizeFreieTextStationen(TextListenEintraege& eintraege, double offset);
+void NormalizeFreieTextStationen(TextListenEintraege& eintraege, const StationsUmrechnung& umrechnung);
 void NormalizeBereichstextStationen(TextListenEintraege& eintraege);
 // A typed text as the record keeps it: trimmed, on one line.
 QString ListenText(const QString& typed);

@@ -17,7 +17,7 @@ class UserMessages;
 // variant, length scale, road surface). The run file itself is never written.
 class CBearbeitungsstand {
  public:
-  static constexpr int kFahrbahnNamen = 41;
+  static constexpr int kFahrbahnNamen = 54;
 
   // The version goes into the file as the program that created and last saved it; the
   // global settings are the ones a run opened for the first time starts with.

@@ -1,5 +1,8 @@
 #include "run/ExportWahl.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "app/TextHelpers.h"
 #include "platform/ProfileStore.h"
 #include "platform/TextFile.h"
@@ -63,9 +66,17 @@ QString ExportText(const CMessFahrtDaten& run, const ExportWahl& wahl) {
 }
 
 QString ExportDateiVorschlag(const QString& runFileName) {
-  if (runFileName.endsWith(QStringLiteral(".pbs"), Qt::CaseInsensitive))
-    return runFileName.left(runFileName.size() - 4) + QStringLiteral(".exp");
-  return runFileName;
+  const qsizetype dot = runFileName.lastIndexOf(u'.');
+  return (dot < 0 ? runFileName : runFileName.left(dot)) + QStringLiteral(".exp");
+}
+
+bool IstLaufdatei(const QString& path, const QString& runFilePath) {
+  if (path.isEmpty() || runFilePath.isEmpty()) return false;
+  const QFileInfo target(path);
+  const QFileInfo run(runFilePath);
+  // Through links and other spellings of the same file, when both are there.
+  if (target.exists() && run.exists()) return target.canonicalFilePath() == run.canonicalFilePath();
+  return QDir::cleanPath(target.absoluteFilePath()) == QDir::cleanPath(run.absoluteFilePath());
 }
 
 bool SchreibeExportDatei(const QString& path, const QString& text, long& systemError) {
@@ -82,4 +93,11 @@ QString ExportZwischenablageText() {
 
 QString ExportZwischenablageFehlerText() {
   return QStringLiteral("Die Daten konnten nicht in die Zwischenablage gelegt werden.");
+}
+
+QString ExportAufLaufdateiText(const QString& path) {
+  return QStringLiteral(
+             "Die Messdaten k\u00f6nnen nicht in die ge\u00f6ffnete Messfahrtdatei selbst "
+             "gespeichert werden:\n") +
+         path + QStringLiteral("\n\nBitte w\u00e4hlen Sie einen anderen Dateinamen.");
 }

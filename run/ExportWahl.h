@@ -27,9 +27,12 @@ QString ExportWahlFehler(const ExportWahl& wahl);
 
 // The export text of the run with the choice; lines end with CR LF.
 QString ExportText(const CMessFahrtDaten& run, const ExportWahl& wahl);
-// The file name proposed for the export of a run file: a final ".pbs" (any case) becomes
-// ".exp"; other names stay as they are.
+// The file name proposed for the export of a run file: its extension, whatever it is,
+// becomes ".exp"; a name without one gets it. Never the run file itself unless that already
+// ends in ".exp".
 QString ExportDateiVorschlag(const QString& runFileName);
+// Whether the chosen file is the open run file itself, which the export must never replace.
+bool IstLaufdatei(const QString& path, const QString& runFilePath);
 // Writes the export text as it is, through a temporary file that replaces the target only
 // when all of it was written. False with the system's error number when that failed.
 bool SchreibeExportDatei(const QString& path, const QString& text, long& systemError);
@@ -38,5 +41,6 @@ bool SchreibeExportDatei(const QString& path, const QString& text, long& systemE
 QString ExportGespeichertText();
 QString ExportZwischenablageText();
 QString ExportZwischenablageFehlerText();
+QString ExportAufLaufdateiText(const QString& path);
 // The number of the file-error message of a failed export file.
 constexpr int kFehlerExportDatei = 4417;

@@ -121,6 +121,8 @@ void CMessFahrtDaten::ApplyAnpassung() {
     if (rising != wantRising) {
       const int first = m_points.front().station;
       for (MESSUNG& point : m_points) point.station = ClampToInt(2LL * first - point.station);
+      m_anpassungGespiegelt = true;
+      m_spiegelStation = first;
     }
   }
   if (m_spiegeln) std::reverse(m_points.begin(), m_points.end());
@@ -143,6 +145,14 @@ void CMessFahrtDaten::ShiftStations(int dm) {
   }
   m_von = shifted(m_von);
   m_bis = shifted(m_bis);
+  m_stationsVersatz += dm;
+}
+
+StationsUmrechnung CMessFahrtDaten::GetStationsUmrechnung() const {
+  // Adjusted s = file station - shift (mirrored: 2f - that), then + the station offset.
+  if (m_anpassungGespiegelt)
+    return {-1, (2LL * m_spiegelStation + m_stationShift + m_stationsVersatz) / 10.0};
+  return {1, (m_stationShift - m_stationsVersatz) / 10.0};
 }
 
 MESSUNG CMessFahrtDaten::GetMessung(int i) const {
@@ -168,7 +178,7 @@ void CMessFahrtDaten::GetStationUndAusgangsstation(int i, int& station, int& aus
   if (i < 0 || i >= GetCount()) return;
   station = GetDisplayed()[i].station;
   kommentar = GetDisplayed()[i].kommentar;
-  ausgangsstation = ClampToInt(static_cast<long long>(station) + m_stationShift);
+  ausgangsstation = RoundToInt(GetStationsUmrechnung().LtMessfahrt(station / 10.0) * 10.0);
 }
 
 QStringList CMessFahrtDaten::GetRawLines() const {
@@ -215,6 +225,9 @@ void CMessFahrtDaten::ResetForReading() {
   for (QString& text : m_protokollTexte) text.clear();
   m_kopfdaten.clear();
   m_stationShift = 0;
+  m_anpassungGespiegelt = false;
+  m_spiegelStation = 0;
+  m_stationsVersatz = 0;
   m_loaded = false;
   m_unvollstaendig = false;
   m_ablehnungsMeldung.clear();

@@ -13,6 +13,7 @@
 #include "app/FileViewerSource.h"
 #include "run/MarkerSaetze.h"
 #include "run/Messung.h"
+#include "run/StationsUmrechnung.h"
 
 class QFile;
 
@@ -68,6 +69,9 @@ class CMessFahrtDaten {
   void SetAnpassung(const QString& text) { m_anpassung = text; }
   const QString& GetAnpassung() const { return m_anpassung; }
   int GetStationShift() const { return m_stationShift; }
+  // From a displayed station to the one the run file gives, and back: follows the shift,
+  // the mirroring of the adjustment and the station offset.
+  StationsUmrechnung GetStationsUmrechnung() const;
   double GetVergleichsOffset() const { return m_vergleichsOffset; }
   void SetVergleichsOffset(double metres) { m_vergleichsOffset = metres; }
 
@@ -165,6 +169,11 @@ class CMessFahrtDaten {
   QString m_kopfdaten;
   double m_vergleichsOffset = 0.0;
   int m_stationShift = 0;
+  // What else the adjustment did: whether it mirrored the run, and at which station.
+  bool m_anpassungGespiegelt = false;
+  int m_spiegelStation = 0;
+  // The sum of every ShiftStations.
+  long long m_stationsVersatz = 0;
   bool m_loaded = false;
   bool m_unvollstaendig = false;
   QString m_ablehnungsMeldung;

@@ -50,8 +50,10 @@ bool CMessFahrtDaten::ReadDatiert(int fieldCount) {
       if (i <= lastHeaderLine && !(withWidth && row.contains(kSpaltenKopf))) headerLines.append(row);
       continue;
     }
-    // A column heading or a row without numbers is no measurement, not one at station 0.
-    if (!HoldsNumber(fields[0]) || !HoldsNumber(fields[1])) continue;
+    // A column heading or a row without a station is no measurement, not one at station 0.
+    // An empty value is a measurement of 0: the row keeps its remark.
+    if (!HoldsNumber(fields[0])) continue;
+    if (!HoldsNumber(fields[1]) && !TrimWhite(fields[1]).isEmpty()) continue;
     const double dm = numval(fields[0]) * 10.0;
     const double mm = numval(fields[1]);
     const double cm = withWidth ? numval(fields[2]) * 100.0 : 0.0;

@@ -5,8 +5,8 @@
 
 namespace {
 
-QString Verschoben(const QString& text, double offset) {
-  return FormatFixed(StrToDouble(text) + offset, 1);
+QString Verschoben(const QString& text, const StationsUmrechnung& umrechnung) {
+  return FormatFixed(umrechnung.LtMessfahrt(StrToDouble(text)), 1);
 }
 
 int MeterTextToDm(const QString& text) {
@@ -16,9 +16,9 @@ int MeterTextToDm(const QString& text) {
 }  // namespace
 
 MessstellenVonBisWerte MessstellenVonBisStart(int ganzVon, int ganzBis, int manuVon, int manuBis,
-                                              double offset) {
+                                              StationsUmrechnung umrechnung) {
   MessstellenVonBisWerte werte;
-  werte.offset = offset;
+  werte.umrechnung = umrechnung;
   werte.ganzVon = DmToMeterText(ganzVon);
   werte.ganzBis = DmToMeterText(ganzBis);
   werte.manuVon = DmToMeterText(manuVon);
@@ -29,10 +29,10 @@ MessstellenVonBisWerte MessstellenVonBisStart(int ganzVon, int ganzBis, int manu
 }
 
 void BerechneVerschobene(MessstellenVonBisWerte& werte) {
-  werte.ganzVonVerschoben = Verschoben(werte.ganzVon, werte.offset);
-  werte.ganzBisVerschoben = Verschoben(werte.ganzBis, werte.offset);
-  werte.manuVonVerschoben = Verschoben(werte.manuVon, werte.offset);
-  werte.manuBisVerschoben = Verschoben(werte.manuBis, werte.offset);
+  werte.ganzVonVerschoben = Verschoben(werte.ganzVon, werte.umrechnung);
+  werte.ganzBisVerschoben = Verschoben(werte.ganzBis, werte.umrechnung);
+  werte.manuVonVerschoben = Verschoben(werte.manuVon, werte.umrechnung);
+  werte.manuBisVerschoben = Verschoben(werte.manuBis, werte.umrechnung);
 }
 
 void NormalisiereManuell(MessstellenVonBisWerte& werte) {

@@ -2,11 +2,13 @@
 
 #include <QString>
 
+#include "run/StationsUmrechnung.h"
+
 // The displayed station range as the range dialog shows it: metre texts with one decimal of
-// the whole run and of the manual range, each also shifted by the run's station offset.
+// the whole run and of the manual range, each also as the run file gives it.
 struct MessstellenVonBisWerte {
-  int mode = -1;        // 0 "automatisch", 1 "manuell"
-  double offset = 0.0;  // m, added for the second column
+  int mode = -1;                  // 0 "automatisch", 1 "manuell"
+  StationsUmrechnung umrechnung;  // to the second column
   QString ganzVon;
   QString ganzBis;
   QString manuVon;
@@ -18,11 +20,12 @@ struct MessstellenVonBisWerte {
 };
 
 // The values of the dialog's start: the whole run (full range) and the stored range in dm,
-// the station offset in m. Opens in "automatisch" when both texts of the stored range equal
-// the whole run's, else in "manuell".
+// and how the run file's stations follow from them. Opens in "automatisch" when both texts of the stored
+// range equal the whole run's, else in "manuell".
 MessstellenVonBisWerte MessstellenVonBisStart(int ganzVon, int ganzBis, int manuVon, int manuBis,
-                                              double offset);
-// Each second-column text: the first-column text read with either decimal sign, plus the offset.
+                                              StationsUmrechnung umrechnung);
+// Each second-column text: the first-column text read with either decimal sign, as the run file
+// gives it.
 void BerechneVerschobene(MessstellenVonBisWerte& werte);
 // A manual field left: both manual texts to one decimal (an empty one stays empty), then the
 // shifted ones anew.

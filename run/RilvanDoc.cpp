@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "app/AppServices.h"
 #include "app/Conversions.h"
@@ -301,21 +302,35 @@ void CRilvanDoc::LoadSterntexte() {
   for (const MESSUNG& point : m_run.GetAllPoints()) {
     if (point.bemerkung && !byStation.contains(point.station)) hiddenCommentStations.insert(point.station);
   }
+  QList<TEXTDATEN> storedPairs;
+  QHash<int, int> pairsAtStation;
   ForEachEntry(m_bearbeitungsstand.GetSterntexte(), 2, [&](const auto& field) {
     TEXTDATEN stored;
     stored.station = intval(field(0));
     stored.text = TextMitGruppe(field(1), stored.gruppe);
+    storedPairs.append(stored);
+    ++pairsAtStation[stored.station];
+  });
+  // The list is written in its own order, so the k-th pair of a station belongs to the k-th
+  // comment there; a single pair, as older files hold, serves every comment of its station.
+  QHash<int, int> pairsTaken;
+  for (const TEXTDATEN& stored : std::as_const(storedPairs)) {
     const auto found = byStation.constFind(stored.station);
     if (found == byStation.constEnd()) {
       // Kept for a comment point the displayed range leaves out; a station without one has no use for it.
       if (hiddenCommentStations.contains(stored.station)) m_sterntexteOhnePunkt.append(stored);
-      return;
+      continue;
     }
-    for (const qsizetype i : *found) {
+    QList<qsizetype> targets = *found;
+    if (pairsAtStation.value(stored.station) > 1) {
+      const int k = pairsTaken[stored.station]++;
+      targets = k < found->size() ? QList<qsizetype>{found->at(k)} : QList<qsizetype>();
+    }
+    for (const qsizetype i : std::as_const(targets)) {
       m_sterntexte[i].text = stored.text;
       m_sterntexte[i].gruppe = stored.gruppe;
     }
-  });
+  }
 }
 
 void CRilvanDoc::LoadFreieTexte() {
@@ -388,6 +403,14 @@ void CRilvanDoc::SetAbschnitte(const QString& text) {
   m_bearbeitungsstand.SetStatGes(record.mittlereGeschwindigkeit, record.standardabweichung, record.varK);
 }
 
+void CRilvanDoc::SetFahrtEinstellungen(const EINSTELLUNGEN& einstellungen) {
+  EINSTELLUNGEN& fahrt = m_bearbeitungsstand.GetEinstellungen();
+  // Only a change: a run whose currency the user leaves alone keeps the one its deductions have.
+  if (einstellungen.Waerung != fahrt.Waerung) m_ueberschreitungen.SetWaehrungseinheit(einstellungen.Waerung);
+  fahrt = einstellungen;
+  m_bearbeitungsstand.StoreSettings();
+}
+
 void CRilvanDoc::OnUeberschriftenBearbeiten() {
   std::array<QString, 3> zeilen = {m_bearbeitungsstand.GetUeberschriftZeile1(),
                                    m_bearbeitungsstand.GetUeberschriftZeile2(),
@@ -411,10 +434,6 @@ bool CRilvanDoc::AskReset() {
   }
   m_reset = true;
   return true;
-}
-
-double CRilvanDoc::GetStationsOffset() const {
-  return m_run.GetStationShift() / 10.0;
 }
 
 int ParseTextGruppe(QString& text) {

@@ -45,11 +45,16 @@ class CRilvanDoc {
   void LoadBereichstexte();
   void LoadBereicheOhneErkennung();
   void SetAbschnitte(const QString& text);
+  // The run's own settings as its settings dialog gave them back, put into the store. A
+  // currency changed there becomes the currency of the run's deductions.
+  void SetFahrtEinstellungen(const EINSTELLUNGEN& einstellungen);
   // The headings command; saves at once after OK.
   void OnUeberschriftenBearbeiten();
   // The reset command's question; on Yes the reset flag is set and the caller closes the window.
   bool AskReset();
-  double GetStationsOffset() const;
+  // Stations after adjustment and as the run file gives them, both ways: what every dialog
+  // that shows or takes both uses.
+  StationsUmrechnung GetStationsUmrechnung() const { return m_run.GetStationsUmrechnung(); }
   bool HasSpeedData() const { return m_run.HasSpeedData(); }
   bool IsRunLoaded() const { return m_runLoaded; }
   const QString& GetFileName() const { return m_fileName; }

@@ -10,6 +10,17 @@
 #include "run/Berichtszeilen.h"
 #include "run/StationRanges.h"
 
+namespace {
+
+// The field of the deduction parameter text that holds the currency.
+constexpr int kWaehrungsFeld = 5;
+
+QString Waehrungseinheit(int waehrungsIndex) {
+  return waehrungsIndex == 1 ? QStringLiteral("CHF") : QStringLiteral("EUR");
+}
+
+}  // namespace
+
 void CUeberschreitungsListe::Add(int station, int wert, int p, double geschwindigkeit, int seite,
                                  bool beruecksichtigt) {
   UEBERSCHREITUNG record;
@@ -124,12 +135,23 @@ void CUeberschreitungsListe::SetAbzugsParameter(const QString& text, int waehrun
 }
 
 QString CUeberschreitungsListe::DefaultAbzugsParameter(int waehrungsIndex) {
-  return waehrungsIndex == 1 ? QStringLiteral("0.0;1.0;0.60;;;CHF;;;;;;;;;;;;")
-                             : QStringLiteral("0.0;1.0;0.60;;;EUR;;;;;;;;;;;;");
+  return QStringLiteral("0.0;1.0;0.60;;;") + Waehrungseinheit(waehrungsIndex) +
+         QStringLiteral(";;;;;;;;;;;;");
 }
 
 QString CUeberschreitungsListe::GetWaehrungseinheit() const {
-  return GetFieldBySeparator(m_abzugsParameter, QStringLiteral(";"), 5);
+  return GetFieldBySeparator(m_abzugsParameter, QStringLiteral(";"), kWaehrungsFeld);
+}
+
+void CUeberschreitungsListe::SetWaehrungseinheit(int waehrungsIndex) {
+  if (m_abzugsParameter.isEmpty()) {
+    m_abzugsParameter = DefaultAbzugsParameter(waehrungsIndex);
+    return;
+  }
+  QStringList fields = m_abzugsParameter.split(u';');
+  while (fields.size() <= kWaehrungsFeld) fields.append(QString());
+  fields[kWaehrungsFeld] = Waehrungseinheit(waehrungsIndex);
+  m_abzugsParameter = fields.join(u';');
 }
 
 QString CUeberschreitungsListe::GetParameterFeld6() const {

@@ -54,6 +54,9 @@ class CUeberschreitungsListe {
   void SetAbzugsParameter(const QString& text, int waehrungsIndex);
   static QString DefaultAbzugsParameter(int waehrungsIndex);
   QString GetWaehrungseinheit() const;
+  // The currency of the run's deductions from a settings index (1: CHF, otherwise EUR); the
+  // other fields of the parameter text stay as they are.
+  void SetWaehrungseinheit(int waehrungsIndex);
   QString GetParameterFeld6() const;
   int GetTrennwert() const;
 

@@ -43,7 +43,7 @@ bool InsertFreierText(CRilvanDoc& doc, UserMessages& messages, const NeuerTextDi
     Hinweis(messages, kKeinKlick);
     return false;
   }
-  NeuerTextWerte werte = NeuerTextAusKlicks(klick, QString(), doc.GetStationsOffset());
+  NeuerTextWerte werte = NeuerTextAusKlicks(klick, QString(), doc.GetStationsUmrechnung());
   if (!dialog(werte)) return false;
 
   TEXTDATEN record;
@@ -60,7 +60,7 @@ bool InsertBereichstext(CRilvanDoc& doc, UserMessages& messages, const NeuerText
     Hinweis(messages, kKeinBereich);
     return false;
   }
-  NeuerTextWerte werte = NeuerTextAusKlicks(doc.m_klicks.Get(0), vorheriger, doc.GetStationsOffset());
+  NeuerTextWerte werte = NeuerTextAusKlicks(doc.m_klicks.Get(0), vorheriger, doc.GetStationsUmrechnung());
   if (!dialog(werte)) return false;
 
   int von = NeueTextStationDm(werte.von.angepasst);

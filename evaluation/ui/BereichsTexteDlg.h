@@ -9,8 +9,8 @@ class CBereichsTexteDlg : public CxxTexteDlg {
   Q_OBJECT
 
  public:
-  CBereichsTexteDlg(const QList<BEREICHSTEXTDATEN>& list, double offset, const EINSTELLUNGEN& einstellungen,
-                    QWidget* parent = nullptr);
+  CBereichsTexteDlg(const QList<BEREICHSTEXTDATEN>& list, const StationsUmrechnung& umrechnung,
+                    const EINSTELLUNGEN& einstellungen, QWidget* parent = nullptr);
 
   const QList<BEREICHSTEXTDATEN>& Liste() const { return m_liste; }
 

@@ -1,9 +1,9 @@
 #include "evaluation/ui/FreieTextDlg.h"
 
-CFreieTextDlg::CFreieTextDlg(const QList<TEXTDATEN>& list, double offset, const EINSTELLUNGEN& einstellungen,
-                             QWidget* parent)
-    : CxxTexteDlg(einstellungen, FreieTexteAlsEintraege(list, offset), parent),
-      m_offset(offset),
+CFreieTextDlg::CFreieTextDlg(const QList<TEXTDATEN>& list, const StationsUmrechnung& umrechnung,
+                             const EINSTELLUNGEN& einstellungen, QWidget* parent)
+    : CxxTexteDlg(einstellungen, FreieTexteAlsEintraege(list, umrechnung), parent),
+      m_umrechnung(umrechnung),
       m_liste(list) {
   setObjectName(QStringLiteral("IDD_FREIE_TEXTE"));
   setWindowTitle(QStringLiteral("Freie Texte bearbeiten"));
@@ -17,7 +17,7 @@ CFreieTextDlg::CFreieTextDlg(const QList<TEXTDATEN>& list, double offset, const 
 }
 
 void CFreieTextDlg::NormalizeStations(TextListenEintraege& eintraege) {
-  NormalizeFreieTextStationen(eintraege, m_offset);
+  NormalizeFreieTextStationen(eintraege, m_umrechnung);
 }
 
 void CFreieTextDlg::WriteBack() {

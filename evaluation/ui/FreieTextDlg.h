@@ -8,8 +8,8 @@ class CFreieTextDlg : public CxxTexteDlg {
   Q_OBJECT
 
  public:
-  CFreieTextDlg(const QList<TEXTDATEN>& list, double offset, const EINSTELLUNGEN& einstellungen,
-                QWidget* parent = nullptr);
+  CFreieTextDlg(const QList<TEXTDATEN>& list, const StationsUmrechnung& umrechnung,
+                const EINSTELLUNGEN& einstellungen, QWidget* parent = nullptr);
 
   const QList<TEXTDATEN>& Liste() const { return m_liste; }
 
@@ -18,6 +18,6 @@ class CFreieTextDlg : public CxxTexteDlg {
   void WriteBack() override;
 
  private:
-  double m_offset;
+  StationsUmrechnung m_umrechnung;
   QList<TEXTDATEN> m_liste;
 };

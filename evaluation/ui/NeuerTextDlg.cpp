@@ -47,8 +47,8 @@ void NeuerTextDlg::ValuesToControls() {
 void NeuerTextDlg::OnKillfocus(QLineEdit* field) {
   ControlsToValues();
   for (const Bindung& bindung : m_bindungen) {
-    if (field == bindung.angepasst) AngepasstVerlassen(m_werte.*bindung.paar, m_werte.offset);
-    if (field == bindung.messfahrt) MessfahrtVerlassen(m_werte.*bindung.paar, m_werte.offset);
+    if (field == bindung.angepasst) AngepasstVerlassen(m_werte.*bindung.paar, m_werte.umrechnung);
+    if (field == bindung.messfahrt) MessfahrtVerlassen(m_werte.*bindung.paar, m_werte.umrechnung);
   }
   if (field == m_offenesFeld) m_offenesFeld = nullptr;
   ValuesToControls();

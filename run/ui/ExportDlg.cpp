@@ -141,9 +141,12 @@ void CExportDlg::Info(const QString& text) {
   m_doc.m_services.messages.Show(text, kTitel, UserMessages::Icon::Information, UserMessages::Buttons::Ok);
 }
 
+QString CExportDlg::RunPath() const {
+  return m_doc.m_run.GetFilePath().isEmpty() ? m_doc.GetPathName() : m_doc.m_run.GetFilePath();
+}
+
 QString CExportDlg::ProposedPath() const {
-  const QString runPath =
-      m_doc.m_run.GetFilePath().isEmpty() ? m_doc.GetPathName() : m_doc.m_run.GetFilePath();
+  const QString runPath = RunPath();
   const QFileInfo info(runPath);
   const QString name =
       ExportDateiVorschlag(info.fileName().isEmpty() ? m_doc.GetFileName() : info.fileName());
@@ -157,7 +160,10 @@ void CExportDlg::InDateiSpeichern() {
   const QString path = m_dateiWahl(this, ProposedPath());
   if (path.isEmpty()) return;
   long systemError = 0;
-  if (SchreibeExportDatei(path, ExportText(m_doc.m_run, wahl), systemError)) {
+  if (IstLaufdatei(path, RunPath()) || IstLaufdatei(path, m_doc.GetPathName())) {
+    // Asked to overwrite or not, the measurement itself is never replaced by its export.
+    m_doc.m_services.messages.Error(ExportAufLaufdateiText(path), kTitel);
+  } else if (SchreibeExportDatei(path, ExportText(m_doc.m_run, wahl), systemError)) {
     Info(ExportGespeichertText());
   } else {
     ShowFileError(m_doc.m_services.messages, kFehlerExportDatei, path, systemError);

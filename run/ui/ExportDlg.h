@@ -30,11 +30,12 @@ class CExportDlg : public QDialog {
   // The two export buttons.
   void InDateiSpeichern();
   void InZwischenablage();
-  // The file proposed in the save dialog: the run's folder and its name, ".pbs" made ".exp".
+  // The file proposed in the save dialog: the run's folder and its name with ".exp" as its extension.
   QString ProposedPath() const;
 
  private:
   void BuildControls();
+  QString RunPath() const;
   ExportWahl ReadControls() const;
   void EnableOwnSeparator();
   // The choice when it can be exported; false after telling the user why not.

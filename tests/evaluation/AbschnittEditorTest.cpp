@@ -158,9 +158,10 @@ TEST(AbschnittEditor, TheTextFromTheFieldsKeepsTheSpareValueAndTheStatistics) {
 
 TEST(AbschnittEditor, SurfaceChoiceOffersStandardAndTheTableWithoutItsFirstEntry) {
   const QStringList texts = FahrbahnAuswahlTexte();
-  ASSERT_EQ(texts.size(), 41);
+  ASSERT_EQ(texts.size(), 54);
   EXPECT_EQ(texts[0], "Standard");
   EXPECT_EQ(texts[1], "AC 16 D S");
+  EXPECT_EQ(texts[53], "SMA 16 LA");
   EXPECT_EQ(FahrbahnAuswahl("AC 16 D S"), 1);
   EXPECT_EQ(FahrbahnAuswahl("Eigener Belag"), 0);
   EXPECT_EQ(FahrbahnAuswahl("-"), 0);

@@ -54,6 +54,18 @@ TEST(NeuerTextWerteTest, TheMeasuringRunStationIsTheAdjustedOnePlusTheOffset) {
   MessfahrtVerlassen(paar, 12.0);
   EXPECT_EQ(paar.messfahrt, "0.0") << "beyond the range of numbers";
   EXPECT_EQ(NeueTextStationDm(paar.messfahrt), 0);
+
+  // On a run its adjustment mirrored, either station follows the other the other way round.
+  const StationsUmrechnung gespiegelt(-1, 150.0);
+  const NeuerTextWerte werte = NeuerTextAusKlicks("490", "480", gespiegelt);
+  EXPECT_EQ(werte.von.messfahrt, "101.0");
+  EXPECT_EQ(werte.bis.messfahrt, "102.0");
+  paar = {"", "101,0"};
+  MessfahrtVerlassen(paar, gespiegelt);
+  EXPECT_EQ(paar.angepasst, "49.0");
+  paar.angepasst = "47.5";
+  AngepasstVerlassen(paar, gespiegelt);
+  EXPECT_EQ(paar.messfahrt, "102.5");
 }
 
 TEST(NeuerTextDlgTest, AFreeTextsStationsFollowEachOtherWhenAFieldIsLeft) {

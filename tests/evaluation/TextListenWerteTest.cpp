@@ -48,4 +48,13 @@ TEST(TextListenWerteTest, TheMeasuringRunColumnFollowsTheStation) {
   EXPECT_EQ(eintraege[1].messfahrt, "7.0") << "an emptied station keeps the column as it was";
   EXPECT_EQ(MessfahrtStation("10,5", 2.0), "12.5");
   EXPECT_EQ(MessfahrtStation("", 2.0), "");
+
+  // A run mirrored by its adjustment: the file's stations run the other way.
+  const StationsUmrechnung gespiegelt(-1, 150.0);
+  eintraege = FreieTexteAlsEintraege({{490, 0, "a", 0}}, gespiegelt);
+  EXPECT_EQ(eintraege[0].messfahrt, "101.0");
+  eintraege[0].station = "48";
+  NormalizeFreieTextStationen(eintraege, gespiegelt);
+  EXPECT_EQ(eintraege[0].messfahrt, "102.0");
+  EXPECT_EQ(MessfahrtStation("50,1", gespiegelt), "99.9");
 }

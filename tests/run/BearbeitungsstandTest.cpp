@@ -439,7 +439,9 @@ TEST_F(BearbeitungsstandTest, RoadSurface) {
   EXPECT_EQ(CBearbeitungsstand::FahrbahnName(17), "SMA 8 LA");
   EXPECT_EQ(CBearbeitungsstand::FahrbahnName(31), "DSH - V 8");
   EXPECT_EQ(CBearbeitungsstand::FahrbahnName(40), "C 30/37");
-  EXPECT_EQ(CBearbeitungsstand::FahrbahnName(41), "");
+  EXPECT_EQ(CBearbeitungsstand::FahrbahnName(41), "AC 5 D LW");
+  EXPECT_EQ(CBearbeitungsstand::FahrbahnName(53), "SMA 16 LA");
+  EXPECT_EQ(CBearbeitungsstand::FahrbahnName(54), "");
   EXPECT_EQ(CBearbeitungsstand::FahrbahnName(-1), "");
   for (int i = 0; i < CBearbeitungsstand::kFahrbahnNamen; ++i) {
     EXPECT_EQ(CBearbeitungsstand::FindFahrbahnIndex(CBearbeitungsstand::FahrbahnName(i)), i);
@@ -449,12 +451,20 @@ TEST_F(BearbeitungsstandTest, RoadSurface) {
 
   CBearbeitungsstand store = NewStore();
   store.Load(Zi4());
-  store.SetFahrbahn(45);
-  EXPECT_EQ(store.GetFahrbahnIndex(), 45);
+  // The later surfaces of the menu are stored and read back like the first ones.
+  store.SetFahrbahn(47);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(WrittenLines(Zi4()).filter("FAHRBAHN_OB2"), QStringList{"FAHRBAHN_OB2=AC 16 TD SP LW"});
+  CBearbeitungsstand reopened = NewStore();
+  reopened.Load(Zi4());
+  EXPECT_EQ(reopened.GetFahrbahnIndex(), 47);
+
+  // Beyond the table the index is kept while the store lives, and not stored.
+  store.SetFahrbahn(55);
+  EXPECT_EQ(store.GetFahrbahnIndex(), 55);
   EXPECT_EQ(store.GetValue("FAHRBAHN_OB2", "absent"), "");
   ASSERT_TRUE(store.Save());
   EXPECT_TRUE(WrittenLines(Zi4()).filter("FAHRBAHN_OB2").isEmpty());
-  CBearbeitungsstand reopened = NewStore();
   reopened.Load(Zi4());
   EXPECT_EQ(reopened.GetFahrbahnIndex(), 0);
 

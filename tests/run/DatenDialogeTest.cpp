@@ -202,6 +202,32 @@ TEST_F(ExportDlgTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   EXPECT_FALSE(QFile::exists(dir.filePath("fehlt")));
 }
 
+TEST_F(ExportDlgTest, TheOpenRunFileIsNeverOverwritten) {
+  const QByteArray run = ReadBytes(runPath);
+  const QString link = dir.filePath("verweis.exp");
+  ASSERT_TRUE(QFile::link(runPath, link));
+  for (const QString& path : {runPath, dir.path() + "/./MESS1.PBS", link}) {
+    messages.shown.clear();
+    CExportDlg dialog(doc);
+    dialog.SetDateiWahl([&](QWidget*, const QString&) { return path; });
+    dialog.InDateiSpeichern();
+    ASSERT_EQ(messages.shown.size(), 1) << path.toStdString();
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Die Messdaten k\u00f6nnen nicht in die ge\u00f6ffnete Messfahrtdatei selbst "
+                             "gespeichert werden:\n") +
+                  path + QStringLiteral("\n\nBitte w\u00e4hlen Sie einen anderen Dateinamen."));
+    EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
+    EXPECT_EQ(ReadBytes(runPath), run);
+  }
+  // A run whose name does not end in ".pbs" is not proposed as its own export file.
+  const QString pm1 = dir.filePath("B123_Musterland.pm1");
+  ASSERT_TRUE(QFile::copy(runPath, pm1));
+  doc.m_run.SetFilePath(pm1);
+  doc.m_path = pm1;
+  CExportDlg dialog(doc);
+  EXPECT_EQ(dialog.ProposedPath(), dir.filePath("B123_Musterland.exp"));
+}
+
 TEST_F(ExportDlgTest, CancellingTheFileDialogOrAWrongSeparatorStoresNothing) {
   CExportDlg dialog(doc);
   int asked = 0;

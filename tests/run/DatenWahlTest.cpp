@@ -174,8 +174,10 @@ TEST(ExportWahl, TheProposedFileName) {
   const struct {
     const char* run;
     const char* proposed;
-  } cases[] = {{"MESS1.PBS", "MESS1.exp"}, {"mess1.txt", "mess1.txt"}, {"a.pbs", "a.exp"},
-               {"a.Pbs.txt", "a.Pbs.txt"}, {".pbs", ".exp"},           {"pbs", "pbs"}};
+  } cases[] = {
+      {"MESS1.PBS", "MESS1.exp"}, {"mess1.txt", "mess1.exp"}, {"B123_Musterland.pm1", "B123_Musterland.exp"},
+      {"a.pbs", "a.exp"},         {"a.Pbs.txt", "a.Pbs.exp"}, {".pbs", ".exp"},
+      {"pbs", "pbs.exp"},         {"fahrt.exp", "fahrt.exp"}};
   for (const auto& c : cases) EXPECT_EQ(ExportDateiVorschlag(c.run), c.proposed) << c.run;
 }
 

@@ -16,6 +16,7 @@
 #include "app/Conversions.h"
 #include "evaluation/AbschnittListe.h"
 #include "platform/MemoryProfileStore.h"
+#include "run/MessstellenVonBisWerte.h"
 #include "run/RilvanDoc.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST_F(RilvanDocTest, FirstLoadAnswersAreStoredAndAppliedAtEveryOpening) {
     EXPECT_EQ(doc->m_run.GetVon(), 6001);
     EXPECT_EQ(doc->m_run.GetBis(), 5000);
     EXPECT_EQ(doc->m_run.GetStation(0), 6000);
-    EXPECT_DOUBLE_EQ(doc->GetStationsOffset(), -500.0);
+    EXPECT_DOUBLE_EQ(doc->GetStationsUmrechnung().LtMessfahrt(600.0), 100.0);
     EXPECT_FALSE(doc->m_ueberschreitungen.IsAufsteigend());
   }
   const QMap<QString, QString> values = Zi4Values(path + ".zi4");
@@ -247,6 +248,80 @@ TEST_F(RilvanDocTest, FirstLoadAnswersAreStoredAndAppliedAtEveryOpening) {
   EXPECT_TRUE(ui.asked.isEmpty());
   EXPECT_EQ(doc->m_run.GetStation(0), 6000);
   EXPECT_EQ(doc->m_run.GetCount(), 101);
+}
+
+// Every point carries its station as the run file gives it (dm) as its comment, so each
+// comment shows which station "lt. Messfahrt" belongs to its adjusted one.
+TEST_F(RilvanDocTest, StationsAsTheRunFileGivesThemFollowShiftMirroringAndOffset) {
+  struct Case {
+    const char* name;
+    bool falling;           // the file's stations: rising 1000..1020 dm or falling
+    const char* spiegeln;   // "BOOL_SPIEGELN"
+    const char* anpassung;  // "KILOMETRIERUNG_ANGEPASST"
+    const char* dezimeter;  // "DEZIMETER_OFFSET"
+    int firstAdjusted;      // the adjusted station of the file's first point
+  };
+  const Case cases[] = {
+      {"as read", false, "0", "", "0", 1000},
+      {"moved", false, "0", "500;1", "0", 500},
+      {"moved and mirrored", false, "0", "500;0", "0", 500},
+      {"falling, mirrored to rising", true, "0", "0;1", "0", 0},
+      {"mirrored and reversed", false, "1", "500;0", "0", 500},
+      {"mirrored with an offset", false, "0", "500;0", "15", 515},
+      {"offset only", true, "0", "", "-7", 1013},
+  };
+  for (const Case& c : cases) {
+    QList<QByteArray> kommentare;
+    for (int i = 0; i <= 20; ++i) kommentare.append(QByteArray::number(c.falling ? 1020 - i : 1000 + i));
+    std::vector<Punkt> punkte;
+    for (const QByteArray& dm : kommentare)
+      punkte.push_back({1.0, dm.toInt() / 10000.0, 3.5, dm.constData()});
+    const QString path = Write("gespiegelt.exp", ImexportFile(punkte));
+    const QByteArray spiegeln = QByteArray("BOOL_SPIEGELN=") + c.spiegeln;
+    const QByteArray anpassung = QByteArray("KILOMETRIERUNG_ANGEPASST=") + c.anpassung;
+    const QByteArray dezimeter = QByteArray("DEZIMETER_OFFSET=") + c.dezimeter;
+    Write("gespiegelt.exp.zi4",
+          Zi4File({spiegeln.constData(), anpassung.constData(), dezimeter.constData()}));
+    ui = ScriptedDocumentUi();
+    auto doc = Open(path);
+    ASSERT_EQ(doc->m_sterntexte.size(), 21) << c.name;
+    const StationsUmrechnung umrechnung = doc->GetStationsUmrechnung();
+    bool found = false;
+    for (const TEXTDATEN& entry : doc->m_sterntexte) {
+      const int fileStation = intval(entry.text);
+      EXPECT_EQ(entry.ausgangsstation, fileStation) << c.name << " at " << entry.station;
+      EXPECT_NEAR(umrechnung.LtMessfahrt(entry.station / 10.0), fileStation / 10.0, 1e-9) << c.name;
+      EXPECT_NEAR(umrechnung.NachAnpassung(fileStation / 10.0), entry.station / 10.0, 1e-9) << c.name;
+      if (fileStation == (c.falling ? 1020 : 1000)) {
+        EXPECT_EQ(entry.station, c.firstAdjusted) << c.name;
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << c.name;
+    doc.reset();
+    QFile::remove(path + ".zi4");
+  }
+}
+
+// The run of the report: 100.0 to 102.0 m moved to start at 50.0 m and falling. Its whole
+// range as the range dialog shows it beside the adjusted one.
+TEST_F(RilvanDocTest, TheRangeDialogShowsAMirroredRunAsTheRunFileGivesIt) {
+  std::vector<Punkt> punkte;
+  for (int dm = 1000; dm <= 1020; ++dm) punkte.push_back({1.0, dm / 10000.0, 3.5, dm == 1010 ? "Riss" : ""});
+  ui.vorabanpassung = {false, "500;0"};
+  auto doc = Open(Write("b123.exp", ImexportFile(punkte)));
+  ASSERT_EQ(doc->m_sterntexte.size(), 1);
+  EXPECT_EQ(doc->m_sterntexte[0].station, 490);
+  EXPECT_EQ(doc->m_sterntexte[0].ausgangsstation, 1010);
+  int von = 0, bis = 0;
+  doc->m_run.GetFullRange(von, bis);
+  const MessstellenVonBisWerte werte =
+      MessstellenVonBisStart(von, bis, von, bis, doc->GetStationsUmrechnung());
+  EXPECT_EQ(werte.ganzVon, "50.1");
+  EXPECT_EQ(werte.ganzBis, "48.0");
+  EXPECT_EQ(werte.ganzVonVerschoben, "99.9");
+  EXPECT_EQ(werte.ganzBisVerschoben, "102.0");
+  EXPECT_EQ(werte.manuBisVerschoben, "102.0");
 }
 
 TEST_F(RilvanDocTest, APossiblyIncompleteRunWarnsAtItsFirstOpeningOnly) {
@@ -468,6 +543,30 @@ TEST_F(RilvanDocTest, AStoredCommentTextReachesEveryCommentAtItsStation) {
   EXPECT_EQ(Texts(doc->m_sterntexte), (QList<QString>{"100:neu:4", "100:neu:4"}));
 }
 
+TEST_F(RilvanDocTest, CommentsAtOneStationKeepTheirOwnStoredTexts) {
+  const QString path =
+      Write("doppelt.exp",
+            ImexportFile(
+                {{1.0, 0.0090, 3.5}, {1.0, 0.0100, 3.5, "A"}, {2.0, 0.0100, 3.5, "B"}, {1.0, 0.0110, 3.5}}));
+  {
+    auto doc = Open(path);
+    ASSERT_EQ(Texts(doc->m_sterntexte), (QList<QString>{"100:A:0", "100:B:0"}));
+    doc->m_sterntexte[0].text = "neu A";
+    doc->m_sterntexte[1].text = "B bleibt";
+    doc->m_sterntexte[1].gruppe = 2;
+  }
+  ui = ScriptedDocumentUi();
+  {
+    auto doc = Open(path);
+    EXPECT_EQ(Texts(doc->m_sterntexte), (QList<QString>{"100:neu A:0", "100:B bleibt:2"}));
+  }
+  // More pairs than comments: the extra ones have no comment to go to.
+  Write("doppelt.exp.zi4", Zi4File({"STERNTEXTE=100_eins<1>_100_zwei<2>_100_drei<3>_"}));
+  ui = ScriptedDocumentUi();
+  auto doc = Open(path);
+  EXPECT_EQ(Texts(doc->m_sterntexte), (QList<QString>{"100:eins:1", "100:zwei:2"}));
+}
+
 TEST_F(RilvanDocTest, StoredCommentTextsOutsideTheDisplayedRangeAreKept) {
   const QString path = OpenedOnce("fahrt.exp", StandardRun());
   Write("fahrt.exp.zi4",
@@ -580,6 +679,32 @@ TEST_F(RilvanDocTest, TheDeductionDefaultFollowsTheGlobalCurrency) {
   services.settings.Waerung = 1;
   auto doc = Open(Write("fahrt.exp", StandardRun()));
   EXPECT_EQ(doc->m_ueberschreitungen.GetAbzugsParameter(), "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;");
+}
+
+TEST_F(RilvanDocTest, AChangedRunCurrencyBecomesTheCurrencyOfItsDeductions) {
+  const QString path = OpenedOnce("fahrt.exp", StandardRun());
+  Write("fahrt.exp.zi4", Zi4File({"UEBERSCHREITUNGSDATEN_2=1.5;2.0;0.70;;;CHF;30;;;;;;;;;;;"}));
+  auto doc = Open(path);
+  EINSTELLUNGEN einstellungen = doc->m_bearbeitungsstand.GetEinstellungen();
+  ASSERT_EQ(einstellungen.Waerung, 0);
+  // Settings confirmed without touching the currency leave the deductions' own as it is.
+  einstellungen.Nummerierung = 1;
+  doc->SetFahrtEinstellungen(einstellungen);
+  EXPECT_EQ(doc->m_ueberschreitungen.GetAbzugsParameter(), "1.5;2.0;0.70;;;CHF;30;;;;;;;;;;;");
+  EXPECT_EQ(doc->m_bearbeitungsstand.GetEinstellungen().Nummerierung, 1);
+  // A currency chosen for the run replaces only that field.
+  einstellungen.Waerung = 1;
+  doc->SetFahrtEinstellungen(einstellungen);
+  einstellungen.Waerung = 0;
+  doc->SetFahrtEinstellungen(einstellungen);
+  EXPECT_EQ(doc->m_ueberschreitungen.GetAbzugsParameter(), "1.5;2.0;0.70;;;EUR;30;;;;;;;;;;;");
+
+  // A parameter text too short for a currency gets the field.
+  CUeberschreitungsListe list;
+  list.SetAbzugsParameter("1;2", 0);
+  list.SetWaehrungseinheit(1);
+  EXPECT_EQ(list.GetAbzugsParameter(), "1;2;;;;CHF");
+  EXPECT_EQ(list.GetWaehrungseinheit(), "CHF");
 }
 
 TEST_F(RilvanDocTest, ComparisonRunsAreReadOnlyFromRegularFiles) {

@@ -63,9 +63,11 @@ TEST(DatiertReader, DataRows) {
       "01.02.2020 08:05:30",
       "Position;Abweichung;Bemerkung;Kommentar",  // a heading with no numbers is no point at station 0
       "Pos;Abw;Breite;Bem;Komm",
-      "12,5;1,25;3,5; 1;Riss, quer",      // " 1" sets no remark; a comma in the comment becomes a point
-      "20;2;;1;",                         // an empty width is 0
-      ";2;3;0;", "20;;3;0;", "x;2;3;0;",  // a row without station or value is no point
+      "12,5;1,25;3,5; 1;Riss, quer",  // " 1" sets no remark; a comma in the comment becomes a point
+      "20;2;;1;",                     // an empty width is 0
+      ";2;3;0;", "x;2;3;0;",
+      "21;x;3;0;",     // a row without station, or with a value that is no number, is no point
+      "22;;3;1;Riss",  // an empty value reads as 0 and keeps the remark
       "1e999;1;3;0;", "1;1e999;3;0;",
       "30;1;1e300;0;",     // a width alone keeps its point, as 0
       "300000000;1;3;0;",  // beyond the int range in decimetres
@@ -75,6 +77,7 @@ TEST(DatiertReader, DataRows) {
   const std::vector<PointFields> expected = {
       {.station = 125, .wert = 13, .breite = 350, .kommentar = "Riss. quer"},
       {.station = 200, .wert = 20, .breite = 0, .bemerkung = true},
+      {.station = 220, .wert = 0, .breite = 300, .bemerkung = true, .kommentar = "Riss"},
       {.station = 300, .wert = 10, .breite = 0},
   };
   EXPECT_EQ(Points(run), expected);

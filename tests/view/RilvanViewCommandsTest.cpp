@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "PaintCounter.h"
+#include "RecordingCanvas.h"
+#include "TestSupport.h"
 #include "ViewFixture.h"
 #include "app/Commands.h"
+#include "view/DiagramView.h"
 #include "view/ViewCommandRules.h"
 #include "view/ui/RilvanView.h"
 
@@ -140,9 +144,15 @@ TEST_F(RilvanViewCommandsTest, SurfacesAreStoredUnderTheirStoredNames) {
     for (int id = Cmd::kSurfaceFirst; id <= Cmd::kSurfaceFirst + 60; ++id)
       EXPECT_EQ(StateOf(*view, id).checked, id == Cmd::kSurfaceFirst + c.index) << id;
   }
-  // A surface beyond the stored names is kept while the window is open, and not stored.
-  Run(*view, Cmd::kSurfaceFirst + 45);
-  EXPECT_TRUE(StateOf(*view, Cmd::kSurfaceFirst + 45).checked);
+  // Every surface of the menu is stored under the name its item shows from 41 on.
+  for (int index = 41; index <= Cmd::kSurfaceLast - Cmd::kSurfaceFirst; ++index) {
+    Run(*view, Cmd::kSurfaceFirst + index);
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetValue("FAHRBAHN_OB2", {}), SurfaceNames().value(index)) << index;
+    EXPECT_EQ(CBearbeitungsstand::FindFahrbahnIndex(SurfaceNames().value(index)), index);
+  }
+  // An id without an item is kept while the window is open, and not stored.
+  Run(*view, Cmd::kSurfaceLast + 2);
+  EXPECT_TRUE(StateOf(*view, Cmd::kSurfaceLast + 2).checked);
   EXPECT_TRUE(doc.m_bearbeitungsstand.GetValue("FAHRBAHN_OB2", {}).isEmpty());
 }
 
@@ -253,6 +263,92 @@ TEST_F(RilvanViewCommandsTest, TheEditingStateFileGoesToTheOpenerAsItIs) {
   view.SetFileOpener([this](const QString& path) { opened.append(path); });
   view.OnCommand(Cmd::kOpenEditStateFile);
   EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(RilvanViewCommandsTest, ARunOpenedForTheFirstTimeHasItsEditingStateWrittenBeforeItIsOpened) {
+  QTemporaryDir dir;
+  const QString runPath = dir.filePath("erstmals.exp");
+  WriteBytes(runPath, "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0,0000;3;\r\n2;0,0010;3;\r\n***\r\n");
+  CRilvanDoc erstmals(services, ui);
+  ASSERT_TRUE(erstmals.OnOpenDocument(runPath));
+  const QString zi4 = runPath + ".zi4";
+  ASSERT_FALSE(QFile::exists(zi4));
+  CRilvanView view(erstmals, services);
+  QList<bool> existed;
+  view.SetFileOpener([&](const QString& path) {
+    opened.append(path);
+    existed.append(QFile::exists(path));
+  });
+  Run(view, Cmd::kOpenEditStateFile);
+  EXPECT_EQ(opened, QStringList{zi4});
+  EXPECT_EQ(existed, QList<bool>{true});
+  EXPECT_TRUE(ReadBytes(zi4).contains("MANUVONBIS=0;11\r\n"));
+  // A file that is there goes to the opener as it is.
+  WriteBytes(zi4, "von Hand");
+  Run(view, Cmd::kOpenEditStateFile);
+  EXPECT_EQ(ReadBytes(zi4), "von Hand");
+}
+
+namespace {
+
+// The texts of every report page the view prints.
+QStringList ReportTexts(CRilvanView& view) {
+  DiagramView& diagram = view.Diagram();
+  diagram.SetPrintMode(PrintMode::Report);
+  PrintInfo info;
+  EXPECT_TRUE(diagram.PreparePrinting(info));
+  info.drawRect = {0, 0, 20000, -28700};
+  QStringList texts;
+  for (int page = 1; page <= info.maxPage; ++page) {
+    RecordingCanvas canvas;
+    info.currentPage = page;
+    diagram.PrintPage(canvas, info);
+    texts << canvas.Texts();
+  }
+  diagram.EndPrinting();
+  return texts;
+}
+
+}  // namespace
+
+TEST_F(RilvanViewCommandsTest, TheRunsOwnCurrencyReachesItsDeductionsAndStays) {
+  QTemporaryDir dir;
+  const QString runPath = dir.filePath("waehrung.exp");
+  QByteArray run = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
+  for (int dm = 0; dm <= 1000; dm += 10) run += "1;" + QByteArray::number(dm / 10000.0, 'f', 4) + ";3,5;\r\n";
+  WriteBytes(runPath, run + "***\r\n");
+  const QString sum =
+      QString::fromUtf8("\u2211 p\u00b2 [mm]: 25       \u2211 Abz\u00fcge [%1]: 525.00       ");
+  {
+    CRilvanDoc fahrt(services, ui);
+    ASSERT_TRUE(fahrt.OnOpenDocument(runPath));
+    // Two counted exceedances of 3 and 4 mm in a 350-cm lane with k 0.6 and 10.00 a m².
+    fahrt.SetAbschnitte("[0|350|40|0|0.6|10.0|1|Beton|60.0|2.0|3.3]");
+    fahrt.m_ueberschreitungen.Add(300, 70, 3, 40.0, 1, true);
+    fahrt.m_ueberschreitungen.Add(600, 80, 4, 40.0, 1, true);
+    CRilvanView view(fahrt, services);
+    EXPECT_TRUE(ReportTexts(view).contains(sum.arg("EUR")));
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* waehrung = dialog->findChild<QComboBox*>("IDC_WAERUNG");
+      ASSERT_NE(waehrung, nullptr);
+      waehrung->setCurrentIndex(1);
+      dialog->accept();
+    });
+    Run(view, Cmd::kRunSettings);
+    const QStringList texts = ReportTexts(view);
+    EXPECT_TRUE(texts.contains("Abzug [CHF]: "));
+    EXPECT_TRUE(texts.contains(sum.arg("CHF")));
+    EXPECT_FALSE(texts.join(u'|').contains("EUR"));
+  }
+  CRilvanDoc wieder(services, ui);
+  ASSERT_TRUE(wieder.OnOpenDocument(runPath));
+  EXPECT_EQ(wieder.m_ueberschreitungen.GetWaehrungseinheit(), "CHF");
+  CRilvanView view(wieder, services);
+  const QStringList texts = ReportTexts(view);
+  EXPECT_TRUE(texts.contains("Abzug [CHF]: "));
+  EXPECT_TRUE(texts.contains(sum.arg("CHF")));
 }
 
 TEST_F(RilvanViewCommandsTest, ResettingTheWindowLayoutDeletesTheColumnWidths) {

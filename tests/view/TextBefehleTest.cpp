@@ -13,6 +13,7 @@
 #include "RecordingCanvas.h"
 #include "ViewFixture.h"
 #include "app/Commands.h"
+#include "evaluation/TextListenWerte.h"
 #include "evaluation/ui/XxTexteDlg.h"
 #include "view/DiagramView.h"
 #include "view/TextBefehle.h"
@@ -129,6 +130,41 @@ TEST_F(TextBefehleTest, TheDialogShowsBothStationsAndItsEditsAreStored) {
   EXPECT_FALSE(InsertBereichstext(doc, messages, dialog.Get()));
   EXPECT_EQ(doc.m_freieTexte.size(), 1);
   EXPECT_EQ(doc.m_bereichstexte.size(), 1);
+}
+
+// A run of 100.0 to 102.0 m moved to start at 50.0 m and mirrored to fall from there: its
+// file station 101.0 m is 49.0 m after adjustment.
+TEST_F(TextBefehleTest, OnAMirroredRunTheMeasuringRunStationsAreTheRunFilesOwn) {
+  LoadStations(doc.m_run, 1000, 1020);
+  doc.m_run.SetAnpassung("500;0");
+  doc.m_run.ApplyAnpassung();
+  doc.m_run.ResetRangeAndRebuild();
+  ASSERT_EQ(doc.m_run.GetStation(1), 490);
+  Click(490);
+  dialog.edit = [](NeuerTextWerte& werte) {
+    // The station typed as the run file gives it, and the field left.
+    werte.von.messfahrt = "101,5";
+    MessfahrtVerlassen(werte.von, werte.umrechnung);
+  };
+  ASSERT_TRUE(InsertFreierText(doc, messages, dialog.Get()));
+  EXPECT_EQ(dialog.shown[0].von.angepasst, "49.0");
+  EXPECT_EQ(dialog.shown[0].von.messfahrt, "101.0");
+  ASSERT_EQ(doc.m_freieTexte.size(), 1);
+  EXPECT_EQ(doc.m_freieTexte[0].station, 485);
+
+  Click(480);
+  dialog.edit = nullptr;
+  ASSERT_TRUE(InsertBereichstext(doc, messages, dialog.Get()));
+  EXPECT_EQ(dialog.shown[1].von.messfahrt, "102.0");
+  EXPECT_EQ(dialog.shown[1].bis.messfahrt, "101.0");
+  ASSERT_EQ(doc.m_bereichstexte.size(), 1);
+  EXPECT_EQ(doc.m_bereichstexte[0].von, 490);
+  EXPECT_EQ(doc.m_bereichstexte[0].bis, 480);
+
+  // The list dialog of free texts shows the same station beside the adjusted one.
+  const TextListenEintraege eintraege = FreieTexteAlsEintraege(doc.m_freieTexte, doc.GetStationsUmrechnung());
+  EXPECT_EQ(eintraege[0].messfahrt, "101.5");
+  EXPECT_EQ(MessfahrtStation("48,0", doc.GetStationsUmrechnung()), "102.0");
 }
 
 TEST_F(TextBefehleTest, ANewFreeTextAtTheStationOfAnOlderOneComesAfterIt) {

@@ -1,6 +1,7 @@
 // The commands of a run window: one table row per command with its handler and its enable and
 // check rules. A row without handler stands for a command whose dialog is not there yet; it is
 // offered, disabled.
+#include <QFileInfo>
 #include <QPrinter>
 
 #include "app/AppServices.h"
@@ -139,8 +140,7 @@ void CRilvanView::OnRunSettings(int) {
   CAllgEinstellungenDlg dialog(stand.GetEinstellungen(), true, m_services.settings, m_services.messages,
                                this);
   if (dialog.exec() != QDialog::Accepted) return;
-  stand.GetEinstellungen() = dialog.Record();
-  stand.StoreSettings();
+  Document().SetFahrtEinstellungen(dialog.Record());
   Document().SaveBearbeitungsstand();
   Repaint();
 }
@@ -200,7 +200,10 @@ void CRilvanView::OnZoom(int) {
 // Failing to open it tells nobody, as before.
 void CRilvanView::OnOpenEditStateFile(int) {
   const QString& path = Document().m_bearbeitungsstand.GetPath();
-  if (!path.isEmpty() && m_fileOpener) m_fileOpener(path);
+  if (path.isEmpty() || !m_fileOpener) return;
+  // A run opened for the first time has its state only in memory until the first save.
+  if (!QFileInfo::exists(path)) Document().SaveBearbeitungsstand();
+  m_fileOpener(path);
 }
 
 void CRilvanView::OnDiagramPrint(int id) {

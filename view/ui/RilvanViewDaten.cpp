@@ -21,7 +21,7 @@ void CRilvanView::OnDisplayedStations(int) {
   int ganzBis = 0;
   doc.m_run.GetFullRange(ganzVon, ganzBis);
   CMessstellenVonBisDlg dialog(MessstellenVonBisStart(ganzVon, ganzBis, stand.GetManuVon(),
-                                                      stand.GetManuBis(), doc.GetStationsOffset()),
+                                                      stand.GetManuBis(), doc.GetStationsUmrechnung()),
                                this);
   if (dialog.exec() != QDialog::Accepted) return;
   int von = 0;

@@ -46,8 +46,8 @@ void CRilvanView::OnEditFreeTexts(int) {
                   QStringLiteral("Es wurden noch keine freien Textboxen erzeugt"))) {
     return;
   }
-  CFreieTextDlg dialog(doc.m_freieTexte, doc.GetStationsOffset(), doc.m_bearbeitungsstand.GetEinstellungen(),
-                       this);
+  CFreieTextDlg dialog(doc.m_freieTexte, doc.GetStationsUmrechnung(),
+                       doc.m_bearbeitungsstand.GetEinstellungen(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   doc.m_freieTexte = dialog.Liste();
   Repaint();
@@ -59,7 +59,7 @@ void CRilvanView::OnEditRangeTexts(int) {
                   QStringLiteral("Es wurden noch keine Bereichstextboxen erzeugt"))) {
     return;
   }
-  CBereichsTexteDlg dialog(doc.m_bereichstexte, doc.GetStationsOffset(),
+  CBereichsTexteDlg dialog(doc.m_bereichstexte, doc.GetStationsUmrechnung(),
                            doc.m_bearbeitungsstand.GetEinstellungen(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   doc.m_bereichstexte = dialog.Liste();
