@@ -160,7 +160,7 @@ TEST_F(RoundTripTest, SectionsAndRemarksComeBackAfterReopening) {
         return true;
       });
       dialog.EditSelectedRow();
-      dialog.reject();  // Escape: the remarks are stored all the same
+      dialog.accept();  // "Schlie\u00dfen" stores the remarks
     });
   }
   auto doc = Open();
