@@ -177,7 +177,7 @@ QString NormalizeNumberText(const QString& text, int decimals) {
 
 QString EscapeText(const QString& text) {
   QString result = text;
-  ReplaceAllRepeatedly(result, QStringLiteral("#"), QString());
+  ReplaceAllRepeatedly(result, QString(kEscapeZeichen), QString());
   ReplaceAllRepeatedly(result, QStringLiteral("_"), QStringLiteral("#underscore#"));
   ReplaceAllRepeatedly(result, QStringLiteral("<"), QStringLiteral("#lo#"));
   ReplaceAllRepeatedly(result, QStringLiteral(">"), QStringLiteral("#gt#"));

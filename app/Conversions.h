@@ -47,7 +47,9 @@ QString MeterTextToDmText(const QString& meterText);
 QString CommaToPoint(const QString& text);
 QString NormalizeNumberText(const QString& text, int decimals);
 
-// Makes a free text safe inside values delimited by '_' and by "<n>" group tags.
+// Makes a free text safe inside values delimited by '_' and by "<n>" group tags. The escapes
+// are marked with kEscapeZeichen, so a text loses its own ones.
+inline constexpr QChar kEscapeZeichen{u'#'};
 QString EscapeText(const QString& text);
 QString UnescapeText(const QString& text);
 

@@ -142,7 +142,7 @@ bool CopyFromRowAbove(std::vector<LISTENZEILE>& zeilen, int row, CUeberschreitun
   if (row <= 0 || row >= static_cast<int>(zeilen.size())) return false;
   const LISTENZEILE& above = zeilen[static_cast<size_t>(row) - 1];
   LISTENZEILE& target = zeilen[static_cast<size_t>(row)];
-  if (!above.IsUeberschreitung() || !target.IsUeberschreitung()) return false;
+  if (!target.IsUeberschreitung()) return false;
   for (int index : {LISTENZEILE::kBemerkung, LISTENZEILE::kBeruecksichtigt, LISTENZEILE::kDruck})
     target.texte[index] = above.texte[index];
   const QString& text = target.texte[LISTENZEILE::kBemerkung];
@@ -154,12 +154,10 @@ bool CopyFromRowAbove(std::vector<LISTENZEILE>& zeilen, int row, CUeberschreitun
   return true;
 }
 
-bool SetZeilenBemerkung(LISTENZEILE& zeile, const QString& bemerkung, bool druck,
-                        CUeberschreitungsListe& list) {
+bool SetZeilenBemerkung(LISTENZEILE& zeile, const QString& bemerkung, bool druck) {
   if (!zeile.IsUeberschreitung()) return false;
   zeile.texte[LISTENZEILE::kBemerkung] = CleanStoredText(bemerkung, StoredTextTarget::kRemarkPart);
   zeile.texte[LISTENZEILE::kDruck] = druck ? QStringLiteral("1") : QString();
-  list.SetBemerkung(zeile.texte[LISTENZEILE::kStationKey], JoinBemerkung(zeile));
   return true;
 }
 
@@ -173,15 +171,17 @@ void ZeilenZurueckschreiben(const std::vector<LISTENZEILE>& zeilen, CUeberschrei
   }
 }
 
-void UebernimmOffeneFlags(const std::vector<LISTENZEILE>& alt, std::vector<LISTENZEILE>& neu) {
-  QHash<QString, QString> flags;
+void UebernimmOffeneAenderungen(const std::vector<LISTENZEILE>& alt, std::vector<LISTENZEILE>& neu) {
+  static constexpr LISTENZEILE::Index kOffen[] = {LISTENZEILE::kBeruecksichtigt, LISTENZEILE::kBemerkung,
+                                                  LISTENZEILE::kDruck};
+  QHash<QString, const LISTENZEILE*> byStation;
   for (const LISTENZEILE& zeile : alt) {
-    if (zeile.IsUeberschreitung())
-      flags.insert(zeile.texte[LISTENZEILE::kStationKey], zeile.texte[LISTENZEILE::kBeruecksichtigt]);
+    if (zeile.IsUeberschreitung()) byStation.insert(zeile.texte[LISTENZEILE::kStationKey], &zeile);
   }
   for (LISTENZEILE& zeile : neu) {
     if (!zeile.IsUeberschreitung()) continue;
-    const auto found = flags.constFind(zeile.texte[LISTENZEILE::kStationKey]);
-    if (found != flags.constEnd()) zeile.texte[LISTENZEILE::kBeruecksichtigt] = *found;
+    const auto found = byStation.constFind(zeile.texte[LISTENZEILE::kStationKey]);
+    if (found == byStation.constEnd()) continue;
+    for (LISTENZEILE::Index index : kOffen) zeile.texte[index] = (*found)->texte[index];
   }
 }

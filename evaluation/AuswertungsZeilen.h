@@ -66,14 +66,15 @@ void SetBereichTexte(LISTENZEILE& zeile, int index, const BEREICH_OHNE_ERKENNUNG
 
 // The stored remark of a row: empty when text and token are, else text "¿" token "¿".
 QString JoinBemerkung(const LISTENZEILE& zeile);
-// F7: an exceedance row takes remark, token and considered flag of the exceedance row directly
-// above; the remark is stored at once. False, and nothing changes, for any other pair of rows.
+// F7: an exceedance row takes remark, token and considered flag of whatever row stands directly
+// above (a blank row gives empty texts, a range row its remark and an empty flag); the remark is
+// stored at once. False, and nothing changes, when the row is no exceedance or the first.
 bool CopyFromRowAbove(std::vector<LISTENZEILE>& zeilen, int row, CUeberschreitungsListe& list);
-// The exceedance editor's result, into the row and at once into the list; false for rows that are
-// no exceedance.
-bool SetZeilenBemerkung(LISTENZEILE& zeile, const QString& bemerkung, bool druck,
-                        CUeberschreitungsListe& list);
+// The exceedance editor's result, into the row only: it reaches the list when the dialog is
+// closed with "Schließen". False for rows that are no exceedance.
+bool SetZeilenBemerkung(LISTENZEILE& zeile, const QString& bemerkung, bool druck);
 // Closing with "Schließen": considered flags and remarks of the exceedance rows into the list.
 void ZeilenZurueckschreiben(const std::vector<LISTENZEILE>& zeilen, CUeberschreitungsListe& list);
-// After a refill: the considered flags not yet written back carry over to the same stations.
-void UebernimmOffeneFlags(const std::vector<LISTENZEILE>& alt, std::vector<LISTENZEILE>& neu);
+// After a refill: what the exceedance rows hold and the list does not have yet (considered flags,
+// remarks and print tokens) carries over to the same stations.
+void UebernimmOffeneAenderungen(const std::vector<LISTENZEILE>& alt, std::vector<LISTENZEILE>& neu);

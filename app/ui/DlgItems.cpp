@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QWidget>
+
+#include "app/Conversions.h"
 
 namespace {
 
@@ -22,6 +25,18 @@ void SetTabStop(QWidget* control, bool tabStop) {
   const int changed = tabStop ? policy | Qt::TabFocus : policy & ~Qt::TabFocus;
   control->setFocusPolicy(static_cast<Qt::FocusPolicy>(changed));
 }
+
+// Takes every kEscapeZeichen out of what is typed or pasted, keeping the cursor where it was.
+class OhneEscapeZeichen : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    pos -= static_cast<int>(input.left(pos).count(kEscapeZeichen));
+    input.remove(kEscapeZeichen);
+    return Acceptable;
+  }
+};
 
 }  // namespace
 
@@ -73,4 +88,16 @@ QHBoxLayout* NewOkCancelButtons(QDialog* dialog, const QString& okText) {
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return buttons;
+}
+
+void KeepEscapeZeichenOut(QLineEdit* field) {
+  field->setValidator(new OhneEscapeZeichen(field));
+  field->setToolTip(QStringLiteral("Das Zeichen \"%1\" kann in diesem Text nicht gespeichert werden "
+                                   "und wird daher nicht angenommen.")
+                        .arg(kEscapeZeichen));
+}
+
+void DisconnectControls(QWidget* dialog) {
+  for (QObject* control : dialog->findChildren<QObject*>())
+    QObject::disconnect(control, nullptr, dialog, nullptr);
 }

@@ -6,6 +6,7 @@ class QCheckBox;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // New controls of a dialog, named so that tests find them. A label shows its text as
@@ -25,3 +26,11 @@ void EnableDlgItem(QWidget* dialog, const QString& name, bool enable);
 // combo boxes); a read-only control is not reached with Tab.
 void SetDlgItemReadOnly(QWidget* dialog, const QString& name, bool readOnly);
 void ShowDlgItem(QWidget* dialog, const QString& name, bool show);
+
+// A field of a free text, range text or measurement comment: their stored form takes out
+// every kEscapeZeichen, so the field takes none, typed or pasted, and its tooltip says so.
+void KeepEscapeZeichenOut(QLineEdit* field);
+
+// Called first in a dialog's destructor: a field that loses the focus while the dialog is
+// torn down must not reach the handlers of a dialog whose members are already gone.
+void DisconnectControls(QWidget* dialog);

@@ -137,11 +137,12 @@ CAuswertungDlg::~CAuswertungDlg() {
   delete m_liste;
 }
 
-// Flags changed by F7 are not in the list yet: they stay with their stations.
+// Flags changed by F7 and remarks edited in the rows are not in the list yet: they stay with
+// their stations.
 void CAuswertungDlg::FillList() {
   m_model->Reset([this] {
     std::vector<LISTENZEILE> zeilen = BuildAuswertungsZeilen(m_list, m_ranges, m_findAbschnitt);
-    UebernimmOffeneFlags(m_zeilen, zeilen);
+    UebernimmOffeneAenderungen(m_zeilen, zeilen);
     m_zeilen = std::move(zeilen);
   });
 }
@@ -180,7 +181,7 @@ void CAuswertungDlg::EditSelectedRow() {
     if (!m_ueberschreitungEditor ||
         !m_ueberschreitungEditor(zeile.texte[LISTENZEILE::kStation], bemerkung, druck))
       return;
-    SetZeilenBemerkung(zeile, bemerkung, druck, m_list);
+    SetZeilenBemerkung(zeile, bemerkung, druck);
     m_model->RowChanged(row);
     Speichern();
     return;

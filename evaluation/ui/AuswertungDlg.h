@@ -41,9 +41,9 @@ class CExListCtrl : public CPersListCtrl {
 
 // "Auswertung Überschreitungen und Abzüge": the exceedances of a run by section, with the ranges
 // excluded from the evaluation among them. F7 takes remark, print token and considered flag from
-// the exceedance row above; a double-click edits the row's remark or its range. Remarks edited
-// here reach the exceedance list at once; considered flags when the dialog is closed with
-// "Schließen".
+// the row above into an exceedance row; a double-click edits the row's remark or its range.
+// Remarks copied by F7 reach the exceedance list at once; considered flags and remarks edited by
+// a double-click when the dialog is closed with "Schließen", and Escape drops them.
 class CAuswertungDlg : public QDialog {
   Q_OBJECT
 

@@ -11,6 +11,9 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "app/ui/DlgItems.h"
+#include "app/ui/FeldVerlassen.h"
+
 CBereichOhneErkennungDlg::CBereichOhneErkennungDlg(const BereichOhneErkennungWerte& werte, QWidget* parent)
     : QDialog(parent), m_werte(werte) {
   setObjectName(QStringLiteral("IDD_BEREICH_OHNE_ERKENNUNG"));
@@ -19,6 +22,10 @@ CBereichOhneErkennungDlg::CBereichOhneErkennungDlg(const BereichOhneErkennungWer
   OrderBereichEnds(m_werte);
   ValuesToControls();
   m_loeschen->setVisible(!m_werte.neuerBereich);
+}
+
+CBereichOhneErkennungDlg::~CBereichOhneErkennungDlg() {
+  DisconnectControls(this);
 }
 
 void CBereichOhneErkennungDlg::BuildControls() {
@@ -63,8 +70,9 @@ void CBereichOhneErkennungDlg::BuildControls() {
   layout->addWidget(hint);
   layout->addLayout(buttons);
 
-  connect(m_von, &QLineEdit::editingFinished, this, &CBereichOhneErkennungDlg::OnKillfocusStation);
-  connect(m_bis, &QLineEdit::editingFinished, this, &CBereichOhneErkennungDlg::OnKillfocusStation);
+  for (QLineEdit* station : {m_von, m_bis})
+    connect(FeldVerlassen::Of(station), &FeldVerlassen::Verlassen, this,
+            &CBereichOhneErkennungDlg::OnKillfocusStation);
   connect(m_loeschen, &QCheckBox::clicked, this, &CBereichOhneErkennungDlg::OnLoeschenClicked);
   connect(m_ok, &QPushButton::clicked, this, &CBereichOhneErkennungDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CBereichOhneErkennungDlg::reject);

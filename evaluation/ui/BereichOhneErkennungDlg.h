@@ -18,6 +18,7 @@ class CBereichOhneErkennungDlg : public QDialog {
 
  public:
   explicit CBereichOhneErkennungDlg(const BereichOhneErkennungWerte& werte, QWidget* parent = nullptr);
+  ~CBereichOhneErkennungDlg() override;
 
   const BereichOhneErkennungWerte& Werte() const { return m_werte; }
   // The remark's lines as the edit shows them: a line that wraps counts as several.

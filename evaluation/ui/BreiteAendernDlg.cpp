@@ -13,6 +13,7 @@
 #include "app/Conversions.h"
 #include "app/UserMessages.h"
 #include "app/ui/DlgItems.h"
+#include "app/ui/FeldVerlassen.h"
 #include "app/ui/Label.h"
 
 namespace {
@@ -108,7 +109,7 @@ void CBreiteAendernDlg::BuildControls() {
   layout->addLayout(buttons);
 
   for (QLineEdit* edit : {m_position, m_breite, m_grenzwert, m_faktorK, m_einheitspreis, m_fahrbahn})
-    connect(edit, &QLineEdit::editingFinished, this, &CBreiteAendernDlg::OnKillfocusField);
+    connect(FeldVerlassen::Of(edit), &FeldVerlassen::Verlassen, this, &CBreiteAendernDlg::OnKillfocusField);
   connect(m_klick0, &QPushButton::clicked, this, [this] { OnTakeClickedStation(m_kontext.klick0); });
   connect(m_klick1, &QPushButton::clicked, this, [this] { OnTakeClickedStation(m_kontext.klick1); });
   connect(m_auswerten, &QCheckBox::clicked, this, [this] {
@@ -116,6 +117,10 @@ void CBreiteAendernDlg::BuildControls() {
     EnableFields();
   });
   connect(m_fahrbahnAuswahl, &QComboBox::activated, this, &CBreiteAendernDlg::OnSurfaceSelChange);
+}
+
+CBreiteAendernDlg::~CBreiteAendernDlg() {
+  DisconnectControls(this);
 }
 
 void CBreiteAendernDlg::ControlsToValues() {

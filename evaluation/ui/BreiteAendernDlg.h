@@ -27,6 +27,7 @@ class CBreiteAendernDlg : public QDialog {
  public:
   CBreiteAendernDlg(const AbschnittWerte& werte, const AbschnittKontext& kontext, UserMessages& messages,
                     QWidget* parent = nullptr);
+  ~CBreiteAendernDlg() override;
 
   const AbschnittWerte& Werte() const { return m_werte; }
 

@@ -4,7 +4,9 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Conversions.h"
 #include "app/UserMessages.h"
@@ -29,6 +31,12 @@ const Spalte kSpalten[kAbschnittSpalten] = {
     {"Mittl. Geschw.", Qt::AlignLeft, 80}, {"VarK [%]", Qt::AlignLeft, 80},
 };
 
+// The width a cell needs for the widest station the list shows.
+int StationSpaltenBreite(const QTreeView& list) {
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  return list.fontMetrics().horizontalAdvance(QStringLiteral("-12400.0")) + 2 * margin;
+}
+
 QPushButton* NewButton(const QString& text, const QString& name) {
   auto* button = new QPushButton(text);
   button->setObjectName(name);
@@ -50,7 +58,7 @@ CBreitenaendernDlg::CBreitenaendernDlg(const QString& abschnittText, const QStri
       m_kontext(kontext),
       m_messages(messages) {
   setObjectName(QStringLiteral("IDD_BREITEN_AENDERN"));
-  setWindowTitle(QStringLiteral("Streckenabschnitte"));
+  setWindowTitle(QStringLiteral("Streckenabschnitte bearbeiten"));
   m_liste = new CPersListCtrl(profile, this);
   m_liste->setObjectName(QStringLiteral("IDC_LIST"));
   // The list owns its model, so the layout is still there when the list stores it.
@@ -60,6 +68,9 @@ CBreitenaendernDlg::CBreitenaendernDlg(const QString& abschnittText, const QStri
   m_model->setHorizontalHeaderLabels(headings);
   m_liste->setModel(m_model);
   for (int i = 0; i < kAbschnittSpalten; ++i) m_liste->header()->resizeSection(i, kSpalten[i].width);
+  // Stations of five digits before the point must not be cut.
+  const int stationBreite = StationSpaltenBreite(*m_liste);
+  for (int i : {0, 1}) m_liste->header()->resizeSection(i, std::max(kSpalten[i].width, stationBreite));
   m_liste->LoadColumnState(QStringLiteral("Spaltenbreiten"), QStringLiteral("BreitenaendernDlg"), QString());
   BuildControls();
   m_abschnitte.FromString(m_abschnittText, TruncToInt(m_laufAnfang * 10.0), TruncToInt(m_laufEnde * 10.0));
@@ -70,6 +81,9 @@ CBreitenaendernDlg::CBreitenaendernDlg(const QString& abschnittText, const QStri
     return true;
   };
   FillList();
+  // The list marks its current row once it has the focus: that row is the one selected, so
+  // "Bearbeiten" edits what the user sees.
+  SelectRow(0);
 }
 
 void CBreitenaendernDlg::BuildControls() {

@@ -10,6 +10,10 @@
 
 NeuerTextDlg::NeuerTextDlg(const NeuerTextWerte& werte, QWidget* parent) : QDialog(parent), m_werte(werte) {}
 
+NeuerTextDlg::~NeuerTextDlg() {
+  DisconnectControls(this);
+}
+
 QLineEdit* NeuerTextDlg::NewStationField(const QString& name) {
   auto* field = new QLineEdit;
   field->setObjectName(name);
@@ -21,6 +25,7 @@ QLineEdit* NeuerTextDlg::NewStationField(const QString& name) {
 QLineEdit* NeuerTextDlg::NewTextField() {
   m_text = new QLineEdit;
   m_text->setObjectName(QStringLiteral("IDC_TEXT"));
+  KeepEscapeZeichenOut(m_text);
   return m_text;
 }
 

@@ -15,6 +15,8 @@ class NeuerTextDlg : public QDialog {
   Q_OBJECT
 
  public:
+  ~NeuerTextDlg() override;
+
   const NeuerTextWerte& Werte() const { return m_werte; }
 
   void accept() override;

@@ -43,6 +43,10 @@ CxxTexteDlg::CxxTexteDlg(const EINSTELLUNGEN& einstellungen, TextListenEintraege
       m_einstellungen(einstellungen),
       m_pager(static_cast<int>(m_eintraege.size())) {}
 
+CxxTexteDlg::~CxxTexteDlg() {
+  DisconnectControls(this);
+}
+
 CxxTexteDlg::Spalte CxxTexteDlg::Feld(const QString& kopf, const QString& unterkopf, const QString& name,
                                       QString TextListenEintrag::*feld, Art art) {
   Spalte spalte;
@@ -88,7 +92,9 @@ void CxxTexteDlg::BuildRows(const QList<Spalte>& stationen, const Spalte& text) 
       auto* field = new QLineEdit;
       field->setObjectName(RowName(spalte.name, row));
       field->setReadOnly(!spalte.editierbar);
-      if (!istText) {
+      if (istText) {
+        KeepEscapeZeichenOut(field);
+      } else {
         field->setAlignment(Qt::AlignCenter);
         field->setMaximumWidth(90);
       }

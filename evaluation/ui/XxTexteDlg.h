@@ -26,6 +26,8 @@ class CxxTexteDlg : public QDialog {
  public:
   static constexpr int kZeilen = TextListPager::kZeilen;
 
+  ~CxxTexteDlg() override;
+
   const TextListenEintraege& Eintraege() const { return m_eintraege; }
   const TextListPager& Pager() const { return m_pager; }
 

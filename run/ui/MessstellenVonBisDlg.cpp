@@ -35,6 +35,10 @@ CMessstellenVonBisDlg::CMessstellenVonBisDlg(const MessstellenVonBisWerte& werte
   EnableRows();
 }
 
+CMessstellenVonBisDlg::~CMessstellenVonBisDlg() {
+  DisconnectControls(this);
+}
+
 void CMessstellenVonBisDlg::BuildControls() {
   m_auto = new QRadioButton(QStringLiteral("automatisch"));
   m_auto->setObjectName(QStringLiteral("IDC_AUTOMATISCH"));

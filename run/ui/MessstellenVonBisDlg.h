@@ -15,6 +15,7 @@ class CMessstellenVonBisDlg : public QDialog {
 
  public:
   explicit CMessstellenVonBisDlg(const MessstellenVonBisWerte& werte, QWidget* parent = nullptr);
+  ~CMessstellenVonBisDlg() override;
 
   bool Automatic() const { return m_automatic; }
   const MessstellenVonBisWerte& Werte() const { return m_werte; }

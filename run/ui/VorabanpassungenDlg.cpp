@@ -177,8 +177,9 @@ void CVorabanpassungenDlg::accept() {
   QDialog::accept();
 }
 
+// The mirror choice stands without OK: the box's last click counts.
 void CVorabanpassungenDlg::reject() {
   m_result.clear();
-  m_mirror = false;
+  m_mirror = m_werte.mirror;
   QDialog::reject();
 }

@@ -12,8 +12,8 @@ class QLineEdit;
 // "Datenanpassungen": asked once, when a run is opened for the first time, for new
 // chainage and for mirroring the order of the values. After OK, Result() holds the
 // adjustment text ("<new start dm>;<1 rising, 0 falling>", or empty when the chainage
-// stays) and Mirror() the mirror choice. Closing the window any other way changes
-// nothing: empty result, no mirroring.
+// stays) and Mirror() the mirror choice. Closed with Escape or the close box, the result
+// is empty and Mirror() holds the mirror box as of its last click.
 class CVorabanpassungenDlg : public QDialog {
   Q_OBJECT
 

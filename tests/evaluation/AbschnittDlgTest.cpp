@@ -1,13 +1,16 @@
 // The section list editor and the editor of one section, as the user works them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "FocusedField.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
+#include "app/Conversions.h"
 #include "app/ui/Label.h"
 #include "app/ui/PersListCtrl.h"
 #include "evaluation/ui/BreitenaendernDlg.h"
@@ -26,10 +29,12 @@ T* Find(QWidget& dialog, const char* name) {
   return control;
 }
 
+// Types into a field and leaves it with Tab.
 void Type(QWidget& dialog, const char* name, const QString& text) {
   QLineEdit* edit = Find<QLineEdit>(dialog, name);
   edit->setText(text);
-  emit edit->editingFinished();
+  QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(edit, &left);
 }
 
 QString Text(QWidget& dialog, const char* name) {
@@ -69,6 +74,28 @@ TEST_F(BreiteAendernDlgTest, OkWritesTheFieldsBackAsTokens) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Werte().abschnittText, "2005|350|40|10|1.50|2.00|1|AC 16 D S|55.0|3.0|5.5");
   EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A field shows its normal form after every visit, also when nothing was typed into it.
+TEST_F(BreiteAendernDlgTest, LeavingAnUntouchedFieldNormalisesIt) {
+  CBreiteAendernDlg dialog(Werte("1500|350|40|10|1.5|2|1|AC 16 D S|55.0|3.0|5.5"), kontext, messages);
+  struct Case {
+    const char* field;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"IDC_FAKTOR_K", "1.50"}, Case{"IDC_EINHEITSPREIS", "2.00"}}) {
+    QLineEdit* field = Find<QLineEdit>(dialog, c.field);
+    FocusField(dialog, field);
+    Find<QLineEdit>(dialog, "IDC_BREITE")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field->text(), c.shown) << c.field;
+  }
+}
+
+TEST_F(BreiteAendernDlgTest, DestroyedWhileAnEditedFieldHasTheFocusItDoesNotCrash) {
+  for (const char* name : {"IDC_POSITION", "IDC_FAKTOR_K"}) {
+    auto* dialog = new CBreiteAendernDlg(Werte("1500|350|40|10|1.5|2|1||||"), kontext, messages);
+    DestroyWhileTyping(dialog, Find<QLineEdit>(*dialog, name));
+  }
 }
 
 TEST_F(BreiteAendernDlgTest, APositionOnABoundIsRefusedAndTheDialogStaysOpen) {
@@ -183,6 +210,7 @@ TEST_F(BreitenaendernDlgTest, TheRowsShowEverySectionWithItsEnd) {
 TEST_F(BreitenaendernDlgTest, EditWithoutSelectionDoesNothingAndEditBoundsAreTheNeighbours) {
   auto dialog = MakeDialog(fourSections);
   answer = "150.0";
+  dialog->SelectRow(-1);
   dialog->OnEdit();
   EXPECT_TRUE(seen.empty());
   dialog->SelectRow(2);
@@ -228,6 +256,8 @@ TEST_F(BreitenaendernDlgTest, NewAtAnExistingStartLeavesNoStaleRow) {
 
 TEST_F(BreitenaendernDlgTest, NewWithoutSelectionCopiesTheFirstSection) {
   auto dialog = MakeDialog(Sections({"0|350|40|10|1.00||1||||", "1000|300||10|||1||||"}));
+  dialog->SelectRow(1);
+  dialog->SelectRow(-1);
   dialog->OnNew();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].abschnittText, "0|350|40|10|1.00||1||||");
@@ -274,12 +304,51 @@ TEST_F(BreitenaendernDlgTest, OkGivesTheNewTextAndCancelTheOldOne) {
 }
 
 TEST_F(BreitenaendernDlgTest, TheListKeepsItsLayoutUnderItsOwnKey) {
-  { auto dialog = MakeDialog(fourSections); }
-  EXPECT_EQ(profile.GetString("Spaltenbreiten", "BreitenaendernDlg", ""), "50;50;50;70;80;60;70;80;80;80;");
+  int stationWidth = 0;
+  {
+    auto dialog = MakeDialog(fourSections);
+    stationWidth = dialog->Liste().columnWidth(1);
+  }
+  EXPECT_EQ(profile.GetString("Spaltenbreiten", "BreitenaendernDlg", ""),
+            QStringLiteral("%1;%1;50;70;80;60;70;80;80;80;").arg(stationWidth));
   profile.WriteString("Spaltenbreiten", "BreitenaendernDlg", "90;");
   auto dialog = MakeDialog(fourSections);
   EXPECT_EQ(dialog->Liste().columnWidth(0), 90);
-  EXPECT_EQ(dialog->Liste().columnWidth(1), 50);
+  EXPECT_EQ(dialog->Liste().columnWidth(1), stationWidth);
+}
+
+TEST_F(BreitenaendernDlgTest, TheCaptionNamesTheEditing) {
+  auto dialog = MakeDialog(fourSections);
+  EXPECT_EQ(dialog->windowTitle(), "Streckenabschnitte bearbeiten");
+}
+
+TEST_F(BreitenaendernDlgTest, TheStationColumnsShowLongStationsUncut) {
+  for (bool rising : {true, false}) {
+    const int far = rising ? 130000 : -130000;
+    LoadStations(run, 0, far);
+    const QString sections = rising ? Sections({"0|350||10|||1||||", "124000|350||10|||1||||"})
+                                    : Sections({"0|350||10|||1||||", "-124000|350||10|||1||||"});
+    CBreitenaendernDlg dialog(sections, "0.0", FormatFixed(far / 10.0, 1), run, AbschnittKontext{}, profile,
+                              messages);
+    ASSERT_EQ(dialog.RowTexts(1)[0], rising ? "12400.0" : "-12400.0");
+    // The station shows as "von" of the second row and as "bis" of the first.
+    const QAbstractItemModel& model = *dialog.Liste().model();
+    for (const QModelIndex& cell : {model.index(1, 0), model.index(0, 1)}) {
+      EXPECT_LE(dialog.Liste().sizeHintForIndex(cell).width(), dialog.Liste().columnWidth(cell.column()))
+          << rising << " column " << cell.column();
+    }
+  }
+}
+
+// The row the list marks when it has the focus is the one "Bearbeiten" edits.
+TEST_F(BreitenaendernDlgTest, TheFirstRowIsSelectedWhenTheDialogOpens) {
+  auto dialog = MakeDialog(fourSections);
+  dialog->show();
+  dialog->Liste().setFocus();
+  EXPECT_EQ(dialog->Liste().currentIndex().row(), 0);
+  Find<QPushButton>(*dialog, "IDC_BEARBEITEN")->click();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].ersterAbschnitt);
 }
 
 }  // namespace

@@ -83,19 +83,23 @@ TEST_F(AuswertungDlgTest, TheListShowsTheRowsInItsColumns) {
   EXPECT_EQ(dialog->Liste().columnWidth(8), 270);
 }
 
-TEST_F(AuswertungDlgTest, ADoubleClickedRemarkIsStoredAtOnceAndSurvivesEscape) {
-  {
+// The edit shows in its row at once and reaches the list only with "Schließen".
+TEST_F(AuswertungDlgTest, ADoubleClickedRemarkStaysInItsRowUntilClosingAndEscapeDropsIt) {
+  for (bool close : {false, true}) {
+    list.SetBemerkung("200", QString());
     auto dialog = MakeDialog();
     typed = W("Riss \xBF [x]");
     dialog->SelectRow(2);
     dialog->EditSelectedRow();
-    EXPECT_EQ(editorStations, QStringList{"20.0"});
-    EXPECT_EQ(Remark("200"), "Riss ? (x)" + kSep + "1" + kSep);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(editorStations.last(), "20.0");
     EXPECT_EQ(dialog->Liste().model()->index(2, 8).data().toString(), "Riss ? (x)");
-    dialog->reject();
+    EXPECT_EQ(Remark("200"), "") << "not before the dialog is closed";
+    if (close)
+      dialog->accept();
+    else
+      dialog->reject();
+    EXPECT_EQ(Remark("200"), close ? "Riss ? (x)" + kSep + "1" + kSep : QString()) << close;
   }
-  EXPECT_EQ(Remark("200"), "Riss ? (x)" + kSep + "1" + kSep);
 }
 
 TEST_F(AuswertungDlgTest, SeparatorRowsOpenNoEditorAndCancelChangesNothing) {
@@ -127,22 +131,33 @@ TEST_F(AuswertungDlgTest, ARangeRowOpensTheRangeEditorAndKeepsItsPlace) {
 }
 
 TEST_F(AuswertungDlgTest, DeletingARangeRefillsAndLosesNoEdit) {
-  auto dialog = MakeDialog();
-  typed = "zwei";
-  dialog->SelectRow(2);
-  dialog->EditSelectedRow();
-  dialog->SelectRow(4);  // E1200 below the separator: F7 does nothing
-  dialog->CopyFromRowAbove();
-  dialog->SelectRow(2);
-  dialog->CopyFromRowAbove();  // below the range row: nothing
-  EXPECT_EQ(dialog->Zeilen()[2].texte[LISTENZEILE::kBemerkung], "zwei");
-  deleteRange = true;
-  dialog->SelectRow(1);
-  dialog->EditSelectedRow();
-  ASSERT_EQ(dialog->Zeilen().size(), 5u);
-  EXPECT_EQ(dialog->Zeilen()[1].texte[LISTENZEILE::kBemerkung], "zwei");
-  dialog->reject();
-  EXPECT_EQ(Remark("200"), "zwei" + kSep + "1" + kSep);
+  for (bool close : {false, true}) {
+    list.SetBemerkung("200", QString());
+    list.SetBemerkung("1200", QString());
+    ranges = {{150, 160, "Baustelle"}};
+    deleteRange = false;
+    auto dialog = MakeDialog();  // E100 B0 E200 - E1200 -
+    typed = "zwei";
+    dialog->SelectRow(2);
+    dialog->EditSelectedRow();
+    dialog->SelectRow(0);
+    dialog->CopyFromRowAbove();  // the first row: nothing
+    dialog->SelectRow(4);        // E1200 below the blank row: empty texts
+    dialog->CopyFromRowAbove();
+    deleteRange = true;
+    dialog->SelectRow(1);
+    dialog->EditSelectedRow();
+    ASSERT_EQ(dialog->Zeilen().size(), 5u);
+    EXPECT_EQ(dialog->Zeilen()[1].texte[LISTENZEILE::kBemerkung], "zwei");
+    EXPECT_EQ(dialog->Zeilen()[1].texte[LISTENZEILE::kDruck], "1");
+    EXPECT_EQ(dialog->Zeilen()[3].texte[LISTENZEILE::kBeruecksichtigt], "");
+    if (close)
+      dialog->accept();
+    else
+      dialog->reject();
+    EXPECT_EQ(Remark("200"), close ? "zwei" + kSep + "1" + kSep : QString()) << close;
+    EXPECT_TRUE(Considered(2)) << "an empty flag leaves the exceedance as it was";
+  }
 }
 
 TEST_F(AuswertungDlgTest, F7CopiesFromTheExceedanceAboveAndItsFlagCountsAtClosing) {

@@ -133,38 +133,61 @@ class AuswertungsZeilenEdit : public ::testing::Test {
   std::vector<LISTENZEILE> rows;
 };
 
-TEST_F(AuswertungsZeilenEdit, F7CopiesOnlyFromAnExceedanceRowOntoAnExceedanceRow) {
+TEST_F(AuswertungsZeilenEdit, F7ActsOnExceedanceRowsOnly) {
   ASSERT_EQ(Shape(rows), "E100 B0 E200 - E1200 -");
-  rows[0].texte[LISTENZEILE::kBeruecksichtigt] = "0";
-  for (int row : {-1, 0, 1, 2, 3, 4, 5, 6}) {
-    const bool copied = CopyFromRowAbove(rows, row, list);
-    EXPECT_FALSE(copied) << "row " << row << ": above or itself no exceedance";
+  const std::vector<LISTENZEILE> before = rows;
+  for (int row : {-1, 0, 1, 3, 5, 6}) {
+    EXPECT_FALSE(CopyFromRowAbove(rows, row, list)) << "row " << row << ": first, or no exceedance";
+    if (row >= 0 && row < static_cast<int>(rows.size())) {
+      EXPECT_EQ(rows[static_cast<size_t>(row)].texte, before[static_cast<size_t>(row)].texte) << row;
+    }
   }
-  EXPECT_EQ(list.GetBemerkung("200"), "");
   EXPECT_EQ(list.GetBemerkung("150"), "");
-
-  std::vector<LISTENZEILE> plain = BuildAuswertungsZeilen(list, {}, FindBy100m);
-  ASSERT_EQ(Shape(plain), "E100 E200 - E1200 -");
-  plain[0].texte[LISTENZEILE::kBeruecksichtigt] = "0";
-  ASSERT_TRUE(CopyFromRowAbove(plain, 1, list));
-  EXPECT_EQ(plain[1].texte[LISTENZEILE::kBemerkung], "erste");
-  EXPECT_EQ(plain[1].texte[LISTENZEILE::kDruck], "1");
-  EXPECT_EQ(plain[1].texte[LISTENZEILE::kBeruecksichtigt], "0");
-  EXPECT_EQ(list.GetBemerkung("200"), "erste" + kSep + "1");  // stored at once
 }
 
-TEST_F(AuswertungsZeilenEdit, TheEditorsResultReachesTheListAtOnceAndOnlyFromExceedanceRows) {
-  EXPECT_TRUE(SetZeilenBemerkung(rows[2], W("neu \xBF [x]"), true, list));
+// Whatever kind of row stands above is copied: an exceedance its texts, a range its remark with an
+// empty flag and token, a blank row empty texts.
+TEST_F(AuswertungsZeilenEdit, F7CopiesFromWhateverRowStandsAboveAndStoresTheRemarkAtOnce) {
+  struct Case {
+    const char* what;
+    bool withRange;
+    int row;
+    const char* key;
+    QString remark, flag, token, stored;
+  };
+  const Case cases[] = {
+      {"below an exceedance", false, 1, "200", "erste", "0", "1", "erste" + kSep + "1"},
+      {"below a range", true, 2, "200", "B150", "", "", "B150" + kSep},
+      {"below a blank row", true, 4, "1200", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    CUeberschreitungsListe edited = List({100, 200, 1200});
+    edited.SetBemerkung("100", "erste" + kSep + "1");
+    edited.SetBemerkung("1200", "alt" + kSep);
+    std::vector<LISTENZEILE> zeilen = BuildAuswertungsZeilen(
+        edited, c.withRange ? Ranges({{150, 160}}) : BereichOhneErkennungListe{}, FindBy100m);
+    zeilen[0].texte[LISTENZEILE::kBeruecksichtigt] = "0";
+    ASSERT_TRUE(CopyFromRowAbove(zeilen, c.row, edited)) << c.what;
+    const auto& t = zeilen[static_cast<size_t>(c.row)].texte;
+    EXPECT_EQ(t[LISTENZEILE::kBemerkung], c.remark) << c.what;
+    EXPECT_EQ(t[LISTENZEILE::kBeruecksichtigt], c.flag) << c.what;
+    EXPECT_EQ(t[LISTENZEILE::kDruck], c.token) << c.what;
+    EXPECT_EQ(edited.GetBemerkung(c.key), c.stored) << c.what << ": stored at once";
+  }
+}
+
+TEST_F(AuswertungsZeilenEdit, TheEditorsResultStaysInTheRowAndOnlyExceedanceRowsTakeIt) {
+  EXPECT_TRUE(SetZeilenBemerkung(rows[2], W("neu \xBF [x]"), true));
   EXPECT_EQ(rows[2].texte[LISTENZEILE::kBemerkung], "neu ? (x)");
-  EXPECT_EQ(list.GetBemerkung("200"), "neu ? (x)" + kSep + "1" + kSep);
-  EXPECT_TRUE(SetZeilenBemerkung(rows[0], "", false, list));
-  EXPECT_EQ(list.GetBemerkung("100"), "");
+  EXPECT_EQ(rows[2].texte[LISTENZEILE::kDruck], "1");
+  EXPECT_EQ(list.GetBemerkung("200"), "") << "the list takes it when the dialog is closed";
+  EXPECT_TRUE(SetZeilenBemerkung(rows[0], "", false));
+  EXPECT_EQ(rows[0].texte[LISTENZEILE::kDruck], "");
+  EXPECT_EQ(list.GetBemerkung("100"), "erste" + kSep + "1");
   for (int row : {1, 3, 5}) {
-    EXPECT_FALSE(SetZeilenBemerkung(rows[row], "fremd", true, list)) << row;
+    EXPECT_FALSE(SetZeilenBemerkung(rows[row], "fremd", true)) << row;
     EXPECT_EQ(rows[row].texte[LISTENZEILE::kBemerkung], row == 1 ? "B150" : "") << row;
   }
-  EXPECT_EQ(list.GetBemerkung("150"), "");
-  EXPECT_EQ(list.GetBemerkung(""), "");
 }
 
 TEST_F(AuswertungsZeilenEdit, ClosingWritesFlagsAndRemarksOfExceedanceRowsOnly) {
@@ -182,13 +205,17 @@ TEST_F(AuswertungsZeilenEdit, ClosingWritesFlagsAndRemarksOfExceedanceRowsOnly) 
   EXPECT_EQ(list.GetBemerkung("150"), "") << "range rows write no remark";
 }
 
-TEST_F(AuswertungsZeilenEdit, PendingFlagsCarryOverARefill) {
+TEST_F(AuswertungsZeilenEdit, PendingFlagsAndRemarksCarryOverARefill) {
   rows[2].texte[LISTENZEILE::kBeruecksichtigt] = "0";
+  ASSERT_TRUE(SetZeilenBemerkung(rows[2], "zwei", true));
   std::vector<LISTENZEILE> refilled = BuildAuswertungsZeilen(list, {}, FindBy100m);
-  UebernimmOffeneFlags(rows, refilled);
+  UebernimmOffeneAenderungen(rows, refilled);
   ASSERT_EQ(Shape(refilled), "E100 E200 - E1200 -");
   EXPECT_EQ(refilled[1].texte[LISTENZEILE::kBeruecksichtigt], "0");
+  EXPECT_EQ(refilled[1].texte[LISTENZEILE::kBemerkung], "zwei");
+  EXPECT_EQ(refilled[1].texte[LISTENZEILE::kDruck], "1");
   EXPECT_EQ(refilled[0].texte[LISTENZEILE::kBeruecksichtigt], "1");
+  EXPECT_EQ(refilled[0].texte[LISTENZEILE::kBemerkung], "erste");
 }
 
 }  // namespace

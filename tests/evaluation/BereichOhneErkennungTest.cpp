@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "FocusedField.h"
 #include "evaluation/BereichOhneErkennungWerte.h"
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 
@@ -173,6 +174,24 @@ TEST(BereichOhneErkennungDlg, LeavingAStationFieldNormalisesIt) {
   QTest::keyClicks(bis, "7");
   QTest::keyClick(bis, Qt::Key_Return);
   EXPECT_EQ(bis->text(), "7.0");
+}
+
+// Texts given to the dialog read as typed until their field is passed, typed into or not.
+TEST(BereichOhneErkennungDlg, LeavingAnUntouchedStationFieldNormalisesIt) {
+  CBereichOhneErkennungDlg dialog({"12,34", "20", "a_b", false, false, true});
+  QLineEdit* von = Control<QLineEdit>(dialog, "IDC_VON");
+  FocusField(dialog, von);
+  Control<QLineEdit>(dialog, "IDC_BIS")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(von->text(), "12.3");
+  EXPECT_EQ(Control<QLineEdit>(dialog, "IDC_BIS")->text(), "20.0");
+  EXPECT_EQ(Control<QPlainTextEdit>(dialog, "IDC_BEMERKUNG")->toPlainText(), "a-b");
+}
+
+TEST(BereichOhneErkennungDlg, DestroyedWhileAnEditedStationHasTheFocusItDoesNotCrash) {
+  for (const char* name : {"IDC_VON", "IDC_BIS"}) {
+    auto* dialog = new CBereichOhneErkennungDlg({"10.0", "20.0", "", false, false, true});
+    DestroyWhileTyping(dialog, Control<QLineEdit>(*dialog, name));
+  }
 }
 
 TEST(BereichOhneErkennungDlg, TheDeleteTickTurnsOkIntoDeleteAndBackAgain) {

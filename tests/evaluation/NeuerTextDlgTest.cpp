@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FocusedField.h"
 #include "evaluation/ui/NeuerTextDlg.h"
 
 namespace {
@@ -164,4 +165,28 @@ TEST(NeuerTextDlgTest, EnterInAStationFieldClosesWithTheTypedValue) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Werte().bis.angepasst, "50.5");
   EXPECT_EQ(dialog.Werte().bis.messfahrt, "62.5");
+}
+
+TEST(NeuerTextDlgTest, TheTextFieldTakesNoHash) {
+  CNeuerFreierTextDlg freierText(NeuerTextAusKlicks("1000", QString(), 0.0));
+  CNeuerVonBisTextDlg vonBisText(NeuerTextAusKlicks("1000", "1200", 0.0));
+  for (NeuerTextDlg* dialog : std::initializer_list<NeuerTextDlg*>{&freierText, &vonBisText}) {
+    Type(Field(*dialog, "IDC_TEXT"), "Schacht #3");
+    EXPECT_TRUE(Field(*dialog, "IDC_TEXT")->toolTip().contains("\"#\""));
+    dialog->accept();
+    EXPECT_EQ(dialog->Werte().text, "Schacht 3");
+  }
+}
+
+TEST(NeuerTextDlgTest, ADialogDestroyedWhileAnEditedStationHasTheFocusDoesNotCrash) {
+  const char* const freeFields[] = {"IDC_STATION", "IDC_STATION_MESSFAHRT"};
+  for (const char* name : freeFields) {
+    auto* dialog = new CNeuerFreierTextDlg(NeuerTextAusKlicks("1000", QString(), 12.0));
+    DestroyWhileTyping(dialog, Field(*dialog, name));
+  }
+  const char* const rangeFields[] = {"IDC_VON", "IDC_BIS", "IDC_VON_MESSFAHRT", "IDC_BIS_MESSFAHRT"};
+  for (const char* name : rangeFields) {
+    auto* dialog = new CNeuerVonBisTextDlg(NeuerTextAusKlicks("1000", "1200", 12.0));
+    DestroyWhileTyping(dialog, Field(*dialog, name));
+  }
 }

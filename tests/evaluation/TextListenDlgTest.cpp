@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+#include "FocusedField.h"
 #include "app/ui/ColorSwatch.h"
 #include "evaluation/ui/BereichsTexteDlg.h"
 #include "evaluation/ui/FreieTextDlg.h"
@@ -283,4 +284,45 @@ TEST_F(TextListenDlgTest, TypedSeparatorsStayInTheTextOnOneLine) {
   ASSERT_EQ(dialog.Liste().size(), 1);
   EXPECT_EQ(dialog.Liste()[0].text, QStringLiteral("a_b\u00bfc[d]e|f<1>g"));
   EXPECT_EQ(dialog.Liste()[0].von, 0) << "a station that is not a number reads as 0";
+}
+
+// The stored lists lose every '#': the text fields take none, and their tooltip says why.
+TEST_F(TextListenDlgTest, TheTextFieldsTakeNoHash) {
+  CFreieTextDlg freie(FreieTexte(1), 0.0, einstellungen);
+  CBereichsTexteDlg bereiche({{0, 10, "x", 0}}, 0.0, einstellungen);
+  CSternTextDlg stern({{10, 10, "k", 0}}, einstellungen);
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&freie, &bereiche, &stern}) {
+    QLineEdit* text = Field(*dialog, "text", 0);
+    text->clear();
+    QTest::keyClicks(text, "Schacht #3");
+    text->insert("#");
+    EXPECT_EQ(text->text(), "Schacht 3") << dialog->windowTitle().toStdString();
+    EXPECT_TRUE(text->toolTip().contains("\"#\"")) << dialog->windowTitle().toStdString();
+    dialog->accept();
+  }
+  EXPECT_EQ(freie.Liste()[0].text, "Schacht 3");
+  EXPECT_EQ(bereiche.Liste()[0].text, "Schacht 3");
+  EXPECT_EQ(stern.Liste()[0].text, "Schacht 3");
+}
+
+TEST_F(TextListenDlgTest, ADialogDestroyedWhileAnEditedStationHasTheFocusDoesNotCrash) {
+  struct Case {
+    const char* field;
+    std::function<QDialog*()> make;
+  };
+  const Case cases[] = {
+      {"station", [this] { return new CFreieTextDlg(FreieTexte(3), 0.0, einstellungen); }},
+      {"von",
+       [this] {
+         return new CBereichsTexteDlg({{0, 10, "x", 0}}, 0.0, einstellungen);
+       }},
+      {"bis",
+       [this] {
+         return new CBereichsTexteDlg({{0, 10, "x", 0}}, 0.0, einstellungen);
+       }},
+  };
+  for (const Case& c : cases) {
+    QDialog* dialog = c.make();
+    DestroyWhileTyping(dialog, Field(*dialog, c.field, 0));
+  }
 }

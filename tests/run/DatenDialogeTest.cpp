@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "FocusedField.h"
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
@@ -296,4 +297,11 @@ TEST_F(ExportDlgTest, AClipboardThatRefusesIsReportedNotAnnounced) {
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].text, "Die Daten konnten nicht in die Zwischenablage gelegt werden.");
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
+}
+
+TEST(MessstellenVonBisDlg, DestroyedWhileAnEditedManualFieldHasTheFocusItDoesNotCrash) {
+  for (const char* name : {"IDC_MANU_VON", "IDC_MANU_BIS"}) {
+    auto* dialog = new CMessstellenVonBisDlg(MessstellenVonBisStart(0, 3001, 100, 2000, 10.0));
+    DestroyWhileTyping(dialog, Find<QLineEdit>(*dialog, name));
+  }
 }

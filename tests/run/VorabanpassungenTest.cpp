@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <climits>
+#include <functional>
 
 #include "TestSupport.h"
 #include "app/ui/Label.h"
@@ -247,11 +249,23 @@ TEST_F(VorabanpassungenDlgTest, FallingRunTurnedRisingInTheDialog) {
   EXPECT_TRUE(falling.Mirror());
 }
 
-TEST_F(VorabanpassungenDlgTest, ClosingWithoutOkChangesNothing) {
-  Item<QCheckBox>("IDC_ANPASSEN")->click();
-  Item<QLineEdit>("IDC_START")->setText("0");
-  Item<QCheckBox>("IDC_SPIEGELN")->click();
-  dialog.reject();  // Escape or the close box
-  EXPECT_EQ(dialog.Result(), "");
-  EXPECT_FALSE(dialog.Mirror());
+// Without OK the chainage stays as read, but the mirror box counts as last clicked.
+TEST(VorabanpassungenDlg, EscapeAndTheCloseBoxKeepTheMirrorBoxsLastClick) {
+  const std::function<void(QDialog&)> closings[] = {
+      [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+      [](QDialog& dialog) { dialog.close(); },
+  };
+  for (const auto& close : closings) {
+    for (int clicks : {0, 1, 2}) {
+      CVorabanpassungenDlg dialog(kFirst, kLast);
+      dialog.show();
+      dialog.findChild<QCheckBox*>("IDC_ANPASSEN")->click();
+      dialog.findChild<QLineEdit*>("IDC_START")->setText("0");
+      for (int i = 0; i < clicks; ++i) dialog.findChild<QCheckBox*>("IDC_SPIEGELN")->click();
+      close(dialog);
+      EXPECT_EQ(dialog.result(), QDialog::Rejected);
+      EXPECT_EQ(dialog.Result(), "") << clicks;
+      EXPECT_EQ(dialog.Mirror(), clicks == 1) << clicks;
+    }
+  }
 }

@@ -90,7 +90,7 @@ TEST_F(AbschnittCommandsTest, AfterTheLayoutResetBothListsShowTheirDefaults) {
   EXPECT_TRUE(profile.GetString("Spaltenbreiten", "AuswertungDlg", "").startsWith("222;"));
   view->OnCommand(Cmd::kResetWindowLayout);
   RunWith<CBreitenaendernDlg>(*view, Cmd::kEditSections, [](CBreitenaendernDlg& dialog) {
-    EXPECT_EQ(dialog.Liste().columnWidth(0), 50);
+    EXPECT_EQ(dialog.Liste().columnWidth(0), dialog.Liste().columnWidth(1)) << "the station columns' default";
     dialog.reject();
   });
   RunWith<CAuswertungDlg>(*view, Cmd::kShowEvaluation, [](CAuswertungDlg& dialog) {
@@ -160,7 +160,7 @@ TEST_F(RoundTripTest, SectionsAndRemarksComeBackAfterReopening) {
         return true;
       });
       dialog.EditSelectedRow();
-      dialog.reject();  // Escape: the remarks are stored all the same
+      dialog.accept();  // "Schlie\u00dfen" stores the remarks
     });
   }
   auto doc = Open();
