@@ -141,6 +141,7 @@ int MmToZehntel(double mm) {
 QString FormatFixed(double value, int decimals) {
   // to_chars with a precision writes exactly what printf("%.*f") writes in the C locale.
   char buffer[400];
+  if (!std::isfinite(value)) value = 0.0;
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
                                     decimals < 0 ? 6 : decimals);
   if (result.ec != std::errc()) return QString();

@@ -8,7 +8,8 @@
 
 // Plain decimal value: leading white space, optional sign, digits with at most one
 // '.', optional exponent; the longest valid beginning counts, 0 when none. A ','
-// ends the number. Overflow gives +-HUGE_VAL, as strtod does.
+// ends the number. Overflow gives +-HUGE_VAL, as strtod does: a run reader drops a line
+// with such a number; written, it is 0 (FormatFixed).
 double numval(const QString& text);
 // numval of single-byte text in which every ',' counts as '.', as numval(CommaToPoint(text))
 // reads it; builds nothing, for the readers of large runs.
@@ -39,6 +40,8 @@ inline bool FitsInt(double value) {
          value < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
 }
 
+// A value that is no finite number (one read beyond the range of doubles, or a sum or product
+// grown beyond it) is written as 0, as a non-number reads: no text holds "inf" or "nan".
 QString FormatFixed(double value, int decimals);
 QString FormatInt(int value);
 QString DmToMeterText(int dm);

@@ -18,8 +18,7 @@ int ListStationToDm(const QString& text) {
 }  // namespace
 
 QString StationMeterText(double meter) {
-  // A number too large for a double is no station either.
-  return FormatFixed(std::isfinite(meter) ? meter : 0.0, 1);
+  return FormatFixed(meter, 1);
 }
 
 TextListenEintraege FreieTexteAlsEintraege(const QList<TEXTDATEN>& list,

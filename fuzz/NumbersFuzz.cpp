@@ -28,9 +28,14 @@ int FuzzNumbers(const uint8_t* data, size_t size) {
   const int whole = intval(text);
   (void)TruncToInt(value);
   (void)RoundToInt(value);
-  (void)FormatFixed(value, 2);
-  (void)NormalizeNumberText(text, 1);
-  (void)MeterTextToDmText(text);
+  const QString written = FormatFixed(value, 2);
+  const QString normalised = NormalizeNumberText(text, 1);
+  const QString dm = MeterTextToDmText(text);
+  for (const QString& shown : {written, normalised, dm}) {
+    FuzzCheck(!shown.contains(QLatin1String("inf")) && !shown.contains(QLatin1String("nan")),
+              "no written number holds inf or nan");
+  }
+  FuzzCheck(NormalizeNumberText(normalised, 1) == normalised, "a normalised number stays as it is");
 
   const std::string ascii(bytes.constData(), static_cast<size_t>(bytes.size()));
   if (ascii.find('\0') != std::string::npos || !RulesAgree(ascii)) return 0;

@@ -41,6 +41,10 @@ bool WriteBytesFile(const QString& path, const QByteArray& bytes, long& systemEr
     return false;
   }
   ClearSystemError();
+  // A process killed between QSaveFile's link of the finished copy and its rename leaves that
+  // copy beside the file, named "<file>." and six random letters. It is not cleared away on a
+  // later save: a copy the user made ("B27.zi4.backup") can have a name of the same shape,
+  // and nothing in either tells them apart.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     systemError = LastSystemError();

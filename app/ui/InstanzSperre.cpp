@@ -15,6 +15,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcInstance, "rilvan.instance", QtInfoMsg)
 
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+// A request is one short line; whoever sends more without a line end is hung up on.
+constexpr qint64 kMaxRequest = 64;
 constexpr int kWaitMs = 1000;
 // The running copy may hold its lock a moment before it listens.
 constexpr int kConnectTries = 20;
@@ -87,12 +89,18 @@ void CInstanzSperre::Listen() {
 void CInstanzSperre::ReadRequest() {
   while (QLocalSocket* socket = m_server->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->setReadBufferSize(kMaxRequest);
     auto read = [this, socket] {
       while (socket->canReadLine()) {
-        if (socket->readLine() == kActivate) {
+        if (socket->readLine(kMaxRequest + 1) == kActivate) {
           qCDebug(lcInstance) << "activation requested";
           emit activationRequested();
         }
+      }
+      if (socket->bytesAvailable() >= kMaxRequest) {
+        qCDebug(lcInstance) << "request too long";
+        socket->abort();
+        socket->deleteLater();
       }
     };
     connect(socket, &QLocalSocket::readyRead, this, read);

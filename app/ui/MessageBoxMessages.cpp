@@ -54,7 +54,9 @@ UserMessages::Answer MessageBoxMessages::Show(const QString& text, const QString
                                               Buttons buttons) {
   const bool okFirst = buttons == Buttons::Ok || buttons == Buttons::OkCancel;
   if (m_unattended) {
-    const QByteArray line = (caption + QStringLiteral(": ") + text).toUtf8().replace('\n', ' ') + '\n';
+    // A file error's text already begins with its caption.
+    const QString message = text.startsWith(caption) ? text : caption + QStringLiteral(": ") + text;
+    const QByteArray line = message.toUtf8().replace('\n', ' ') + '\n';
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
     return okFirst ? Answer::Ok : Answer::Yes;

@@ -80,6 +80,27 @@ TEST(Conversions, NumbersDoNotFollowAGermanLocale) {
   setlocale(LC_ALL, "C");
 }
 
+// What is typed, stored or computed beyond the range of doubles shows and stores as 0, so
+// it reads back as what it showed and stays the same when it is normalised again.
+TEST(Conversions, NoTextHoldsInfOrNan) {
+  const std::tuple<const char*, int, const char*> typed[] = {
+      // text, decimals, normalised
+      {"1e309", 1, "0.0"}, {"-1e309", 1, "0.0"}, {"1E1111", 2, "0.00"},
+      {"12e308", 0, "0"},  {"inf", 1, "0.0"},    {"nan", 1, "0.0"},
+  };
+  for (const auto& [text, decimals, normalised] : typed) {
+    const QString once = NormalizeNumberText(text, decimals);
+    EXPECT_EQ(once, normalised) << text;
+    EXPECT_EQ(NormalizeNumberText(once, decimals), once) << text;
+  }
+  const std::pair<double, const char*> computed[] = {
+      {HUGE_VAL, "0.0"}, {-HUGE_VAL, "0.0"}, {NAN, "0.0"}, {1e308 * 10.0, "0.0"}};
+  for (const auto& [value, text] : computed) EXPECT_EQ(FormatFixed(value, 1), text) << value;
+  EXPECT_EQ(MeterTextToDmText("1e308"), "0");  // ten times the largest double
+  EXPECT_EQ(DmTextToMeterText("1e999"), "0.0");
+  EXPECT_EQ(MeterTextToDmText("1e999"), "0");
+}
+
 TEST(Conversions, DoubleToIntIsDefinedEverywhere) {
   const int max = std::numeric_limits<int>::max();
   const int min = std::numeric_limits<int>::min();

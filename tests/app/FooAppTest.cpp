@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <cstdio>
 
 #include "DeclaredVersion.h"
 #include "RecordingUserMessages.h"
@@ -108,5 +111,46 @@ TEST(MessageBoxMessages, ShowsTextCaptionIconAndButtons) {
     EXPECT_EQ(seen.icon, c.boxIcon);
     EXPECT_EQ(seen.buttons, c.boxButtons);
     EXPECT_FALSE(seen.hasParent);
+  }
+}
+
+namespace {
+
+// What the call writes to standard error.
+template <typename Call>
+QByteArray StandardErrorOf(Call call) {
+  QTemporaryFile capture;
+  EXPECT_TRUE(capture.open());
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(capture.handle(), STDERR_FILENO);
+  call();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  capture.seek(0);
+  return capture.readAll();
+}
+
+}  // namespace
+
+TEST(MessageBoxMessages, UnattendedWritesTheCaptionOnce) {
+  MessageBoxMessages messages;
+  messages.SetUnattended(true);
+  struct Case {
+    QString text, caption;
+    QByteArray line;
+  };
+  const Case cases[] = {
+      // a text that already begins with its caption, as a file error does
+      {W("Fehler 7722:\nDie folgende Datei konnte nicht ge\xF6"
+         "ffnet werden:\n/x/a.zi4"),
+       "Fehler 7722",
+       "Fehler 7722: Die folgende Datei konnte nicht ge\xC3\xB6"
+       "ffnet werden: /x/a.zi4\n"},
+      {"Die Datei fehlt.", "Rilvan", "Rilvan: Die Datei fehlt.\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StandardErrorOf([&] { messages.Error(c.text, c.caption); }), c.line) << c.caption.toStdString();
   }
 }

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -35,6 +36,30 @@ TEST(InstanzSperre, SecondGuardAsksTheFirstToComeToTheFront) {
   // Another version runs beside it.
   CInstanzSperre otherVersion;
   EXPECT_TRUE(otherVersion.Acquire("Rilvan 9.9.2"));
+}
+
+TEST(InstanzSperre, ALongTextWithoutLineEndIsNoRequest) {
+  CInstanzSperre first;
+  ASSERT_TRUE(first.Acquire("Rilvan 9.9.4"));
+  int asked = 0;
+  QObject::connect(&first, &CInstanzSperre::activationRequested, [&asked] { ++asked; });
+
+  // Whatever else connects may not make the running copy keep all it sends.
+  QLocalSocket stranger;
+  stranger.connectToServer(CInstanzSperre::SocketPath(first.GetClassName()));
+  ASSERT_TRUE(stranger.waitForConnected(5000));
+  stranger.write(QByteArray(4 * 1024 * 1024, 'x'));
+  const QDeadlineTimer deadline(10000);
+  while (stranger.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState) << "the running copy hangs up";
+
+  CInstanzSperre second;
+  EXPECT_FALSE(second.Acquire("Rilvan 9.9.4"));
+  const QDeadlineTimer answered(5000);
+  while (asked == 0 && !answered.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_EQ(asked, 1) << "a real request is still heard";
 }
 
 TEST(InstanzSperre, FreeAgainWhenTheFirstIsGone) {

@@ -115,6 +115,13 @@ TEST(AbschnittEditor, TheFieldsShowTheTokensInMetresAndMillimetres) {
   erster.ersterAbschnittPosition = "0.0";
   AbschnittWerteAusText(erster, "");
   EXPECT_EQ(erster.position, "0.0");
+
+  // A stored position beyond the range of numbers shows as 0, as it reads.
+  AbschnittWerte jenseits;
+  jenseits.abschnittText = "1e999|350|1e999||||1";
+  AbschnittWerteAusText(jenseits, "");
+  EXPECT_EQ(jenseits.position, "0.0");
+  EXPECT_EQ(jenseits.grenzwert, "0.0");
 }
 
 struct NormalizeCase {
@@ -128,6 +135,7 @@ TEST(AbschnittEditor, LeavingAFieldGivesItsFixedDecimals) {
       {"4", &AbschnittWerte::grenzwert, "4.0"},      {"1,5", &AbschnittWerte::faktorK, "1.50"},
       {" 150 ", &AbschnittWerte::position, "150.0"}, {"", &AbschnittWerte::einheitspreis, ""},
       {"349.6", &AbschnittWerte::breite, "350"},     {"abc", &AbschnittWerte::grenzwert, "0.0"},
+      {"1e309", &AbschnittWerte::position, "0.0"},   {"1e309", &AbschnittWerte::einheitspreis, "0.00"},
   };
   for (const NormalizeCase& c : cases) {
     AbschnittWerte werte;

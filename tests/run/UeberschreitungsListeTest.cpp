@@ -149,6 +149,16 @@ TEST(UeberschreitungsListe, RecordsRoundTrip) {
   EXPECT_EQ(CUeberschreitungsListe().SaveRecords(), "");
 }
 
+TEST(UeberschreitungsListe, ASpeedBeyondTheRangeOfNumbersIsStoredAsZero) {
+  CUeberschreitungsListe list;
+  list.LoadRecords("[125100;45;1;1;1;1;;1e999;;][125200;45;1;2;1;1;;-1E1111;;]");
+  const QString saved = list.SaveRecords();
+  EXPECT_EQ(saved, "[125100;45;1;0;-999;1;;0.0;;][125200;45;1;0;-999;1;;0.0;;]");
+  CUeberschreitungsListe back;
+  back.LoadRecords(saved);
+  EXPECT_EQ(back.SaveRecords(), saved);
+}
+
 TEST(UeberschreitungsListe, ConsideredFlagByStation) {
   CUeberschreitungsListe list;
   list.Add(500, 1, 1, 0, 0, true);
