@@ -18,16 +18,16 @@ void MessfahrtAbleiten(StationsPaar& paar, double offset) {
   paar.messfahrt = StationMeterText(StrToDouble(paar.angepasst) + offset);
 }
 
+// The partner follows the station as the field shows it, so leaving the field again
+// changes neither.
 void AngepasstVerlassen(StationsPaar& paar, double offset) {
-  const double value = StrToDouble(paar.angepasst);
-  paar.angepasst = StationMeterText(value);
-  paar.messfahrt = StationMeterText(value + offset);
+  paar.angepasst = StationMeterText(StrToDouble(paar.angepasst));
+  MessfahrtAbleiten(paar, offset);
 }
 
 void MessfahrtVerlassen(StationsPaar& paar, double offset) {
-  const double value = StrToDouble(paar.messfahrt);
-  paar.messfahrt = StationMeterText(value);
-  paar.angepasst = StationMeterText(value - offset);
+  paar.messfahrt = StationMeterText(StrToDouble(paar.messfahrt));
+  paar.angepasst = StationMeterText(StrToDouble(paar.messfahrt) - offset);
 }
 
 NeuerTextWerte NeuerTextAusKlicks(const QString& vonKlick, const QString& bisKlick, double offset) {

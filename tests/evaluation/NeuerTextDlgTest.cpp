@@ -52,6 +52,17 @@ TEST(NeuerTextWerteTest, TheMeasuringRunStationIsTheAdjustedOnePlusTheOffset) {
   MessfahrtVerlassen(paar, 12.0);
   EXPECT_EQ(paar.messfahrt, "0.0") << "beyond the range of numbers";
   EXPECT_EQ(NeueTextStationDm(paar.messfahrt), 0);
+
+  // The partner follows the station as shown, so leaving a field again changes nothing.
+  for (const auto& [typed, leave] :
+       {std::pair{"10.26", &AngepasstVerlassen}, {"5.06", &MessfahrtVerlassen}}) {
+    StationsPaar once{typed, typed};
+    leave(once, leave == &AngepasstVerlassen ? 7.25 : 0.25);
+    StationsPaar twice = once;
+    leave(twice, leave == &AngepasstVerlassen ? 7.25 : 0.25);
+    EXPECT_EQ(twice.angepasst, once.angepasst) << typed;
+    EXPECT_EQ(twice.messfahrt, once.messfahrt) << typed;
+  }
 }
 
 TEST(NeuerTextDlgTest, AFreeTextsStationsFollowEachOtherWhenAFieldIsLeft) {
