@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 constexpr qsizetype kFileHeaderSize = 14;
@@ -39,12 +41,12 @@ void CDib::Clear() {
 }
 
 bool CDib::LoadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBits + 64 * 1024) {
+  QByteArray bytes;
+  if (ReadRegularFile(path, kMaxBits + 64 * 1024, bytes) != RegularFileResult::Opened) {
     Clear();
     return false;
   }
-  return LoadFromBmp(file.readAll());
+  return LoadFromBmp(bytes);
 }
 
 bool CDib::LoadFromBmp(const QByteArray& file) {

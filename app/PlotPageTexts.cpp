@@ -52,7 +52,9 @@ PlotPageTexts::PlotPageTexts() {
 
 bool PlotPageTexts::LoadFile(const QString& fileName) {
   QStringList lines;
-  if (!ReadTextFileLines(fileName, lines)) return true;
+  // A few hundred labels; a file far beyond that is not one.
+  constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+  if (!ReadTextFileLines(fileName, kMaxFileBytes, lines)) return true;
   TakeLines(lines);
   return true;
 }

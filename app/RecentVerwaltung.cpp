@@ -23,6 +23,7 @@ QString CRecentVerwaltung::PathIn(const QString& appDataFolder) {
 
 bool CRecentVerwaltung::Load(const QString& path) {
   m_path = path;
+  m_unreadable = false;
   if (!QFileInfo::exists(path)) {
     long systemError = 0;
     if (!WriteTextFile(path, QString(), systemError)) {
@@ -31,7 +32,9 @@ bool CRecentVerwaltung::Load(const QString& path) {
     }
   }
   QStringList lines;
-  if (!ReadTextFileLines(path, lines)) return false;
+  // What cannot be read (a pipe, a device, a folder) is not written over either.
+  m_unreadable = !ReadTextFileLines(path, kMaxFileBytes, lines);
+  if (m_unreadable) return false;
   TakeLines(lines);
   return true;
 }
@@ -62,6 +65,7 @@ QString CRecentVerwaltung::ComposeText() const {
 }
 
 bool CRecentVerwaltung::Save() {
+  if (m_unreadable) return false;
   long systemError = 0;
   if (WriteTextFile(m_path, ComposeText(), systemError)) return true;
   ShowFileError(m_messages, 1211, m_path, systemError);

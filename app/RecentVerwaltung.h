@@ -13,6 +13,8 @@ class UserMessages;
 class CRecentVerwaltung {
  public:
   static constexpr int kMaxEntries = 26;
+  // Far beyond what 26 entries for every key of the program's dialogs take.
+  static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
   explicit CRecentVerwaltung(UserMessages& messages) : m_messages(messages) {}
 
@@ -20,7 +22,8 @@ class CRecentVerwaltung {
   static QString PathIn(const QString& appDataFolder);
 
   // Reads the file into the lists (keys read replace those held, others stay); a missing
-  // file is created empty, and "Fehler 3377" is shown when that fails.
+  // file is created empty, and "Fehler 3377" is shown when that fails. A file that is
+  // there but cannot be read is left alone: the history is then neither read nor saved.
   bool Load(const QString& path);
   // Writes every list to the file; "Fehler 1211" when that fails, and the old file stays.
   bool Save();
@@ -44,4 +47,5 @@ class CRecentVerwaltung {
   UserMessages& m_messages;
   QString m_path;
   CMapString2String m_lists;
+  bool m_unreadable = false;
 };

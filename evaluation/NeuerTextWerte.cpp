@@ -18,16 +18,16 @@ void MessfahrtAbleiten(StationsPaar& paar, const StationsUmrechnung& umrechnung)
   paar.messfahrt = StationMeterText(umrechnung.LtMessfahrt(StrToDouble(paar.angepasst)));
 }
 
+// The partner follows the station as the field shows it, so leaving the field again
+// changes neither.
 void AngepasstVerlassen(StationsPaar& paar, const StationsUmrechnung& umrechnung) {
-  const double value = StrToDouble(paar.angepasst);
-  paar.angepasst = StationMeterText(value);
-  paar.messfahrt = StationMeterText(umrechnung.LtMessfahrt(value));
+  paar.angepasst = StationMeterText(StrToDouble(paar.angepasst));
+  MessfahrtAbleiten(paar, umrechnung);
 }
 
 void MessfahrtVerlassen(StationsPaar& paar, const StationsUmrechnung& umrechnung) {
-  const double value = StrToDouble(paar.messfahrt);
-  paar.messfahrt = StationMeterText(value);
-  paar.angepasst = StationMeterText(umrechnung.NachAnpassung(value));
+  paar.messfahrt = StationMeterText(StrToDouble(paar.messfahrt));
+  paar.angepasst = StationMeterText(umrechnung.NachAnpassung(StrToDouble(paar.messfahrt)));
 }
 
 NeuerTextWerte NeuerTextAusKlicks(const QString& vonKlick, const QString& bisKlick,

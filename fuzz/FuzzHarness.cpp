@@ -33,6 +33,8 @@ const std::vector<FuzzHarness>& FuzzHarnesses() {
       {"HeadFoot", &FuzzHeadFoot},
       {"ReportPage", &FuzzReportPage},
       {"ListLayout", &FuzzListLayout},
+      {"DialogValues", &FuzzDialogValues},
+      {"Recognition", &FuzzRecognition},
   };
   return kHarnesses;
 }

@@ -52,3 +52,5 @@ int FuzzLang(const uint8_t* data, size_t size);
 int FuzzHeadFoot(const uint8_t* data, size_t size);
 int FuzzReportPage(const uint8_t* data, size_t size);
 int FuzzListLayout(const uint8_t* data, size_t size);
+int FuzzDialogValues(const uint8_t* data, size_t size);
+int FuzzRecognition(const uint8_t* data, size_t size);

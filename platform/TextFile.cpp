@@ -6,12 +6,13 @@
 #include <cerrno>
 
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemError.h"
 
-bool ReadTextFileLines(const QString& path, QStringList& lines) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  lines = SplitTextLines(Cp1252::Decode(file.readAll()));
+bool ReadTextFileLines(const QString& path, qint64 maxBytes, QStringList& lines) {
+  QByteArray bytes;
+  if (ReadRegularFile(path, maxBytes, bytes) != RegularFileResult::Opened) return false;
+  lines = SplitTextLines(Cp1252::Decode(bytes));
   return true;
 }
 

@@ -6,8 +6,9 @@
 // Whole text files in Windows-1252.
 
 // The lines of a file; CR LF, LF and CR all end a line, and a last line without line
-// end counts. False when the file cannot be opened.
-bool ReadTextFileLines(const QString& path, QStringList& lines);
+// end counts. False when the file cannot be opened, is no regular file or holds more than
+// maxBytes.
+bool ReadTextFileLines(const QString& path, qint64 maxBytes, QStringList& lines);
 // The lines of a text; the same line ends as above.
 QStringList SplitTextLines(const QString& text);
 // Writes the text through a temporary file that replaces the old one only when all of it

@@ -11,6 +11,7 @@
 #include "app/TextHelpers.h"
 #include "app/UserMessages.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 #include "run/Auswertungsvariante.h"
 
@@ -47,15 +48,15 @@ enum class Leseergebnis { Gelesen, Fehlt, NichtLesbar };
 
 // Only a file that is not there at all means a run opened for the first time.
 Leseergebnis ReadZi4Bytes(const QString& path, QByteArray& bytes) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || (!info.exists() && !info.isSymLink())) return Leseergebnis::Fehlt;
-  QFile file(path);
-  if (info.isDir() || !file.open(QIODevice::ReadOnly)) return Leseergebnis::NichtLesbar;
-  if (file.size() > kMaxDateiGroesse) return Leseergebnis::NichtLesbar;
-  bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxDateiGroesse)
-    return Leseergebnis::NichtLesbar;
-  return Leseergebnis::Gelesen;
+  switch (ReadRegularFile(path, kMaxDateiGroesse, bytes)) {
+    case RegularFileResult::Opened:
+      return Leseergebnis::Gelesen;
+    case RegularFileResult::Missing:
+      return Leseergebnis::Fehlt;
+    case RegularFileResult::Refused:
+      break;
+  }
+  return Leseergebnis::NichtLesbar;
 }
 
 QString VglKey(const char* name, int row) {

@@ -35,6 +35,9 @@ class CMessFahrtDaten {
     kDatumSpalten = 1003,
   };
   static constexpr int kProtokollTexte = 7;
+  // A run of several million points stays far below these; beyond them a file is not read.
+  static constexpr qint64 kMaxDateiBytes = qint64(1) << 30;
+  static constexpr qint64 kMaxPgcBytes = 256 * 1024 * 1024;
 
   CMessFahrtDaten() = default;
   ~CMessFahrtDaten() { Clear(); }

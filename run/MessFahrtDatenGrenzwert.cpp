@@ -7,6 +7,7 @@
 #include "app/Scan.h"
 #include "app/TextHelpers.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 #include "run/MessFahrtDaten.h"
 
 namespace {
@@ -69,13 +70,13 @@ std::map<int, QString> CMessFahrtDaten::LoadPgcKommentare(const QString& runFile
   const qsizetype nameLength = runFilePath.size() - (runFilePath.lastIndexOf(QLatin1Char('/')) + 1);
   if (nameLength < 4 || runFilePath[runFilePath.size() - 4] != u'.') return comments;
   const QString stem = runFilePath.left(runFilePath.size() - 4);
-  QFile file(stem + QStringLiteral(".PGC"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    // Case matters on this file system; the device's tools wrote either case.
-    file.setFileName(stem + QStringLiteral(".pgc"));
-    if (!file.open(QIODevice::ReadOnly)) return comments;
-  }
-  return ParsePgcKommentare(file.readAll());
+  QByteArray bytes;
+  RegularFileResult result = ReadRegularFile(stem + QStringLiteral(".PGC"), kMaxPgcBytes, bytes);
+  // Case matters on this file system; the device's tools wrote either case.
+  if (result == RegularFileResult::Missing)
+    result = ReadRegularFile(stem + QStringLiteral(".pgc"), kMaxPgcBytes, bytes);
+  if (result != RegularFileResult::Opened) return comments;
+  return ParsePgcKommentare(bytes);
 }
 
 std::map<int, QString> CMessFahrtDaten::ParsePgcKommentare(const QByteArray& bytes) {

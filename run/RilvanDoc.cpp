@@ -16,6 +16,7 @@
 #include "evaluation/Abschnitt.h"
 #include "evaluation/AbschnittListe.h"
 #include "evaluation/AutoAbschnitte.h"
+#include "platform/RegularFile.h"
 #include "run/DocumentUi.h"
 
 namespace {
@@ -118,9 +119,9 @@ CRilvanDoc::~CRilvanDoc() {
 bool CRilvanDoc::OnOpenDocument(const QString& path) {
   DeleteContents();
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  QFile file(fullPath);
+  QFile file;
   // Only a regular file is read: a folder or a device has no run to give.
-  if (!QFileInfo(fullPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+  if (OpenRegularFile(file, fullPath, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) {
     m_ui.Messages().Warning(
         QStringLiteral("Die folgende Datei konnte nicht ge\u00f6ffnet werden:\n") + fullPath, kTitel);
     return false;
@@ -266,9 +267,8 @@ void CRilvanDoc::LoadVergleichsfahrten() {
     run.SetVergleichsOffset(offset);
     // The path comes from a text file: only a regular file is read, never a folder,
     // a pipe or a device.
-    if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) continue;
+    QFile file;
+    if (OpenRegularFile(file, path, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) continue;
     run.SetFilePath(path);
     run.LoadFromFile(file);
     file.close();

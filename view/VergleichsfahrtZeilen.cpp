@@ -5,6 +5,7 @@
 
 #include "app/Conversions.h"
 #include "app/TextHelpers.h"
+#include "platform/RegularFile.h"
 #include "run/Bearbeitungsstand.h"
 #include "run/MessFahrtDaten.h"
 #include "run/RilvanDoc.h"
@@ -50,9 +51,8 @@ void ReadRunRange(const QString& path, QString& first, QString& last) {
   first = QStringLiteral("-");
   last = QStringLiteral("-");
   // Only a regular file is read, never a folder, a pipe or a device.
-  if (!QFileInfo(path).isFile()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  QFile file;
+  if (OpenRegularFile(file, path, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) return;
   CMessFahrtDaten run;
   // Some formats read a file beside the run file.
   run.SetFilePath(path);

@@ -137,6 +137,12 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
   }
   CRilvanDoc* doc = m_mainFrame->OpenDocumentFile(info.fileName);
   if (!doc) return 1;  // the document has told why
+  if (doc->m_bearbeitungsstand.IsReadOnly()) {
+    // The document has told that the editing state cannot be read; pages without it would
+    // pass unattended for the ones the user set up.
+    Tell(QStringLiteral("Die Datei\n%1\nkann nicht gedruckt werden.").arg(info.fileName), true);
+    return 1;
+  }
   const QList<CChildFrame*> frames = m_mainFrame->Documents().Frames(*doc);
   auto* printable = frames.isEmpty() ? nullptr : dynamic_cast<IPrintable*>(frames.first()->View());
   if (!printable) {

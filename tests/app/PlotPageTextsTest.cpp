@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -102,6 +103,10 @@ TEST_F(PlotPageTextsTest, LangFileLines) {
 }
 
 TEST_F(PlotPageTextsTest, WithoutLangFileTheGermanTextsStay) {
+  EXPECT_TRUE(texts.LoadFile(dir.filePath("lang.txt")));
+  EXPECT_EQ(texts.Get("PLOTPAGE_HEADLINE", false), "Diagramm der Ebenheitsmessung mit dem Planografen");
+  // A pipe by that name is passed over, never waited on.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("lang.txt")).constData(), 0600), 0);
   EXPECT_TRUE(texts.LoadFile(dir.filePath("lang.txt")));
   EXPECT_EQ(texts.Get("PLOTPAGE_HEADLINE", false), "Diagramm der Ebenheitsmessung mit dem Planografen");
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 
@@ -231,4 +233,15 @@ TEST_F(RecentVerwaltungTest, SavingWithoutALoadedFileIsReported) {
 
 TEST(RecentVerwaltung, PathBelowTheDataFolder) {
   EXPECT_EQ(CRecentVerwaltung::PathIn("/home/u/.local/share"), "/home/u/.local/share/Rilvan4/recent.txt");
+}
+
+TEST_F(RecentVerwaltungTest, AHistoryThatCannotBeReadIsNeitherReadNorWrittenOver) {
+  const QString pipe = PathOf("recent.txt");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  EXPECT_FALSE(store.Load(pipe));
+  store.AddFromArray("K", {}, "x");
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe stays a pipe";
+  EXPECT_TRUE(messages.shown.isEmpty());
+  EXPECT_EQ(Entries(store, "K"), QStringList{"x"}) << "the history still works in memory";
 }

@@ -67,6 +67,17 @@ TEST(NeuerTextWerteTest, TheMeasuringRunStationIsTheAdjustedOnePlusTheOffset) {
   paar.angepasst = "47.5";
   AngepasstVerlassen(paar, gespiegelt);
   EXPECT_EQ(paar.messfahrt, "102.5");
+
+  // The partner follows the station as shown, so leaving a field again changes nothing.
+  for (const auto& [typed, leave] :
+       {std::pair{"10.26", &AngepasstVerlassen}, {"5.06", &MessfahrtVerlassen}}) {
+    StationsPaar once{typed, typed};
+    leave(once, leave == &AngepasstVerlassen ? 7.25 : 0.25);
+    StationsPaar twice = once;
+    leave(twice, leave == &AngepasstVerlassen ? 7.25 : 0.25);
+    EXPECT_EQ(twice.angepasst, once.angepasst) << typed;
+    EXPECT_EQ(twice.messfahrt, once.messfahrt) << typed;
+  }
 }
 
 TEST(NeuerTextDlgTest, AFreeTextsStationsFollowEachOtherWhenAFieldIsLeft) {

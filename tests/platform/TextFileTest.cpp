@@ -33,9 +33,9 @@ TEST(TextFile, WritesAndReadsWindows1252) {
   EXPECT_EQ(file.readAll(), QByteArray("K\xF6ln\xBF\r\nzwei"));
 
   QStringList lines;
-  ASSERT_TRUE(ReadTextFileLines(path, lines));
+  ASSERT_TRUE(ReadTextFileLines(path, 1024, lines));
   EXPECT_EQ(lines, (QStringList{W("K\xF6ln\xBF"), "zwei"}));
-  EXPECT_FALSE(ReadTextFileLines(dir.filePath("missing.txt"), lines));
+  EXPECT_FALSE(ReadTextFileLines(dir.filePath("missing.txt"), 1024, lines));
 }
 
 TEST(TextFile, AFailedWriteLeavesNothingBehind) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -606,7 +607,12 @@ TEST_F(BearbeitungsstandTest, AFileThatCannotBeReadIsNeverOverwritten) {
   }
   const QString dangling = PathOf("verweis.zi4");
   ASSERT_TRUE(QFile::link(PathOf("nirgends"), dangling));
-  QStringList paths = {folderAsFile, tooLarge, dangling};
+  // A pipe would block the reading for ever, a device would fill the memory.
+  const QString pipe = PathOf("rohr.zi4");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString endless = PathOf("endlos.zi4");
+  ASSERT_TRUE(QFile::link("/dev/zero", endless));
+  QStringList paths = {folderAsFile, tooLarge, dangling, pipe, endless};
   const QString locked = PathOf("gesperrt.zi4");
   if (geteuid() != 0) {
     WriteBytes(locked, "KALIBRIERWERT=3\r\n");

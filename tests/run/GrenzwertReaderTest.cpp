@@ -1,5 +1,6 @@
 // The limit-value file and the comment table of its ".PGC" file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,9 @@ TEST(GrenzwertReader, CommentFileIsLookedForOnlyBesideANameWithAThreeCharacterEx
   ASSERT_TRUE(WriteFile(dir.filePath("klein.pgc"), table));
   ASSERT_TRUE(WriteFile(dir.filePath("R2.PGC"), table));
   ASSERT_TRUE(WriteFile(dir.filePath("sub.PGC"), table));
+  // Neither a pipe (which would block) nor an endless device is read as a comment file.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("rohr.PGC")).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("null.PGC")));
 
   // The lower-case companion is found on a file system that tells case apart.
   EXPECT_EQ(CMessFahrtDaten::LoadPgcKommentare(dir.filePath("klein.txt")).size(), 1u);
@@ -129,6 +133,8 @@ TEST(GrenzwertReader, CommentFileIsLookedForOnlyBesideANameWithAThreeCharacterEx
       dir.filePath("R2.TEXT"),
       dir.filePath("sub.dir/x"),
       dir.filePath("fehlt.txt"),
+      dir.filePath("rohr.txt"),
+      dir.filePath("null.txt"),
   };
   for (const QString& path : noCompanion)
     EXPECT_TRUE(CMessFahrtDaten::LoadPgcKommentare(path).empty()) << path.toStdString();

@@ -1,0 +1,92 @@
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+bool IsRegularWithin(const struct stat& info, qint64 maxBytes) {
+  return S_ISREG(info.st_mode) && info.st_size <= maxBytes;
+}
+
+// A name that is not there, not even as a link that leads nowhere.
+bool NothingThere(const QByteArray& name) {
+  struct stat info {};
+  return ::lstat(name.constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// The file descriptor of a regular file of at most maxBytes, opened without blocking; -1 with
+// the result when there is none.
+int OpenRegularDescriptor(const QByteArray& name, qint64 maxBytes, struct stat& info,
+                          RegularFileResult& result) {
+  result = RegularFileResult::Refused;
+  // Looked at before opening, so that no device or pipe is ever opened ...
+  if (::stat(name.constData(), &info) != 0) {
+    if (NothingThere(name)) result = RegularFileResult::Missing;
+    return -1;
+  }
+  if (!IsRegularWithin(info, maxBytes)) return -1;
+  // ... and again after, since the name may have been given to something else in between;
+  // without O_NONBLOCK a pipe put there would block the opening.
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (NothingThere(name)) result = RegularFileResult::Missing;
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0 || !IsRegularWithin(info, maxBytes)) {
+    ::close(fd);
+    return -1;
+  }
+  result = RegularFileResult::Opened;
+  return fd;
+}
+
+}  // namespace
+
+RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes) {
+  if (file.isOpen()) file.close();
+  file.setFileName(path);
+  if (path.isEmpty()) return RegularFileResult::Missing;
+  struct stat checked {};
+  RegularFileResult result = RegularFileResult::Refused;
+  const int fd = OpenRegularDescriptor(QFile::encodeName(path), maxBytes, checked, result);
+  if (fd < 0) return result;
+  // The file is opened by its name, which it keeps, while the checked descriptor holds the
+  // regular file in place; it must be the very same file.
+  struct stat opened {};
+  const bool same = file.open(QIODevice::ReadOnly) && ::fstat(file.handle(), &opened) == 0 &&
+                    opened.st_dev == checked.st_dev && opened.st_ino == checked.st_ino;
+  ::close(fd);
+  if (same) return RegularFileResult::Opened;
+  file.close();
+  return RegularFileResult::Refused;
+}
+
+RegularFileResult ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
+  bytes.clear();
+  if (path.isEmpty()) return RegularFileResult::Missing;
+  struct stat info {};
+  RegularFileResult result = RegularFileResult::Refused;
+  const int fd = OpenRegularDescriptor(QFile::encodeName(path), maxBytes, info, result);
+  if (fd < 0) return result;
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return RegularFileResult::Refused;
+  }
+  bytes.reserve(info.st_size);
+  char buffer[64 * 1024];
+  for (;;) {
+    const qint64 got = file.read(buffer, sizeof buffer);
+    if (got == 0) return RegularFileResult::Opened;
+    // A file that grows while it is read is refused once it passes the bound.
+    if (got < 0 || bytes.size() + got > maxBytes) {
+      bytes.clear();
+      return RegularFileResult::Refused;
+    }
+    bytes.append(buffer, got);
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// Files named from outside (a run, its companions, the history, the page labels) are read only
+// when they are regular files, a link to one included: a pipe would block the opening for
+// ever, a device reads without end, a folder reads nothing.
+enum class RegularFileResult {
+  Opened,   // a regular file of at most the bound, open for reading
+  Missing,  // nothing at all by that name
+  Refused,  // there but not readable: no access, not a regular file, or beyond the bound
+};
+
+// Opens the file read-only by its name, which it keeps; what is there is looked at through a
+// descriptor opened without blocking first, so a pipe is never opened in the blocking way.
+RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes);
+// Reads the whole of such a file, never more than maxBytes, through that descriptor alone.
+RegularFileResult ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes);

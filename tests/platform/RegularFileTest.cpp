@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "TestSupport.h"
+#include "platform/RegularFile.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+struct PlacedFile {
+  const char* what;
+  std::function<void(const QString& path)> place;
+  RegularFileResult expected;
+};
+
+}  // namespace
+
+TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
+  const PlacedFile cases[] = {
+      {"a regular file", [](const QString& path) { WriteBytes(path, "abc"); }, RegularFileResult::Opened},
+      {"a link to a regular file",
+       [](const QString& path) {
+         WriteBytes(path + ".target", "abc");
+         QFile::link(path + ".target", path);
+       },
+       RegularFileResult::Opened},
+      {"a file at the bound", [](const QString& path) { WriteBytes(path, QByteArray(16, 'x')); },
+       RegularFileResult::Opened},
+      {"nothing", [](const QString&) {}, RegularFileResult::Missing},
+      {"a file beyond the bound", [](const QString& path) { WriteBytes(path, QByteArray(17, 'x')); },
+       RegularFileResult::Refused},
+      {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+       RegularFileResult::Refused},
+      {"a link to an endless device", [](const QString& path) { QFile::link("/dev/zero", path); },
+       RegularFileResult::Refused},
+      {"a folder", [](const QString& path) { QDir().mkdir(path); }, RegularFileResult::Refused},
+      {"a link that leads nowhere", [](const QString& path) { QFile::link(path + ".gone", path); },
+       RegularFileResult::Refused},
+  };
+  constexpr qint64 kBound = 16;
+  for (const PlacedFile& test : cases) {
+    SCOPED_TRACE(test.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    test.place(path);
+    QByteArray bytes = "old";
+    EXPECT_EQ(ReadRegularFile(path, kBound, bytes), test.expected);
+    if (test.expected == RegularFileResult::Opened) {
+      EXPECT_TRUE(bytes == "abc" || bytes == QByteArray(16, 'x'));
+    } else {
+      EXPECT_TRUE(bytes.isEmpty());
+    }
+    QFile file;
+    EXPECT_EQ(OpenRegularFile(file, path, kBound), test.expected);
+    EXPECT_EQ(file.isOpen(), test.expected == RegularFileResult::Opened);
+    EXPECT_EQ(file.fileName(), path) << "the opened file keeps its name";
+    QStringList lines;
+    EXPECT_EQ(ReadTextFileLines(path, kBound, lines), test.expected == RegularFileResult::Opened);
+  }
+}
