@@ -20,6 +20,8 @@ struct AppServices {
   AppServices(const AppServices&) = delete;
   AppServices& operator=(const AppServices&) = delete;
 
+  // The program's name: captions of messages and windows.
+  static QString Title() { return QStringLiteral("Rilvan"); }
   // The running program's version as "major.minor.build.revision"; empty without one.
   static QString ProgramVersionText();
 

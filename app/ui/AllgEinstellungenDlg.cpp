@@ -12,10 +12,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/AppServices.h"
 #include "app/UserMessages.h"
 #include "app/ui/ColorSwatch.h"
 #include "app/ui/DlgItems.h"
-#include "app/ui/FooApp.h"
 #include "platform/ui/QtColor.h"
 
 namespace {
@@ -267,7 +267,7 @@ void CAllgEinstellungenDlg::PickColor(int& color) {
 }
 
 void CAllgEinstellungenDlg::LoadRecord(const QString& question, const EINSTELLUNGEN& record) {
-  if (m_messages.Show(question, CFooApp::Title(), UserMessages::Icon::Information,
+  if (m_messages.Show(question, AppServices::Title(), UserMessages::Icon::Information,
                       UserMessages::Buttons::OkCancel) != UserMessages::Answer::Ok) {
     return;
   }
@@ -279,7 +279,7 @@ void CAllgEinstellungenDlg::accept() {
   m_linkerRand->setText(NormalizeGanzzahlText(m_linkerRand->text()));
   WerteFromControls();
   if (!WerteInEinstellungen(m_werte, m_record)) {
-    m_messages.Warning(QStringLiteral("Geben Sie eine ganze Zahl ein."), CFooApp::Title());
+    m_messages.Warning(QStringLiteral("Geben Sie eine ganze Zahl ein."), AppServices::Title());
     m_linkerRand->setFocus();
     m_linkerRand->selectAll();
     return;

@@ -22,7 +22,7 @@ struct CCommandLineInfo;
 class CFooApp {
  public:
   // The program's title, also the application name of its profile.
-  static QString Title() { return QStringLiteral("Rilvan"); }
+  static QString Title() { return AppServices::Title(); }
   // The program's name and version, "Rilvan 4.5.49"; the single-instance guard's name is
   // made from it, so different versions do not see each other.
   static QString ProductText();

@@ -10,6 +10,7 @@
 #include "app/FileViewerSource.h"
 #include "app/RecentFileList.h"
 #include "app/ui/DocumentManager.h"
+#include "app/ui/FrameHost.h"
 
 class CChildFrame;
 class CFooApp;
@@ -25,7 +26,7 @@ class QToolBar;
 // The program's main window: the MDI area with the run windows, menu bar, toolbar and
 // status bar, and the raw-file viewer beside it. Commands of the menus, the toolbar and
 // the accelerators go to the frame, the application or the active run window's view.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public FrameHost {
   Q_OBJECT
 
  public:
@@ -45,7 +46,7 @@ class CMainFrame : public QMainWindow {
   // Runs a command as a click on its menu item does; a disabled one does nothing.
   void OnCommand(int id);
   // Runs the command once the current event is done (a view closing its own window).
-  void PostCommand(int id);
+  void PostCommand(int id) override;
   // Enables and checks every action from its handler's state.
   void UpdateCommandUi();
   // The top-level menus of the menu bar now: the run menus while a run window is open.
@@ -53,7 +54,7 @@ class CMainFrame : public QMainWindow {
   bool ShowsRunMenus() const { return m_showsRunMenus; }
 
   // Status pane 1: the two newest clicked stations of the active run (dm texts).
-  void ShowStationMarks(const QString& newest, const QString& previous);
+  void ShowStationMarks(const QString& newest, const QString& previous) override;
   QString StationMarks() const;
   // Status pane 0: the prompt of the menu item or toolbar button under the mouse.
   QString Prompt() const;

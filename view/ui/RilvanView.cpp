@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/AppServices.h"
-#include "app/ui/MainFrame.h"
+#include "app/ui/FrameHost.h"
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "platform/ui/QPainterCanvas.h"
 #include "run/RilvanDoc.h"
@@ -101,7 +101,7 @@ void CRilvanView::Repaint() {
 
 void CRilvanView::ShowStationMarks() {
   const CFifo& klicks = Document().m_klicks;
-  if (CMainFrame* frame = CMainFrame::Of(this)) frame->ShowStationMarks(klicks.Get(0), klicks.Get(1));
+  if (FrameHost* frame = FrameHost::Of(this)) frame->ShowStationMarks(klicks.Get(0), klicks.Get(1));
 }
 
 void CRilvanView::paintEvent(QPaintEvent*) {

@@ -7,7 +7,7 @@
 #include "app/AppServices.h"
 #include "app/Commands.h"
 #include "app/ui/AllgEinstellungenDlg.h"
-#include "app/ui/MainFrame.h"
+#include "app/ui/FrameHost.h"
 #include "platform/ProfileStore.h"
 #include "platform/ui/PrintJob.h"
 #include "run/RilvanDoc.h"
@@ -148,7 +148,7 @@ void CRilvanView::OnRunSettings(int) {
 // The window closes through the frame; a view never closes its own window.
 void CRilvanView::OnResetEditState(int) {
   if (!Document().AskReset()) return;
-  if (CMainFrame* frame = CMainFrame::Of(this)) frame->PostCommand(Cmd::kFileClose);
+  if (FrameHost* frame = FrameHost::Of(this)) frame->PostCommand(Cmd::kFileClose);
 }
 
 void CRilvanView::OnInsertExclusion(int) {

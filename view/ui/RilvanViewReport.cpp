@@ -4,7 +4,6 @@
 
 #include "app/AppServices.h"
 #include "app/UserMessages.h"
-#include "app/ui/FooApp.h"
 #include "evaluation/ui/AutomErkennungDlg.h"
 #include "evaluation/ui/KopfFussTexteDlg.h"
 #include "evaluation/ui/KopfdatenDlg.h"
@@ -22,7 +21,7 @@ void CRilvanView::AutoRecognize() {
             "keine Auswertung erfolgen.\n\n\u00dcber den Men\u00fcpunkt \"\u00dcberschreitungen\"->"
             "\"Streckenabschnitte bearbeiten\"\nk\u00f6nnen Sie Angaben zu den einzelnen Abschnitten "
             "machen."),
-        CFooApp::Title());
+        AppServices::Title());
     return;
   }
   CAutomErkennungDlg dialog(m_services.profile, stand.GetTpEbene2017(), stand.GetTpEbene2017Max(), this);
