@@ -6,10 +6,10 @@
 #include <clocale>
 #include <memory>
 
-#include "app/ui/FooApp.h"
-#include "app/ui/MainFrame.h"
-#include "run/RilvanDoc.h"
-#include "run/ui/DocumentUiImpl.h"
+#include "document/RilvanDoc.h"
+#include "document/ui/DocumentUiImpl.h"
+#include "shell/ui/FooApp.h"
+#include "shell/ui/MainFrame.h"
 #include "view/ui/RilvanView.h"
 
 int main(int argc, char** argv) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test. --sanitize: ASan and UBSan build.
+# Installs what is missing, checks the formatting and the floors, builds and runs every test.
+# --sanitize: ASan and UBSan build.
 # --fuzz: builds the fuzz harnesses with clang and runs each as a smoke (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
+source scripts/floors.sh
 
 if [ "${1:-}" = "--fuzz" ]; then
   source scripts/fuzz.sh
@@ -23,6 +25,7 @@ fi
 
 rilvan_install_packages
 rilvan_check_format
+rilvan_check_floors
 rilvan_build "$build" "${args[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

@@ -9,11 +9,11 @@
 #include "GuiBenchMain.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
+#include "document/DocumentUi.h"
+#include "document/RilvanDoc.h"
 #include "platform/IPrintable.h"
 #include "platform/MemoryProfileStore.h"
 #include "platform/ui/PrintJob.h"
-#include "run/DocumentUi.h"
-#include "run/RilvanDoc.h"
 #include "view/DiagramView.h"
 
 namespace {

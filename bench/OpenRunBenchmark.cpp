@@ -31,10 +31,10 @@
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/Conversions.h"
+#include "document/DocumentUi.h"
+#include "document/RilvanDoc.h"
 #include "evaluation/Abschnitt.h"
 #include "platform/MemoryProfileStore.h"
-#include "run/DocumentUi.h"
-#include "run/RilvanDoc.h"
 #include "run/UeberschreitungsListe.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include "BenchRuns.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
+#include "document/DocumentUi.h"
+#include "document/RilvanDoc.h"
 #include "evaluation/Abschnitt.h"
 #include "platform/MemoryProfileStore.h"
-#include "run/DocumentUi.h"
-#include "run/RilvanDoc.h"
 
 namespace {
 

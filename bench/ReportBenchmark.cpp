@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "BenchRuns.h"
+#include "evaluation/AuswertungsSeiten.h"
 #include "evaluation/SectionDetection.h"
 #include "run/UeberschreitungsListe.h"
-#include "view/AuswertungsSeiten.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "BenchRuns.h"
+#include "evaluation/AuswertungsSeiten.h"
 #include "run/UeberschreitungsListe.h"
-#include "view/AuswertungsSeiten.h"
 #include "view/PageItems.h"
 #include "view/ReportPage.h"
 

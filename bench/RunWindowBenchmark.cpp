@@ -28,11 +28,11 @@
 
 #include "BenchRuns.h"
 #include "QuietDocumentUi.h"
-#include "app/ui/ChildFrame.h"
-#include "app/ui/FooApp.h"
-#include "app/ui/MainFrame.h"
 #include "app/ui/NMDateiDlg.h"
-#include "run/RilvanDoc.h"
+#include "document/RilvanDoc.h"
+#include "shell/ui/ChildFrame.h"
+#include "shell/ui/FooApp.h"
+#include "shell/ui/MainFrame.h"
 #include "view/ui/RilvanView.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "RecordingCanvas.h"
 #include "RecordingUserMessages.h"
 #include "app/AppServices.h"
+#include "document/DocumentUi.h"
+#include "document/RilvanDoc.h"
 #include "fuzz/FuzzHarness.h"
 #include "platform/MemoryProfileStore.h"
 #include "platform/PrintInfo.h"
-#include "run/DocumentUi.h"
-#include "run/RilvanDoc.h"
 #include "view/DiagramView.h"
 
 namespace {

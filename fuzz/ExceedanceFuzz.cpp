@@ -1,10 +1,10 @@
 #include <QMap>
 
+#include "evaluation/AuswertungsSeiten.h"
 #include "fuzz/FuzzHarness.h"
 #include "platform/Cp1252.h"
 #include "run/Berichtszeilen.h"
 #include "run/UeberschreitungsListe.h"
-#include "view/AuswertungsSeiten.h"
 
 namespace {
 

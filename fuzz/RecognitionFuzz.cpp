@@ -8,11 +8,11 @@
 #include "RecordingUserMessages.h"
 #include "app/AppServices.h"
 #include "app/Conversions.h"
+#include "document/RilvanDoc.h"
 #include "evaluation/AuswertungsZeilen.h"
 #include "fuzz/FuzzHarness.h"
 #include "platform/MemoryProfileStore.h"
 #include "platform/PrintInfo.h"
-#include "run/RilvanDoc.h"
 #include "view/DiagramView.h"
 #include "view/Recognition.h"
 

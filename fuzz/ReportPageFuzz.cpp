@@ -1,12 +1,12 @@
 #include <climits>
 
+#include "evaluation/AuswertungsSeiten.h"
 #include "evaluation/KopfFussTexte.h"
 #include "fuzz/FuzzHarness.h"
 #include "platform/Cp1252.h"
 #include "platform/TextFile.h"
 #include "run/AbschnittsDaten.h"
 #include "run/UeberschreitungsListe.h"
-#include "view/AuswertungsSeiten.h"
 #include "view/ReportPage.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <climits>
 #include <cstring>
 
+#include "document/RilvanDoc.h"
 #include "evaluation/AbschnittListe.h"
 #include "fuzz/FuzzHarness.h"
 #include "platform/Cp1252.h"
 #include "run/MessFahrtDaten.h"
-#include "run/RilvanDoc.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/UserMessages.h"
-#include "run/DocumentUi.h"
+#include "document/DocumentUi.h"
 
 // Answers every message with Ok and keeps none: for benchmarks, where nothing is checked.
 class SilentMessages : public UserMessages {

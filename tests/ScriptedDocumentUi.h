@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "RecordingUserMessages.h"
-#include "run/DocumentUi.h"
+#include "document/DocumentUi.h"
 
 // Stands in for the windows a document asks through: records what it was asked and
 // answers from a script.

@@ -4,7 +4,7 @@
 
 #include "app/Conversions.h"
 #include "app/UserMessages.h"
-#include "run/RilvanDoc.h"
+#include "document/RilvanDoc.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "app/AppServices.h"
 #include "app/Conversions.h"
 #include "app/PlotPageTexts.h"
+#include "document/RilvanDoc.h"
 #include "platform/DcZustand.h"
 #include "platform/ProfileStore.h"
-#include "run/RilvanDoc.h"
 #include "view/DiagramPrintPage.h"
 
 namespace {

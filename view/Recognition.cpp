@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "document/RilvanDoc.h"
 #include "evaluation/SectionDetection.h"
-#include "run/RilvanDoc.h"
 #include "view/DiagramView.h"
 
 namespace {

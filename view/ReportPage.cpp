@@ -6,8 +6,8 @@
 #include "app/Conversions.h"
 #include "app/StoredText.h"
 #include "app/TextHelpers.h"
+#include "evaluation/AuswertungsSeiten.h"
 #include "evaluation/PeakDetection.h"
-#include "view/AuswertungsSeiten.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "app/Conversions.h"
+#include "document/RilvanDoc.h"
 #include "platform/DcZustand.h"
-#include "run/RilvanDoc.h"
 #include "view/DiagramView.h"
 #include "view/StripRules.h"
 

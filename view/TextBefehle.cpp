@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/UserMessages.h"
-#include "run/RilvanDoc.h"
+#include "document/RilvanDoc.h"
 
 namespace {
 

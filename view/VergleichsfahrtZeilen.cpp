@@ -5,10 +5,10 @@
 
 #include "app/Conversions.h"
 #include "app/TextHelpers.h"
+#include "document/RilvanDoc.h"
 #include "platform/RegularFile.h"
 #include "run/Bearbeitungsstand.h"
 #include "run/MessFahrtDaten.h"
-#include "run/RilvanDoc.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/Commands.h"
-#include "run/RilvanDoc.h"
+#include "document/RilvanDoc.h"
 #include "view/DiagramView.h"
 
 bool StepPage(DiagramView& view, int delta) {

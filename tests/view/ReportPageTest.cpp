@@ -6,7 +6,7 @@
 
 #include "RecordingCanvas.h"
 #include "TestSupport.h"
-#include "view/AuswertungsSeiten.h"
+#include "evaluation/AuswertungsSeiten.h"
 #include "view/DiagramPrintPage.h"
 #include "view/ReportPage.h"
 

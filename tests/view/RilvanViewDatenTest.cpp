@@ -17,7 +17,7 @@
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "app/Commands.h"
-#include "run/ui/ExportDlg.h"
+#include "document/ui/ExportDlg.h"
 #include "run/ui/MessstellenVonBisDlg.h"
 #include "run/ui/MesswertkorrekturDlg.h"
 #include "view/ui/RilvanView.h"

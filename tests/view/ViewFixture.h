@@ -6,10 +6,10 @@
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "app/AppServices.h"
+#include "document/DocumentUi.h"
+#include "document/RilvanDoc.h"
 #include "platform/MemoryProfileStore.h"
-#include "run/DocumentUi.h"
 #include "run/MessFahrtDaten.h"
-#include "run/RilvanDoc.h"
 
 // A run whose displayed points run from first to last station (dm) in 10-dm steps.
 inline void LoadStations(CMessFahrtDaten& run, int first, int last) {

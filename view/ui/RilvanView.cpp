@@ -11,9 +11,9 @@
 
 #include "app/AppServices.h"
 #include "app/ui/FrameHost.h"
+#include "document/RilvanDoc.h"
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 #include "platform/ui/QPainterCanvas.h"
-#include "run/RilvanDoc.h"
 #include "view/ZoomKeys.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The run window's commands that edit the sections and review the exceedances.
 #include "app/AppServices.h"
 #include "app/Conversions.h"
+#include "document/RilvanDoc.h"
 #include "evaluation/ui/AuswertungDlg.h"
 #include "evaluation/ui/BreitenaendernDlg.h"
-#include "run/RilvanDoc.h"
 #include "view/ui/RilvanView.h"
 
 void CRilvanView::OnEditSections(int) {

@@ -8,9 +8,9 @@
 #include "app/Commands.h"
 #include "app/ui/AllgEinstellungenDlg.h"
 #include "app/ui/FrameHost.h"
+#include "document/RilvanDoc.h"
 #include "platform/ProfileStore.h"
 #include "platform/ui/PrintJob.h"
-#include "run/RilvanDoc.h"
 #include "view/ViewCommandRules.h"
 #include "view/ui/RilvanView.h"
 

@@ -1,9 +1,9 @@
 // The run window's commands on the run's data: the displayed range, the value correction,
 // the data export and the comparison runs.
 #include "app/AppServices.h"
+#include "document/RilvanDoc.h"
+#include "document/ui/ExportDlg.h"
 #include "run/MessstellenVonBisWerte.h"
-#include "run/RilvanDoc.h"
-#include "run/ui/ExportDlg.h"
 #include "run/ui/MessstellenVonBisDlg.h"
 #include "run/ui/MesswertkorrekturDlg.h"
 #include "view/VergleichsfahrtZeilen.h"

@@ -4,10 +4,10 @@
 
 #include "app/AppServices.h"
 #include "app/UserMessages.h"
+#include "document/RilvanDoc.h"
 #include "evaluation/ui/AutomErkennungDlg.h"
 #include "evaluation/ui/KopfFussTexteDlg.h"
 #include "evaluation/ui/KopfdatenDlg.h"
-#include "run/RilvanDoc.h"
 #include "view/Recognition.h"
 #include "view/ui/RilvanView.h"
 

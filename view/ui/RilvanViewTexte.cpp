@@ -2,11 +2,11 @@
 // clicked stations, and the list dialogs of free texts, range texts and comments.
 #include "app/AppServices.h"
 #include "app/UserMessages.h"
+#include "document/RilvanDoc.h"
 #include "evaluation/ui/BereichsTexteDlg.h"
 #include "evaluation/ui/FreieTextDlg.h"
 #include "evaluation/ui/NeuerTextDlg.h"
 #include "evaluation/ui/SternTextDlg.h"
-#include "run/RilvanDoc.h"
 #include "view/TextBefehle.h"
 #include "view/ui/RilvanView.h"
 

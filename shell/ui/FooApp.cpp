@@ -1,0 +1,188 @@
+#include "shell/ui/FooApp.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <cstdio>
+
+#include "RilvanVersion.h"
+#include "app/Briefkopf.h"
+#include "app/CommandLineInfo.h"
+#include "app/HistoryFolder.h"
+#include "app/ui/AboutDlg.h"
+#include "platform/IPrintable.h"
+#include "platform/UserDataFolder.h"
+#include "shell/ui/ChildFrame.h"
+#include "shell/ui/CommandLinePrint.h"
+#include "shell/ui/InstanzSperre.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/ToolbarIcons.h"
+
+namespace {
+
+const QString kSonstiges = QStringLiteral("Sonstiges");
+const QString kLastFileOpen = QStringLiteral("LastFileOpen");
+
+// On Qt's offscreen and minimal platforms no window is ever seen, so nobody can answer one.
+bool NobodyCanAnswer() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void PrintLine(const QString& text, std::FILE* stream) {
+  const QByteArray line = text.toUtf8().replace('\n', ' ') + '\n';
+  std::fputs(line.constData(), stream);
+  std::fflush(stream);
+}
+
+QString ChooseWithFileDialog(QWidget* parent, const QString& start) {
+  QFileDialog dialog(parent, QStringLiteral("\u00d6ffnen"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  // Run files come with any name; "*.*" would hide those without an extension.
+  dialog.setNameFilters({QStringLiteral("Planografendaten (*)"), QStringLiteral("Alle Dateien (*)")});
+  if (!start.isEmpty()) {
+    const QFileInfo info(start);
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
+}
+
+}  // namespace
+
+CFooApp::CFooApp()
+    : m_profile(Title()),
+      m_services(m_profile, m_messages),
+      m_printer(QPrinter::HighResolution),
+      m_chooseFile(ChooseWithFileDialog),
+      m_hasPrinter([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); }) {
+  // Every window of the program, dialogs included, shows the one program icon.
+  QApplication::setWindowIcon(ProgramIcon());
+}
+
+CFooApp::~CFooApp() = default;
+
+QString CFooApp::ProductText() {
+  return QStringLiteral("%1 %2.%3.%4")
+      .arg(Title())
+      .arg(RilvanVersion::Major)
+      .arg(RilvanVersion::Minor)
+      .arg(RilvanVersion::Build);
+}
+
+bool CFooApp::SetPrinterLandscape() {
+  return SetPrinterOrientation(QPageLayout::Landscape);
+}
+
+bool CFooApp::SetPrinterPortrait() {
+  return SetPrinterOrientation(QPageLayout::Portrait);
+}
+
+bool CFooApp::SetPrinterOrientation(QPageLayout::Orientation orientation) {
+  m_printer.setPageOrientation(orientation);
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool CFooApp::InitInstance(const QStringList& arguments) {
+  m_exitCode = 0;
+  const CCommandLineInfo info = CCommandLineInfo::Parse(arguments.mid(1));
+  m_guard = std::make_unique<CInstanzSperre>();
+  if (!m_guard->Acquire(ProductText())) {
+    // The running copy comes to the front, but it prints nothing for this one.
+    if (info.IsPrint()) {
+      PrintLine(QStringLiteral("%1 läuft bereits; es wurde nichts gedruckt.").arg(Title()), stderr);
+      m_exitCode = 1;
+    }
+    return false;
+  }
+
+  PrepareUserFiles();
+  m_services.pageTexts.LoadFile(QStringLiteral("lang.txt"));
+  m_services.settings.LoadFromRegistry(m_services.profile);
+  // Printed pages carry the version, command-line printouts included.
+  m_services.versionText = AppServices::ProgramVersionText();
+
+  m_mainFrame = std::make_unique<CMainFrame>(*this, m_factories);
+  QObject::connect(m_guard.get(), &CInstanzSperre::activationRequested, m_mainFrame.get(),
+                   &CMainFrame::BringToFront);
+
+  // A file named alone opens nothing; the print switches print and end the program.
+  if (info.IsPrint()) {
+    m_exitCode = PrintFromCommandLine(info);
+    return false;
+  }
+
+  m_mainFrame->RestoreWorkspace();
+  m_mainFrame->show();
+  SetPrinterLandscape();
+  return true;
+}
+
+void CFooApp::PrepareUserFiles() {
+  const QString historyPath = PrepareHistoryFile(ApplicationDataFolder());
+  if (historyPath.isEmpty()) return;
+  m_services.recent.Load(historyPath);
+  LoadBriefkopf(QFileInfo(historyPath).absolutePath(), m_services);
+}
+
+int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
+  m_services.unattended = NobodyCanAnswer();
+  m_messages.SetUnattended(m_services.unattended);
+  if (info.fileName.isEmpty()) {
+    Tell(QStringLiteral("Es wurde keine Datei zum Drucken angegeben."), true);
+    return 1;
+  }
+  CRilvanDoc* doc = m_mainFrame->OpenDocumentFile(info.fileName);
+  if (!doc) return 1;  // the document has told why
+  if (doc->m_bearbeitungsstand.IsReadOnly()) {
+    // The document has told that the editing state cannot be read; pages without it would
+    // pass unattended for the ones the user set up.
+    Tell(QStringLiteral("Die Datei\n%1\nkann nicht gedruckt werden.").arg(info.fileName), true);
+    return 1;
+  }
+  const QList<CChildFrame*> frames = m_mainFrame->Documents().Frames(*doc);
+  auto* printable = frames.isEmpty() ? nullptr : dynamic_cast<IPrintable*>(frames.first()->View());
+  if (!printable) {
+    Tell(QStringLiteral("Die Datei\n%1\nkann nicht gedruckt werden.").arg(info.fileName), true);
+    return 1;
+  }
+  const DirectPrintResult result = PrintDirectOrToPdf(
+      m_printer, *printable, doc->GetPathName().isEmpty() ? info.fileName : doc->GetPathName(),
+      info.printerName, m_hasPrinter());
+  if (!result.pdfPath.isEmpty()) {
+    if (result.printed)
+      Tell(QStringLiteral("Es ist kein Drucker eingerichtet. Der Ausdruck steht in der Datei\n%1")
+               .arg(result.pdfPath),
+           false);
+    else
+      Tell(QStringLiteral("Der Ausdruck konnte nicht in die Datei\n%1\ngeschrieben werden.")
+               .arg(result.pdfPath),
+           true);
+  }
+  return result.printed ? 0 : 1;
+}
+
+void CFooApp::Tell(const QString& text, bool failure) {
+  PrintLine(text, failure ? stderr : stdout);
+  if (NobodyCanAnswer()) return;
+  m_messages.Show(text, Title(), failure ? UserMessages::Icon::Exclamation : UserMessages::Icon::Information,
+                  UserMessages::Buttons::Ok);
+}
+
+void CFooApp::OnFileOpen(CMainFrame& frame) {
+  const QString start = m_services.profile.GetString(kSonstiges, kLastFileOpen, QString());
+  const QString path = m_chooseFile(&frame, start);
+  if (path.isEmpty()) return;
+  frame.OpenDocumentFile(path);
+  // Kept whether or not the run could be read, so the next search starts there.
+  m_services.profile.WriteString(kSonstiges, kLastFileOpen, path);
+  m_services.profile.Flush();
+}
+
+void CFooApp::OnAppAbout(QWidget* parent) {
+  CAboutDlg dialog(m_services, parent);
+  dialog.exec();
+}

@@ -1,0 +1,123 @@
+#include "shell/ui/InstanzSperre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcInstance, "rilvan.instance", QtInfoMsg)
+
+const QByteArray kActivate = QByteArrayLiteral("activate\n");
+// A request is one short line; whoever sends more without a line end is hung up on.
+constexpr qint64 kMaxRequest = 64;
+constexpr int kWaitMs = 1000;
+// The running copy may hold its lock a moment before it listens.
+constexpr int kConnectTries = 20;
+constexpr int kConnectPauseMs = 100;
+
+}  // namespace
+
+CInstanzSperre::CInstanzSperre(QObject* parent) : QObject(parent) {}
+
+CInstanzSperre::~CInstanzSperre() {
+  if (m_server) m_server->close();
+}
+
+QString CInstanzSperre::Folder() {
+  // The runtime folder of the user's session; Qt's own lookup refuses a folder whose
+  // rights it does not like and falls back to one shared by all sessions of the user.
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty()) {
+    if (QFileInfo(runtime).isDir()) return runtime;
+    if (QDir().mkpath(runtime)) {
+      QFile::setPermissions(runtime,
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      return runtime;
+    }
+  }
+  const QString fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return fallback.isEmpty() ? QDir::tempPath() : fallback;
+}
+
+QString CInstanzSperre::LockPath(const QString& name) {
+  return Folder() + u'/' + name + QStringLiteral(".lock");
+}
+
+QString CInstanzSperre::SocketPath(const QString& name) {
+  return Folder() + u'/' + name + QStringLiteral(".socket");
+}
+
+bool CInstanzSperre::Acquire(const QString& productText) {
+  m_name = productText.section(u'\n', 0, 0) + QStringLiteral(" Class");
+  m_lock = std::make_unique<QLockFile>(LockPath(m_name));
+  // A lock is stale only when its process is gone, never by its age.
+  m_lock->setStaleLockTime(0);
+  if (m_lock->tryLock(0)) {
+    Listen();
+    return true;
+  }
+  if (m_lock->error() != QLockFile::LockFailedError) {
+    // The lock cannot be made at all: better a second copy than none.
+    qCDebug(lcInstance) << "no lock possible:" << m_lock->error();
+    return true;
+  }
+  AskRunningCopy(SocketPath(m_name));
+  return false;
+}
+
+void CInstanzSperre::Listen() {
+  const QString path = SocketPath(m_name);
+  // We hold the lock, so a socket file left there belongs to a copy that is gone.
+  QLocalServer::removeServer(path);
+  m_server = new QLocalServer(this);
+  m_server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!m_server->listen(path)) {
+    qCDebug(lcInstance) << "cannot listen:" << m_server->errorString();
+    return;
+  }
+  connect(m_server, &QLocalServer::newConnection, this, &CInstanzSperre::ReadRequest);
+  qCDebug(lcInstance) << "listening";
+}
+
+void CInstanzSperre::ReadRequest() {
+  while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->setReadBufferSize(kMaxRequest);
+    auto read = [this, socket] {
+      while (socket->canReadLine()) {
+        if (socket->readLine(kMaxRequest + 1) == kActivate) {
+          qCDebug(lcInstance) << "activation requested";
+          emit activationRequested();
+        }
+      }
+      if (socket->bytesAvailable() >= kMaxRequest) {
+        qCDebug(lcInstance) << "request too long";
+        socket->abort();
+        socket->deleteLater();
+      }
+    };
+    connect(socket, &QLocalSocket::readyRead, this, read);
+    read();
+  }
+}
+
+bool CInstanzSperre::AskRunningCopy(const QString& socketPath) {
+  QLocalSocket socket;
+  for (int attempt = 0; attempt < kConnectTries; ++attempt) {
+    socket.connectToServer(socketPath);
+    if (socket.waitForConnected(kWaitMs)) break;
+    QThread::msleep(kConnectPauseMs);
+  }
+  if (socket.state() != QLocalSocket::ConnectedState) return false;
+  socket.write(kActivate);
+  const bool written = socket.waitForBytesWritten(kWaitMs);
+  socket.disconnectFromServer();
+  return written;
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "shell/ui/FooApp.h"
+#include "shell/ui/InstanzSperre.h"
+
+TEST(InstanzSperre, NameIsProductTextAndClass) {
+  EXPECT_EQ(CFooApp::ProductText(), "Rilvan 4.5.49");
+  CInstanzSperre guard;
+  ASSERT_TRUE(guard.Acquire("Rilvan 4.5.49\nzweite Zeile"));
+  EXPECT_EQ(guard.GetClassName(), "Rilvan 4.5.49 Class");
+  EXPECT_TRUE(QFileInfo::exists(CInstanzSperre::LockPath("Rilvan 4.5.49 Class")));
+}
+
+TEST(InstanzSperre, SecondGuardAsksTheFirstToComeToTheFront) {
+  CInstanzSperre first;
+  ASSERT_TRUE(first.Acquire("Rilvan 9.9.1"));
+  int asked = 0;
+  QObject::connect(&first, &CInstanzSperre::activationRequested, [&asked] { ++asked; });
+
+  CInstanzSperre second;
+  EXPECT_FALSE(second.Acquire("Rilvan 9.9.1"));
+  const QDeadlineTimer deadline(5000);
+  while (asked == 0 && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_EQ(asked, 1);
+
+  // Another version runs beside it.
+  CInstanzSperre otherVersion;
+  EXPECT_TRUE(otherVersion.Acquire("Rilvan 9.9.2"));
+}
+
+TEST(InstanzSperre, ALongTextWithoutLineEndIsNoRequest) {
+  CInstanzSperre first;
+  ASSERT_TRUE(first.Acquire("Rilvan 9.9.4"));
+  int asked = 0;
+  QObject::connect(&first, &CInstanzSperre::activationRequested, [&asked] { ++asked; });
+
+  // Whatever else connects may not make the running copy keep all it sends.
+  QLocalSocket stranger;
+  stranger.connectToServer(CInstanzSperre::SocketPath(first.GetClassName()));
+  ASSERT_TRUE(stranger.waitForConnected(5000));
+  stranger.write(QByteArray(4 * 1024 * 1024, 'x'));
+  const QDeadlineTimer deadline(10000);
+  while (stranger.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState) << "the running copy hangs up";
+
+  CInstanzSperre second;
+  EXPECT_FALSE(second.Acquire("Rilvan 9.9.4"));
+  const QDeadlineTimer answered(5000);
+  while (asked == 0 && !answered.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_EQ(asked, 1) << "a real request is still heard";
+}
+
+TEST(InstanzSperre, FreeAgainWhenTheFirstIsGone) {
+  {
+    CInstanzSperre first;
+    ASSERT_TRUE(first.Acquire("Rilvan 9.9.3"));
+  }
+  CInstanzSperre next;
+  EXPECT_TRUE(next.Acquire("Rilvan 9.9.3"));
+}
+
+namespace {
+
+// Reads the process's error output until the text shows up; false after the time.
+bool WaitForOutput(QProcess& process, const QByteArray& text, QByteArray& seen, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!seen.contains(text) && timer.elapsed() < ms) {
+    process.waitForReadyRead(100);
+    seen += process.readAllStandardError();
+  }
+  return seen.contains(text);
+}
+
+}  // namespace
+
+TEST(InstanzSperre, SecondProgramEndsAndTheFirstComesToTheFront) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  QTemporaryDir workDir;
+
+  QProcess first;
+  first.setProcessEnvironment(environment);
+  first.setWorkingDirectory(workDir.path());
+  first.start(RILVAN_BINARY, {});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  QByteArray firstOutput;
+  ASSERT_TRUE(WaitForOutput(first, "listening", firstOutput, 20000)) << firstOutput.constData();
+
+  QProcess second;
+  second.setProcessEnvironment(environment);
+  second.setWorkingDirectory(workDir.path());
+  QElapsedTimer timer;
+  timer.start();
+  second.start(RILVAN_BINARY, {});
+  ASSERT_TRUE(second.waitForFinished(10000));
+  EXPECT_LT(timer.elapsed(), 5000);
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+
+  EXPECT_TRUE(WaitForOutput(first, "activation requested", firstOutput, 10000)) << firstOutput.constData();
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished(5000);
+}

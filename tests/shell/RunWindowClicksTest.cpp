@@ -1,0 +1,99 @@
+// Clicks in a real run window inside the main frame: the status bar and the commands follow the
+// click history.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ScriptedDocumentUi.h"
+#include "TestSupport.h"
+#include "app/Commands.h"
+#include "app/StationMarks.h"
+#include "document/RilvanDoc.h"
+#include "shell/ui/ChildFrame.h"
+#include "shell/ui/FooApp.h"
+#include "shell/ui/MainFrame.h"
+#include "view/ui/RilvanView.h"
+
+namespace {
+
+class RunWindowClicksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    runPath = dir.filePath("B27.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_FIXTURES "/strasse_startkm.txt"), runPath));
+    DocumentManager::Factories factories;
+    factories.makeUi = [] { return std::make_unique<ScriptedDocumentUi>(); };
+    factories.makeView = [this](CRilvanDoc& doc, QWidget* parent) {
+      auto* view = new CRilvanView(doc, app.Services(), parent);
+      view->SetBereichDialog([this](BereichOhneErkennungWerte&) {
+        ++editorsShown;
+        return false;
+      });
+      return view;
+    };
+    frame = std::make_unique<CMainFrame>(app, std::move(factories));
+    frame->resize(1400, 1000);
+    frame->show();
+    doc = frame->OpenDocumentFile(runPath);
+    ASSERT_NE(doc, nullptr);
+    view = qobject_cast<CRilvanView*>(frame->Documents().ActiveFrame()->View());
+    ASSERT_NE(view, nullptr);
+    frame->Documents().ActiveFrame()->showMaximized();
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    ASSERT_GE(view->Diagram().MouseMapper().GetCount(), 1) << "the screen page is painted";
+  }
+
+  // A point in the first strip of the screen page, some way right of its left edge.
+  QPoint InFirstStrip(int unitsRight) const {
+    const DiagramView& d = view->Diagram();
+    const double scale = view->ScreenScale();
+    const int x = d.ScaleByZoom(DiagramView::kStripLeft) + unitsRight;
+    const int y = DiagramView::kScreenPageY - d.ScaleByZoom(DiagramView::kStripTop) - 1000;
+    return QPoint(qRound(x * scale) - view->horizontalScrollBar()->value(),
+                  qRound(-y * scale) - view->verticalScrollBar()->value());
+  }
+
+  QTemporaryDir dir;
+  QString runPath;
+  CFooApp app;
+  std::unique_ptr<CMainFrame> frame;
+  CRilvanDoc* doc = nullptr;
+  CRilvanView* view = nullptr;
+  int editorsShown = 0;
+};
+
+}  // namespace
+
+TEST_F(RunWindowClicksTest, ClicksShowTheirStationsInTheStatusBarAndEnableTheExclusion) {
+  EXPECT_EQ(frame->StationMarks(), "[ ] [ ]");
+  frame->UpdateCommandUi();
+  EXPECT_FALSE(frame->Action(Cmd::kInsertExclusion)->isEnabled());
+
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, InFirstStrip(3000));
+  const QString first = doc->m_klicks.Get(0);
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(frame->StationMarks(), StationMarksText(first, QString()));
+  frame->UpdateCommandUi();
+  EXPECT_FALSE(frame->Action(Cmd::kInsertExclusion)->isEnabled());
+
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, InFirstStrip(9000));
+  const QString second = doc->m_klicks.Get(0);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(frame->StationMarks(), StationMarksText(second, first));
+  EXPECT_TRUE(frame->StationMarks().contains("Distanz"));
+  frame->UpdateCommandUi();
+  EXPECT_TRUE(frame->Action(Cmd::kInsertExclusion)->isEnabled());
+
+  // Ctrl and Alt clicks leave the status bar as it is.
+  doc->m_bereicheOhneErkennung = {{-1000000, 1000000, "alles"}};
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, InFirstStrip(15000));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, InFirstStrip(15000));
+  EXPECT_EQ(editorsShown, 1);
+  EXPECT_EQ(frame->StationMarks(), StationMarksText(second, first));
+}
