@@ -244,8 +244,16 @@ void QPainterCanvas::DrawPolygon(const QList<QPoint>& points) {
 
 void QPainterCanvas::DrawPolyline(const QList<QPoint>& points) {
   UsePenAndBrush();
+  // On paper a curve's points go to whole device pixels: a printer's pixel is far below what
+  // it shows, and the page's description of a long curve holds half the digits.
+  const QPaintEngine* engine = painter_.paintEngine();
+  const bool wholePixels = engine != nullptr && engine->type() != QPaintEngine::Raster;
   QPolygonF polyline;
-  for (QPoint point : points) polyline.append(ToDevice(point));
+  polyline.reserve(points.size());
+  for (QPoint point : points) {
+    const QPointF device = ToDevice(point);
+    polyline.append(wholePixels ? QPointF(std::round(device.x()), std::round(device.y())) : device);
+  }
   painter_.drawPolyline(polyline);
 }
 

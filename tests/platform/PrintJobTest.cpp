@@ -155,6 +155,36 @@ TEST_F(PrintJobTest, EveryJobStartsFromItsOwnColours) {
   EXPECT_FALSE(black.contains(redColour)) << "the second job's text is black";
 }
 
+TEST_F(PrintJobTest, ACurveOnPaperTakesWholeDevicePixels) {
+  class Curve : public IPrintable {
+   public:
+    bool PreparePrinting(PrintInfo& info) override {
+      info.maxPage = 1;
+      info.orientation = PageOrientation::Landscape;
+      return true;
+    }
+    void PrintPage(Canvas& canvas, const PrintInfo&) override {
+      canvas.SetPen(CanvasPen::Solid(10, RgbColor(0, 0, 0)));
+      // 1/100 mm does not fall on a printer pixel: 1237 and 4711 lie between two.
+      QList<QPoint> points;
+      for (int i = 0; i < 50; ++i) points.append({1237 + 100 * i, -4711 - 7 * (i % 5)});
+      canvas.Polyline(points);
+    }
+    void EndPrinting() override {}
+  } curve;
+  QPrinter paper(QPrinter::HighResolution);
+  ASSERT_TRUE(PrintJob(paper, curve).PrintToPdf(dir.filePath("kurve.pdf")));
+
+  const QByteArray streams = PdfContentStreams(ReadBytes(dir.filePath("kurve.pdf")));
+  int lineTos = 0;
+  for (const QByteArray& line : streams.split('\n')) {
+    if (!line.endsWith(" l")) continue;
+    ++lineTos;
+    EXPECT_FALSE(line.contains('.')) << line.toStdString();
+  }
+  EXPECT_GE(lineTos, 49) << "the curve is one line through its points";
+}
+
 TEST_F(PrintJobTest, NothingToPrintLeavesAnExistingFileAlone) {
   {
     QFile old(PdfPath());
