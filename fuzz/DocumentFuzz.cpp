@@ -1,7 +1,4 @@
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "QuietDocumentUi.h"
 #include "RecordingCanvas.h"
@@ -15,18 +12,6 @@
 #include "view/DiagramView.h"
 
 namespace {
-
-// One folder for the whole run, in memory where the system offers it.
-const QTemporaryDir& Folder() {
-  static const std::unique_ptr<QTemporaryDir> folder = [] {
-    if (QDir(QStringLiteral("/dev/shm")).exists()) {
-      auto shm = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/rilvan-fuzz-XXXXXX"));
-      if (shm->isValid()) return shm;
-    }
-    return std::make_unique<QTemporaryDir>();
-  }();
-  return *folder;
-}
 
 void Put(const QString& path, const QList<QByteArray>& parts, int i) {
   if (i >= parts.size()) {
@@ -86,11 +71,11 @@ bool OpenDrawClose(const QString& runPath, bool draw) {
 // closing saves the same.
 int FuzzDocument(const uint8_t* data, size_t size) {
   const QList<QByteArray> parts = SplitFuzzInput(FuzzBytes(data, size), 3);
-  const QString runPath = Folder().filePath(QStringLiteral("fahrt.txt"));
+  const QString runPath = FuzzFolder().filePath(QStringLiteral("fahrt.txt"));
   const QString zi4Path = runPath + QStringLiteral(".zi4");
   Put(runPath, parts, 0);
   Put(zi4Path, parts, 1);
-  Put(Folder().filePath(QStringLiteral("fahrt.PGC")), parts, 2);
+  Put(FuzzFolder().filePath(QStringLiteral("fahrt.PGC")), parts, 2);
 
   if (!OpenDrawClose(runPath, true)) {
     FuzzCheck(parts.size() < 2 ? !QFile::exists(zi4Path) : Get(zi4Path) == parts[1],

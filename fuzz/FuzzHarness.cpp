@@ -1,8 +1,10 @@
 #include "fuzz/FuzzHarness.h"
 
+#include <QDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -66,4 +68,15 @@ QList<QByteArray> SplitFuzzInput(const QByteArray& bytes, int maxParts) {
   }
   parts.append(bytes.mid(begin));
   return parts;
+}
+
+const QTemporaryDir& FuzzFolder() {
+  static const std::unique_ptr<QTemporaryDir> folder = [] {
+    if (QDir(QStringLiteral("/dev/shm")).exists()) {
+      auto shm = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/rilvan-fuzz-XXXXXX"));
+      if (shm->isValid()) return shm;
+    }
+    return std::make_unique<QTemporaryDir>();
+  }();
+  return *folder;
 }

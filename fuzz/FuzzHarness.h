@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,10 @@ inline QByteArray FuzzBytes(const uint8_t* data, size_t size) {
 
 // Inputs that carry several files or texts hold them one after another, separated by this line.
 inline constexpr char kFuzzPartSeparator[] = "\n#PART#\n";
+// One folder for the files a harness writes, for the whole run, in memory where the system
+// offers it.
+const QTemporaryDir& FuzzFolder();
+
 // The parts of an input, at most maxParts; the last one keeps any further separators.
 QList<QByteArray> SplitFuzzInput(const QByteArray& bytes, int maxParts);
 

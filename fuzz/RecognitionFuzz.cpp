@@ -1,6 +1,4 @@
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "QuietDocumentUi.h"
@@ -20,17 +18,6 @@ namespace {
 
 // The variants the recognition dialog offers, the outdated one first.
 constexpr int kVarianten = 7;
-
-const QTemporaryDir& Folder() {
-  static const std::unique_ptr<QTemporaryDir> folder = [] {
-    if (QDir(QStringLiteral("/dev/shm")).exists()) {
-      auto shm = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/rilvan-fuzz-XXXXXX"));
-      if (shm->isValid()) return shm;
-    }
-    return std::make_unique<QTemporaryDir>();
-  }();
-  return *folder;
-}
 
 void Put(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -96,7 +83,7 @@ struct Opened {
 // is what it holds after opening again.
 int FuzzRecognition(const uint8_t* data, size_t size) {
   const QList<QByteArray> parts = SplitFuzzInput(FuzzBytes(data, size), 3);
-  const QString runPath = Folder().filePath(QStringLiteral("fahrt.txt"));
+  const QString runPath = FuzzFolder().filePath(QStringLiteral("fahrt.txt"));
   Put(runPath, parts.value(0));
   Put(runPath + QStringLiteral(".zi4"), parts.value(1));
   const QString limit = QString::fromLatin1(parts.value(2));

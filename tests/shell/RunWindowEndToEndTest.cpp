@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "HeadlessPrint.h"
 #include "PdfFiles.h"
 #include "RecordingUserMessages.h"
 #include "ScriptedDocumentUi.h"
@@ -69,40 +70,13 @@ TEST(RunWindowEndToEnd, OpeningASampleShowsItsFirstPage) {
   EXPECT_TRUE(QFile::exists(path + ".zi4")) << "closing the window stores the editing state";
 }
 
-struct PrintRun {
-  bool finished = false;
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-// "/p" on the program itself, without a screen; nobody could answer a question there.
-PrintRun PrintHeadless(const QTemporaryDir& dir, const QString& path) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
-  QDir().mkpath(dir.filePath("runtime"));
-  QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QProcess rilvan;
-  rilvan.setProcessEnvironment(environment);
-  rilvan.setWorkingDirectory(dir.path());
-  rilvan.start(RILVAN_BINARY, {"/p", path});
-  PrintRun run;
-  run.finished = rilvan.waitForFinished(60000);
-  if (!run.finished) rilvan.kill();
-  run.exitCode = rilvan.exitCode();
-  run.out = rilvan.readAllStandardOutput();
-  run.err = rilvan.readAllStandardError();
-  return run;
-}
-
 TEST(RunWindowEndToEnd, CommandLinePrintWritesThePagesToAPdf) {
   // With an editing state and without one: a first opening takes the adjustment's defaults.
   for (bool withEditingState : {true, false}) {
     QTemporaryDir dir;
     const QString path = CopySample(dir);
     if (withEditingState) WriteBytes(path + ".zi4", "VERSION=40000\r\n");
-    const PrintRun run = PrintHeadless(dir, path);
+    const HeadlessPrint run = PrintHeadless(dir, path);
     ASSERT_TRUE(run.finished) << "with .zi4: " << withEditingState;
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_TRUE(run.out.contains((path + ".pdf").toUtf8()));
@@ -131,7 +105,7 @@ TEST(RunWindowEndToEnd, CommandLinePrintOfWhatCannotBeReadEndsWithAFailure) {
       QDir().mkpath(path);
     else if (!c.bytes.isNull())
       WriteBytes(path, c.bytes);
-    const PrintRun run = PrintHeadless(dir, path);
+    const HeadlessPrint run = PrintHeadless(dir, path);
     ASSERT_TRUE(run.finished) << c.what << ": no message box may wait for an answer";
     EXPECT_NE(run.exitCode, 0) << c.what;
     EXPECT_FALSE(run.err.isEmpty()) << c.what << ": says why on standard error";

@@ -8,42 +8,12 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "HeadlessPrint.h"
 #include "TestSupport.h"
 
 // The program given a pipe, a device or a folder where it expects a file: it never waits on
 // one, never reads one without end, and never writes over one.
 namespace {
-
-struct ProgramRun {
-  bool finished = false;
-  int exitCode = -1;
-  QByteArray err;
-};
-
-// "/p" on the program itself, headless, with its data folder and working folder in dir.
-ProgramRun PrintHeadless(const QTemporaryDir& dir, const QString& runPath) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("XDG_DATA_HOME", dir.filePath("data"));
-  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-  environment.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
-  QDir().mkpath(dir.filePath("runtime"));
-  QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QProcess rilvan;
-  rilvan.setProcessEnvironment(environment);
-  rilvan.setWorkingDirectory(dir.path());
-  rilvan.start(RILVAN_BINARY, {"/p", runPath});
-  ProgramRun run;
-  // Far more than the program needs even under the sanitizers; a blocked open never ends.
-  run.finished = rilvan.waitForFinished(30000);
-  if (!run.finished) {
-    rilvan.kill();
-    rilvan.waitForFinished();
-  }
-  run.exitCode = rilvan.exitCode();
-  run.err = rilvan.readAllStandardError();
-  return run;
-}
 
 void MakeFifo(const QString& path) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -55,10 +25,10 @@ bool IsFifo(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-struct SpecialFileCase {
+struct NonRegularFileCase {
   const char* what;
   const char* sample;
-  // Puts the special file in place; returns its path.
+  // Puts the pipe or device in place; returns its path.
   std::function<QString(const QTemporaryDir&, const QString& runPath)> place;
   bool prints;
   const char* told;  // part of the message on standard error
@@ -66,12 +36,12 @@ struct SpecialFileCase {
 
 }  // namespace
 
-TEST(SpecialFiles, CommandLinePrintNeverWaitsOnNorWritesOverThem) {
+TEST(NonRegularFiles, CommandLinePrintNeverWaitsOnNorWritesOverThem) {
   const auto fifoAt = [](const QString& path) {
     MakeFifo(path);
     return path;
   };
-  const SpecialFileCase cases[] = {
+  const NonRegularFileCase cases[] = {
       {"a pipe as the run's editing state", "L45_Beispielheim.exp",
        [&](const QTemporaryDir&, const QString& run) { return fifoAt(run + ".zi4"); }, false,
        "konnte nicht gelesen werden"},
@@ -93,29 +63,29 @@ TEST(SpecialFiles, CommandLinePrintNeverWaitsOnNorWritesOverThem) {
       {"a pipe as the page labels in the working folder", "L45_Beispielheim.exp",
        [&](const QTemporaryDir& dir, const QString&) { return fifoAt(dir.filePath("lang.txt")); }, true, ""},
   };
-  for (const SpecialFileCase& test : cases) {
+  for (const NonRegularFileCase& test : cases) {
     SCOPED_TRACE(test.what);
     QTemporaryDir dir;
     const QString runPath = dir.filePath(test.sample);
     ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + test.sample, runPath));
-    const QString special = test.place(dir, runPath);
-    const bool wasFifo = IsFifo(special);
+    const QString placed = test.place(dir, runPath);
+    const bool wasFifo = IsFifo(placed);
 
-    const ProgramRun run = PrintHeadless(dir, runPath);
+    const HeadlessPrint run = PrintHeadless(dir, runPath);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode == 0, test.prints) << run.err.constData();
     EXPECT_EQ(QFile::exists(runPath + ".pdf"), test.prints);
     EXPECT_TRUE(run.err.contains(test.told)) << run.err.constData();
-    if (wasFifo) EXPECT_TRUE(IsFifo(special)) << "nothing is written over it";
-    if (!wasFifo) EXPECT_EQ(QFileInfo(special).symLinkTarget(), "/dev/zero");
+    if (wasFifo) EXPECT_TRUE(IsFifo(placed)) << "nothing is written over it";
+    if (!wasFifo) EXPECT_EQ(QFileInfo(placed).symLinkTarget(), "/dev/zero");
   }
 }
 
-TEST(SpecialFiles, APipeAsTheRunIsNotOpened) {
+TEST(NonRegularFiles, APipeAsTheRunIsNotOpened) {
   QTemporaryDir dir;
   const QString runPath = dir.filePath("pipe.txt");
   MakeFifo(runPath);
-  const ProgramRun run = PrintHeadless(dir, runPath);
+  const HeadlessPrint run = PrintHeadless(dir, runPath);
   ASSERT_TRUE(run.finished);
   EXPECT_NE(run.exitCode, 0);
   EXPECT_TRUE(
