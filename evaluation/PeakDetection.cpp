@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 #include "app/Conversions.h"
@@ -128,13 +129,68 @@ void OneAmongNeighbourCells(PeakList& peaks, bool oneMetreCells) {
   }
 }
 
-void OnePerTrough(PeakList& peaks, std::span<const MESSUNG> section, double troughLimitMm) {
+// The peaks ordered by station, so that a trough finds its members by station even where the
+// stations step back. A discarded peak is skipped for good, which keeps every trough's work to
+// the peaks it discards plus one.
+class PeaksByStation {
+ public:
+  explicit PeaksByStation(PeakList& peaks) : m_peaks(peaks), m_order(peaks.size()), m_next(peaks.size() + 1) {
+    std::iota(m_order.begin(), m_order.end(), 0);
+    const auto byStation = [&peaks](int a, int b) {
+      return peaks[a].messung.station < peaks[b].messung.station;
+    };
+    if (!std::is_sorted(m_order.begin(), m_order.end(), byStation))
+      std::stable_sort(m_order.begin(), m_order.end(), byStation);
+    std::iota(m_next.begin(), m_next.end(), size_t{0});
+  }
+
+  // Among the peaks with low <= station <= high, the greatest stays (the earliest in the run on
+  // equal values) and every other is discarded.
+  void KeepGreatest(int low, int high) {
+    const auto first = std::partition_point(m_order.begin(), m_order.end(),
+                                            [&](int i) { return m_peaks[i].messung.station < low; });
+    const auto last =
+        std::partition_point(first, m_order.end(), [&](int i) { return m_peaks[i].messung.station <= high; });
+    const size_t from = static_cast<size_t>(first - m_order.begin());
+    const size_t to = static_cast<size_t>(last - m_order.begin());
+    size_t best = to;
+    for (size_t k = Live(from); k < to; k = Live(k + 1)) {
+      if (best == to || Greater(m_order[k], m_order[best])) best = k;
+    }
+    for (size_t k = Live(from); k < to; k = Live(k + 1)) {
+      if (k == best) continue;
+      m_peaks[m_order[k]].Clear();
+      m_next[k] = k + 1;
+    }
+  }
+
+ private:
+  bool Greater(int a, int b) const {
+    const int va = m_peaks[a].messung.wert, vb = m_peaks[b].messung.wert;
+    return va > vb || (va == vb && a < b);
+  }
+
+  // The first rank from k on whose peak is not discarded.
+  size_t Live(size_t k) {
+    while (m_next[k] != k) {
+      m_next[k] = m_next[m_next[k]];  // halves the path for the next look
+      k = m_next[k];
+    }
+    return k;
+  }
+
+  PeakList& m_peaks;
+  std::vector<int> m_order;    // list positions by station
+  std::vector<size_t> m_next;  // rank to look at next; itself while its peak is not discarded
+};
+
+void OnePerTrough(PeakList& peaks, std::span<const MESSUNG> section, bool fallingSection,
+                  double troughLimitMm) {
   const int threshold = TruncToInt(troughLimitMm * 10.0);
+  PeaksByStation byStation(peaks);
   bool open = false;
   int windowStart = 0;
-  size_t firstPeak = 0;  // peaks before this one lie before the current window
-  for (size_t j = 0; j < section.size(); ++j) {
-    const MESSUNG& point = section[j];
+  for (const MESSUNG& point : section) {
     if (!open) {
       if (point.wert > threshold) {
         open = true;
@@ -144,17 +200,11 @@ void OnePerTrough(PeakList& peaks, std::span<const MESSUNG> section, double trou
     }
     if (point.wert > threshold) continue;
     open = false;
-    const int low = std::min(windowStart, point.station), high = std::max(windowStart, point.station);
-    // The trough's length is a distance, so a falling section is measured like a rising one.
-    if (static_cast<long long>(high) - low > 60) {
-      WERTEPAAR* best = nullptr;
-      for (size_t i = firstPeak; i < peaks.size() && peaks[i].index <= static_cast<int>(j); ++i) {
-        WERTEPAAR& peak = peaks[i];
-        if (peak.IsCleared() || peak.messung.station < low || peak.messung.station > high) continue;
-        best = best == nullptr ? &peak : KeepHigher(best, &peak);
-      }
-    }
-    while (firstPeak < peaks.size() && peaks[firstPeak].index <= static_cast<int>(j)) ++firstPeak;
+    const long long length = static_cast<long long>(point.station) - windowStart;
+    // On a falling section the trough's length is a distance; on a rising one a window that
+    // steps back is no trough.
+    if ((fallingSection ? std::abs(length) : length) > 60)
+      byStation.KeepGreatest(std::min(windowStart, point.station), std::max(windowStart, point.station));
   }
   peaks.RemoveCleared();
 }
@@ -223,7 +273,8 @@ std::vector<ErkannteUeberschreitung> DetectPeaks(const SectionPointFinder& point
   const int variant = parameter.variante;
   if (Auswertungsvariante::IsMerge2mMode(variant)) OneAmongNeighbourCells(peaks, false);
   if (Auswertungsvariante::IsMerge1mMode(variant)) OneAmongNeighbourCells(peaks, true);
-  if (Auswertungsvariante::IsMuldenMode(variant)) OnePerTrough(peaks, section, parameter.varianteMaxMm);
+  if (Auswertungsvariante::IsMuldenMode(variant))
+    OnePerTrough(peaks, section, end < start, parameter.varianteMaxMm);
   if (Auswertungsvariante::IsMm4mMode(variant)) {
     Proximity(peaks);
     NeighbourTwoMetreCells(peaks, section, start, parameter.trennwert);

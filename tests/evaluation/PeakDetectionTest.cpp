@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "Profiles.h"
 #include "evaluation/PeakDetection.h"
@@ -44,6 +45,18 @@ std::vector<Expected> Detect(const Case& c) {
 
 void RunCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(Detect(c), c.expected) << c.name << " (variant " << c.variant << ")";
+}
+
+// Points in the given order, as station and value pairs.
+std::vector<MESSUNG> Points(std::initializer_list<std::pair<int, int>> stationValues) {
+  std::vector<MESSUNG> points;
+  for (const auto& [station, wert] : stationValues) {
+    MESSUNG p;
+    p.station = station;
+    p.wert = wert;
+    points.push_back(p);
+  }
+  return points;
 }
 
 const std::map<int, int> kIsolated44_45_46 = {{100, 44}, {200, 45}, {300, 46}};
@@ -247,7 +260,91 @@ TEST(PeakDetection, Troughs) {
        0,
        40,
        {{150, 80, 4}}},
+      // Stations that step back: the trough 100 to 170 holds the peak at 150 found after it closed.
+      {"a trough takes its peaks by station",
+       5,
+       Points({{0, 0}, {100, 10}, {110, 60}, {120, 10}, {170, 0}, {150, 80}, {160, 0}, {190, 0}}),
+       0,
+       200,
+       40,
+       {{150, 80, 4}}},
+      {"on equal values the earlier in the run stays, not the lower station",
+       5,
+       Points({{0, 0}, {100, 10}, {150, 80}, {160, 10}, {200, 0}, {110, 80}, {120, 0}, {300, 0}}),
+       0,
+       301,
+       40,
+       {{150, 80, 4}}},
+      {"a window stepping back on a rising section is no trough",
+       5,
+       Points({{0, 0}, {200, 10}, {190, 60}, {185, 10}, {150, 80}, {140, 10}, {120, 0}, {300, 0}}),
+       0,
+       301,
+       40,
+       {{190, 60, 2}, {150, 80, 4}}},
+      {"falling section takes its trough's peaks by station",
+       5,
+       Points({{200, 0}, {170, 10}, {160, 60}, {150, 10}, {100, 0}, {120, 80}, {110, 0}, {10, 0}}),
+       200,
+       0,
+       40,
+       {{120, 80, 4}}},
   });
+}
+
+// The trough rule read plainly, trough by trough over all peaks, against the detection on runs
+// whose stations wander back and forth; variant 1 gives the peaks the rule starts from.
+TEST(PeakDetection, TroughRuleAsReadPlainlyOnWanderingStations) {
+  std::mt19937 random(20240312u);
+  for (int run = 0; run < 3000; ++run) {
+    const bool falling = run % 2 == 1;
+    const int direction = falling ? -1 : 1;
+    std::vector<MESSUNG> points(10 + random() % 150);
+    int station = 0;
+    // Mostly above the trough limit with a dip now and then; now and then a step back.
+    for (MESSUNG& point : points) {
+      point.station = station;
+      const unsigned kind = random() % 20;
+      point.wert = static_cast<int>(kind < 2   ? random() % 6
+                                    : kind < 6 ? 41 + random() % 50
+                                               : 6 + random() % 7);
+      station += direction *
+                 (random() % 10 == 0 ? -static_cast<int>(random() % 40) : 1 + static_cast<int>(random() % 5));
+    }
+    const int start = falling ? 2000 : -2000;
+    Case c{"wandering", 1, points, start, -start, 40, {}};
+    std::vector<Expected> peaks = Detect(c);
+    std::vector<bool> discarded(peaks.size(), false);
+    bool open = false;
+    int windowStart = 0;
+    for (const MESSUNG& point : points) {
+      if (!open) {
+        open = point.wert > 5;
+        windowStart = point.station;
+        continue;
+      }
+      if (point.wert > 5) continue;
+      open = false;
+      const int length = point.station - windowStart;
+      if ((falling ? std::abs(length) : length) <= 60) continue;
+      const int low = std::min(windowStart, point.station), high = std::max(windowStart, point.station);
+      int best = -1;
+      for (size_t i = 0; i < peaks.size(); ++i) {
+        if (discarded[i] || peaks[i].station < low || peaks[i].station > high) continue;
+        if (best < 0 || peaks[i].wert > peaks[best].wert) {
+          if (best >= 0) discarded[best] = true;
+          best = static_cast<int>(i);
+        } else {
+          discarded[i] = true;
+        }
+      }
+    }
+    std::vector<Expected> expected;
+    for (size_t i = 0; i < peaks.size(); ++i)
+      if (!discarded[i]) expected.push_back(peaks[i]);
+    c.variant = 5;
+    ASSERT_EQ(Detect(c), expected) << "run " << run;
+  }
 }
 
 TEST(PeakDetection, ProximityAndNeighbourCellsOfTheOlderRules) {
