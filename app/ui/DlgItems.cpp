@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QValidator>
 #include <QWidget>
 
@@ -37,6 +40,25 @@ class OhneEscapeZeichen : public QValidator {
     return Acceptable;
   }
 };
+
+// A text edit has no validator: what got in is taken out again at once, in the same undo step.
+void RemoveEscapeZeichen(QPlainTextEdit* field) {
+  QTextDocument* document = field->document();
+  const QString zeichen(kEscapeZeichen);
+  QTextCursor hit = document->find(zeichen);
+  if (hit.isNull()) return;
+  QTextCursor step(document);
+  step.joinPreviousEditBlock();
+  for (; !hit.isNull(); hit = document->find(zeichen, hit)) hit.removeSelectedText();
+  step.endEditBlock();
+}
+
+QString EscapeZeichenToolTip() {
+  return QStringLiteral(
+             "Das Zeichen \"%1\" kann in diesem Text nicht gespeichert werden "
+             "und wird daher nicht angenommen.")
+      .arg(kEscapeZeichen);
+}
 
 }  // namespace
 
@@ -92,9 +114,13 @@ QHBoxLayout* NewOkCancelButtons(QDialog* dialog, const QString& okText) {
 
 void KeepEscapeZeichenOut(QLineEdit* field) {
   field->setValidator(new OhneEscapeZeichen(field));
-  field->setToolTip(QStringLiteral("Das Zeichen \"%1\" kann in diesem Text nicht gespeichert werden "
-                                   "und wird daher nicht angenommen.")
-                        .arg(kEscapeZeichen));
+  field->setToolTip(EscapeZeichenToolTip());
+}
+
+void KeepEscapeZeichenOut(QPlainTextEdit* field) {
+  RemoveEscapeZeichen(field);
+  QObject::connect(field, &QPlainTextEdit::textChanged, field, [field] { RemoveEscapeZeichen(field); });
+  field->setToolTip(EscapeZeichenToolTip());
 }
 
 void DisconnectControls(QWidget* dialog) {

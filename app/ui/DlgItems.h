@@ -7,6 +7,7 @@ class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // New controls of a dialog, named so that tests find them. A label shows its text as
@@ -27,9 +28,10 @@ void EnableDlgItem(QWidget* dialog, const QString& name, bool enable);
 void SetDlgItemReadOnly(QWidget* dialog, const QString& name, bool readOnly);
 void ShowDlgItem(QWidget* dialog, const QString& name, bool show);
 
-// A field of a free text, range text or measurement comment: their stored form takes out
-// every kEscapeZeichen, so the field takes none, typed or pasted, and its tooltip says so.
+// A field of a free text, range text, remark or measurement comment: their stored form takes
+// out every kEscapeZeichen, so the field takes none, typed or pasted, and its tooltip says so.
 void KeepEscapeZeichenOut(QLineEdit* field);
+void KeepEscapeZeichenOut(QPlainTextEdit* field);
 
 // Called first in a dialog's destructor: a field that loses the focus while the dialog is
 // torn down must not reach the handlers of a dialog whose members are already gone.

@@ -42,6 +42,7 @@ void CBereichOhneErkennungDlg::BuildControls() {
   m_bemerkung->setObjectName(QStringLiteral("IDC_BEMERKUNG"));
   m_bemerkung->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   m_bemerkung->setTabChangesFocus(true);
+  KeepEscapeZeichenOut(m_bemerkung);
   remarkLabel->setBuddy(m_bemerkung);
 
   m_loeschen = new QCheckBox(QStringLiteral("Bereich wieder l\u00f6schen"));

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include "FocusedField.h"
+#include "app/Conversions.h"
 #include "evaluation/BereichOhneErkennungWerte.h"
 #include "evaluation/ui/BereichOhneErkennungDlg.h"
 
@@ -208,6 +209,29 @@ TEST(BereichOhneErkennungDlg, TheDeleteTickTurnsOkIntoDeleteAndBackAgain) {
   QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(2, tick->height() / 2));
   QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_TRUE(dialog.Werte().loeschen);
+}
+
+// The stored remark loses every '#': the field takes none, typed, pasted or brought back by
+// undo, and its tooltip says why.
+TEST(BereichOhneErkennungDlg, TheRemarkTakesNoHash) {
+  CBereichOhneErkennungDlg dialog({"10.0", "20.0", "", false, true, true});
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  auto* edit = Control<QPlainTextEdit>(dialog, "IDC_BEMERKUNG");
+  edit->setFocus();
+  QTest::keyClicks(edit, "Schacht #3");
+  EXPECT_EQ(edit->toPlainText(), "Schacht 3");
+  edit->insertPlainText("#");
+  EXPECT_EQ(edit->toPlainText(), "Schacht 3");
+  edit->undo();
+  EXPECT_FALSE(edit->toPlainText().contains('#')) << edit->toPlainText().toStdString();
+  edit->redo();
+  EXPECT_EQ(edit->toPlainText(), "Schacht 3");
+  EXPECT_TRUE(edit->toolTip().contains("\"#\""));
+  QTest::mouseClick(Control<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
+  const QString bemerkung = dialog.Werte().bemerkung;
+  EXPECT_EQ(bemerkung, "Schacht 3");
+  EXPECT_EQ(UnescapeText(EscapeText(bemerkung)), bemerkung) << "the stored form gives back what was shown";
 }
 
 namespace {
