@@ -72,6 +72,11 @@ CBreitenaendernDlg::CBreitenaendernDlg(const QString& abschnittText, const QStri
   const int stationBreite = StationSpaltenBreite(*m_liste);
   for (int i : {0, 1}) m_liste->header()->resizeSection(i, std::max(kSpalten[i].width, stationBreite));
   m_liste->LoadColumnState(QStringLiteral("Spaltenbreiten"), QStringLiteral("BreitenaendernDlg"), QString());
+  // A stored width never cuts a station (earlier builds stored the 50-px default at every
+  // close); a wider one stays.
+  for (int i : {0, 1}) {
+    if (m_liste->columnWidth(i) < stationBreite) m_liste->header()->resizeSection(i, stationBreite);
+  }
   BuildControls();
   m_abschnitte.FromString(m_abschnittText, TruncToInt(m_laufAnfang * 10.0), TruncToInt(m_laufEnde * 10.0));
   m_abschnittDialog = [this](AbschnittWerte& werte) {

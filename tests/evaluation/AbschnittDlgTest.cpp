@@ -340,6 +340,38 @@ TEST_F(BreitenaendernDlgTest, TheStationColumnsShowLongStationsUncut) {
   }
 }
 
+// Earlier builds stored the narrow default at every close: a stored station column too narrow
+// for its stations is widened to fit them; a wider one, and every other column, keeps its width.
+TEST_F(BreitenaendernDlgTest, AStoredStationColumnTooNarrowForItsStationsIsWidened) {
+  LoadStations(run, 0, -130000);
+  const QString sections = Sections({"0|350||10|||1||||", "-124000|350||10|||1||||"});
+  const auto open = [&] {
+    return std::make_unique<CBreitenaendernDlg>(sections, "0.0", "-13000.0", run, AbschnittKontext{}, profile,
+                                                messages);
+  };
+  const int fit = open()->Liste().columnWidth(0);
+  struct Case {
+    const char* stored;
+    int von, bis, ausgewertet;
+  };
+  const Case cases[] = {
+      {"50;50;50;70;80;60;70;80;80;80;", fit, fit, 50},
+      {"300;50;40;", 300, fit, 40},
+      {"50;300;", fit, 300, 50},
+      {"0;0;0;", fit, fit, 0},
+  };
+  for (const Case& c : cases) {
+    profile.WriteString("Spaltenbreiten", "BreitenaendernDlg", c.stored);
+    const auto dialog = open();
+    const QTreeView& list = dialog->Liste();
+    ASSERT_EQ(dialog->RowTexts(1)[0], "-12400.0");
+    EXPECT_EQ(list.columnWidth(0), c.von) << c.stored;
+    EXPECT_EQ(list.columnWidth(1), c.bis) << c.stored;
+    EXPECT_EQ(list.columnWidth(2), c.ausgewertet) << c.stored;
+    EXPECT_LE(list.sizeHintForIndex(list.model()->index(1, 0)).width(), list.columnWidth(0)) << c.stored;
+  }
+}
+
 // The row the list marks when it has the focus is the one "Bearbeiten" edits.
 TEST_F(BreitenaendernDlgTest, TheFirstRowIsSelectedWhenTheDialogOpens) {
   auto dialog = MakeDialog(fourSections);
