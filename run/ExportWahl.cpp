@@ -67,7 +67,10 @@ QString ExportText(const CMessFahrtDaten& run, const ExportWahl& wahl) {
 
 QString ExportDateiVorschlag(const QString& runFileName) {
   const qsizetype dot = runFileName.lastIndexOf(u'.');
-  return (dot < 0 ? runFileName : runFileName.left(dot)) + QStringLiteral(".exp");
+  const QString stem = dot < 0 ? runFileName : runFileName.left(dot);
+  const bool isExp =
+      dot >= 0 && runFileName.mid(dot + 1).compare(QStringLiteral("exp"), Qt::CaseInsensitive) == 0;
+  return stem + (isExp ? QStringLiteral("_export.exp") : QStringLiteral(".exp"));
 }
 
 bool IstLaufdatei(const QString& path, const QString& runFilePath) {

@@ -28,8 +28,8 @@ QString ExportWahlFehler(const ExportWahl& wahl);
 // The export text of the run with the choice; lines end with CR LF.
 QString ExportText(const CMessFahrtDaten& run, const ExportWahl& wahl);
 // The file name proposed for the export of a run file: its extension, whatever it is,
-// becomes ".exp"; a name without one gets it. Never the run file itself unless that already
-// ends in ".exp".
+// becomes ".exp"; a name without one gets it. A run file that ends in ".exp" (in any case)
+// gets "_export" before it, so the proposal is never the run file's own name.
 QString ExportDateiVorschlag(const QString& runFileName);
 // Whether the chosen file is the open run file itself, which the export must never replace.
 bool IstLaufdatei(const QString& path, const QString& runFilePath);

@@ -148,10 +148,15 @@ QString CExportDlg::RunPath() const {
 QString CExportDlg::ProposedPath() const {
   const QString runPath = RunPath();
   const QFileInfo info(runPath);
-  const QString name =
-      ExportDateiVorschlag(info.fileName().isEmpty() ? m_doc.GetFileName() : info.fileName());
+  QString name = ExportDateiVorschlag(info.fileName().isEmpty() ? m_doc.GetFileName() : info.fileName());
   if (runPath.isEmpty()) return name;
-  return info.dir().filePath(name);
+  // A link that leads to the run is the run file too; each round makes the name longer.
+  QString path = info.dir().filePath(name);
+  while (IstLaufdatei(path, runPath) || IstLaufdatei(path, m_doc.GetPathName())) {
+    name = ExportDateiVorschlag(name);
+    path = info.dir().filePath(name);
+  }
+  return path;
 }
 
 void CExportDlg::InDateiSpeichern() {

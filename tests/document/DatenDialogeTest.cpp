@@ -229,6 +229,32 @@ TEST_F(ExportDlgTest, TheOpenRunFileIsNeverOverwritten) {
   EXPECT_EQ(dialog.ProposedPath(), dir.filePath("B123_Musterland.exp"));
 }
 
+// An export run read from a ".exp" file, or a run beside a link to it under the name the
+// export would take: the proposal is a file of its own, which the export then writes.
+TEST_F(ExportDlgTest, TheProposedFileIsNeverTheRunFile) {
+  const QString lauf = dir.filePath("lauf.exp");
+  ASSERT_TRUE(QFile::copy(runPath, lauf));
+  ASSERT_TRUE(QFile::link(runPath, dir.filePath("MESS1.exp")));
+  const struct {
+    QString run, proposed;
+  } cases[] = {{lauf, dir.filePath("lauf_export.exp")}, {runPath, dir.filePath("MESS1_export.exp")}};
+  for (const auto& c : cases) {
+    messages.shown.clear();
+    doc.m_run.SetFilePath(c.run);
+    doc.m_path = c.run;
+    const QByteArray run = ReadBytes(c.run);
+    CExportDlg dialog(doc);
+    EXPECT_EQ(dialog.ProposedPath(), c.proposed);
+    dialog.SetDateiWahl([](QWidget*, const QString& proposed) { return proposed; });
+    Choose(dialog, "IDC_DEZIMAL_KOMMA", "IDC_TRENNER_SEMIKOLON");
+    dialog.InDateiSpeichern();
+    ASSERT_EQ(messages.shown.size(), 1) << c.run.toStdString();
+    EXPECT_EQ(messages.shown[0].text, "Daten wurden erfolgreich gespeichert!");
+    EXPECT_EQ(ReadBytes(c.run), run);
+    EXPECT_TRUE(ReadBytes(c.proposed).startsWith("IMEXPORT001 FELDTRENNER=;"));
+  }
+}
+
 TEST_F(ExportDlgTest, CancellingTheFileDialogOrAWrongSeparatorStoresNothing) {
   CExportDlg dialog(doc);
   int asked = 0;

@@ -174,11 +174,22 @@ TEST(ExportWahl, TheProposedFileName) {
   const struct {
     const char* run;
     const char* proposed;
-  } cases[] = {
-      {"MESS1.PBS", "MESS1.exp"}, {"mess1.txt", "mess1.exp"}, {"B123_Musterland.pm1", "B123_Musterland.exp"},
-      {"a.pbs", "a.exp"},         {"a.Pbs.txt", "a.Pbs.exp"}, {".pbs", ".exp"},
-      {"pbs", "pbs.exp"},         {"fahrt.exp", "fahrt.exp"}};
-  for (const auto& c : cases) EXPECT_EQ(ExportDateiVorschlag(c.run), c.proposed) << c.run;
+  } cases[] = {{"MESS1.PBS", "MESS1.exp"},
+               {"mess1.txt", "mess1.exp"},
+               {"B123_Musterland.pm1", "B123_Musterland.exp"},
+               {"a.pbs", "a.exp"},
+               {"a.Pbs.txt", "a.Pbs.exp"},
+               {".pbs", ".exp"},
+               {"pbs", "pbs.exp"},
+               {"lauf.exp", "lauf_export.exp"},
+               {"LAUF.EXP", "LAUF_export.exp"},
+               {".exp", "_export.exp"},
+               {"a.exp.pbs", "a.exp.exp"},
+               {"lauf_export.exp", "lauf_export_export.exp"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExportDateiVorschlag(c.run), c.proposed) << c.run;
+    EXPECT_NE(ExportDateiVorschlag(c.run).compare(c.run, Qt::CaseInsensitive), 0) << "never the run itself";
+  }
 }
 
 TEST(ExportWahl, AnExportFileReadsBackAsTheSameRun) {
