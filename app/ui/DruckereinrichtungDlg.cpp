@@ -46,15 +46,18 @@ CDruckereinrichtungDlg::CDruckereinrichtungDlg(QPrinter& printer, const QStringL
   m_druckerCombo->setEnabled(!printers.isEmpty());
   auto* druckerGruppe = new QGroupBox(QStringLiteral("Drucker"));
   auto* druckerZeilen = new QFormLayout(druckerGruppe);
-  druckerZeilen->addRow(NewLabel(QStringLiteral("&Name:"), QStringLiteral("druckerNameText")),
-                        m_druckerCombo);
+  // The label's buddy takes its access key; without one the '&' would show.
+  QLabel* druckerText = NewLabel(QStringLiteral("&Name:"), QStringLiteral("druckerNameText"));
+  druckerText->setBuddy(m_druckerCombo);
+  druckerZeilen->addRow(druckerText, m_druckerCombo);
 
   m_papierCombo = new QComboBox;
   m_papierCombo->setObjectName(QStringLiteral("papierGroesse"));
   auto* papierGruppe = new QGroupBox(QStringLiteral("Papier"));
   auto* papierZeilen = new QFormLayout(papierGruppe);
-  papierZeilen->addRow(NewLabel(QStringLiteral("&Gr\u00f6\u00dfe:"), QStringLiteral("papierGroesseText")),
-                       m_papierCombo);
+  QLabel* papierText = NewLabel(QStringLiteral("&Gr\u00f6\u00dfe:"), QStringLiteral("papierGroesseText"));
+  papierText->setBuddy(m_papierCombo);
+  papierZeilen->addRow(papierText, m_papierCombo);
   FillPaperSizes(m_werte.drucker);
 
   m_hochformat = new QRadioButton(QStringLiteral("&Hochformat"));

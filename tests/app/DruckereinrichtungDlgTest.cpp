@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/ui/DruckereinrichtungDlg.h"
 
@@ -73,4 +76,33 @@ TEST_F(DruckereinrichtungDlgTest, WithoutAPrinterPaperAndOrientationStillChange)
   dialog.accept();
   EXPECT_TRUE(dialog.GetWerte().drucker.isEmpty());
   EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+}
+
+// The labels' '&' marks an access key: it is not shown, and Alt with the key goes to the
+// control the label names.
+TEST_F(DruckereinrichtungDlgTest, TheLabelsGiveAccessKeysToTheirLists) {
+  const struct {
+    const char* label;
+    const char* shown;
+    const char* control;
+    Qt::Key key;
+  } cases[] = {{"druckerNameText", "Name:", "druckerName", Qt::Key_N},
+               {"papierGroesseText", "Gr\u00f6\u00dfe:", "papierGroesse", Qt::Key_G}};
+  CDruckereinrichtungDlg dialog(printer, {"Buero", "Labor"});
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  for (const auto& c : cases) {
+    auto* label = Control<QLabel>(dialog, c.label);
+    auto* control = Control<QComboBox>(dialog, c.control);
+    ASSERT_TRUE(label && control);
+    EXPECT_EQ(label->buddy(), control) << c.label;
+    // Drawn as the text without its '&'.
+    QLabel plain(QString::fromUtf8(c.shown));
+    plain.setFont(label->font());
+    EXPECT_EQ(label->sizeHint(), plain.sizeHint()) << c.label;
+    dialog.findChild<QRadioButton*>("hochformat")->setFocus();
+    QTest::keyClick(&dialog, c.key, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control) << c.label;
+  }
 }
