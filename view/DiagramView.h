@@ -167,9 +167,11 @@ class DiagramView : private PageItemPainter {
   void DrawSectionList(Canvas& canvas, const StripFrame& strip, bool twoStripsPerPage,
                        QList<std::array<int, 3>>& limitLines);
   void DrawExcludedRanges(Canvas& canvas, const StripFrame& strip);
-  void DrawValueAxis(Canvas& canvas, const StripFrame& strip, bool speedShown);
+  // Returns the width of the widest value label.
+  int DrawValueAxis(Canvas& canvas, const StripFrame& strip, bool speedShown);
   void DrawStationAxis(Canvas& canvas, const StripFrame& strip);
-  void DrawAxisTitles(Canvas& canvas, const StripFrame& strip, bool speedShown);
+  int SpeedTitleX(const StripFrame& strip) const;
+  void DrawAxisTitles(Canvas& canvas, const StripFrame& strip, bool speedShown, int widestValueLabel);
   void DrawCurves(Canvas& canvas, const StripFrame& strip, bool speedShown);
   void DrawCurve(Canvas& canvas, const CMessFahrtDaten& run, int from, int to, bool negativeAsZero,
                  bool speedCurve);
