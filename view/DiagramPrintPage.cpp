@@ -1,5 +1,7 @@
 #include "view/DiagramPrintPage.h"
 
+#include <algorithm>
+
 #include "app/Conversions.h"
 #include "app/PlotPageTexts.h"
 #include "platform/DcZustand.h"
@@ -21,6 +23,50 @@ void Begin(Canvas& canvas, const CanvasFont& font, HAlign h = HAlign::Left, VAli
   canvas.SetTextColor(RgbColor(0, 0, 0));
   canvas.SetFont(font);
   canvas.SetTextAlign(h, v);
+}
+
+// A text wider than it may be is drawn in a smaller font, as large as still fits; its reference
+// point stays, so a top-aligned text keeps its top.
+void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width) {
+  CanvasFont font = canvas.State().font;
+  const int natural = canvas.TextExtent(text).width();
+  if (natural > width && width > 0) {
+    canvas.Save();
+    font.height = std::max(1, static_cast<int>(static_cast<long long>(font.height) * width / natural));
+    canvas.SetFont(font);
+    // Widths need not shrink in step with the height; a step more settles it.
+    while (font.height > 1 && canvas.TextExtent(text).width() > width) {
+      --font.height;
+      canvas.SetFont(font);
+    }
+    canvas.TextOut(at, text);
+    canvas.Restore();
+    return;
+  }
+  canvas.TextOut(at, text);
+}
+
+// The longest start of the text that fits the width with an ellipsis after it; the whole text
+// when it fits, nothing when not even the ellipsis does.
+QString ElidedToWidth(const Canvas& canvas, const QString& text, int width) {
+  if (canvas.TextExtent(text).width() <= width) return text;
+  const QString ellipsis(QChar(0x2026));
+  const auto fits = [&](qsizetype length) {
+    return canvas.TextExtent(text.left(length) + ellipsis).width() <= width;
+  };
+  if (!fits(0)) return QString();
+  qsizetype low = 0, high = text.size() - 1;
+  while (low < high) {
+    const qsizetype middle = (low + high + 1) / 2;
+    if (fits(middle)) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  if (low > 0 && text[low - 1].isHighSurrogate()) --low;
+  while (low > 0 && text[low - 1].isSpace()) --low;
+  return text.left(low) + ellipsis;
 }
 
 }  // namespace
@@ -89,11 +135,13 @@ void DiagramPageHeader::DrawLetterhead(Canvas& canvas, const LogicalRect& box) {
     return;
   }
   Begin(canvas, ViewResources::HeaderLabelFont());
-  // Lines that would reach below the box, onto the strips, are left out.
+  // Lines that would reach below the box, onto the strips, are left out; a line that would
+  // run on under the headline stops at the box's edge.
+  const int x = box.left + 900;
   int y = box.top;
   for (const QString& line : m_in.briefkopf) {
     if (y - kLetterheadPitch < box.bottom) break;
-    canvas.TextOut({box.left + 900, y}, line);
+    canvas.TextOut({x, y}, ElidedToWidth(canvas, line, box.right - x));
     y -= kLetterheadPitch;
   }
 }
@@ -101,12 +149,15 @@ void DiagramPageHeader::DrawLetterhead(Canvas& canvas, const LogicalRect& box) {
 void DiagramPageHeader::DrawHeadline(Canvas& canvas, const LogicalRect& box) {
   DcZustand zustand(canvas);
   const int centre = box.left + box.Width() / 2;
+  // Each text is centred in the box and kept within its width: wider it would run into the
+  // letterhead and off the sheet.
+  const int width = box.Width();
   Begin(canvas, ViewResources::HeadlineFont(), HAlign::Center);
-  canvas.TextOut({centre, box.top}, m_texts.Get(QStringLiteral("PLOTPAGE_HEADLINE"), false));
+  TextOutFitted(canvas, {centre, box.top}, m_texts.Get(QStringLiteral("PLOTPAGE_HEADLINE"), false), width);
   canvas.SetFont(ViewResources::HeadingFont());
-  canvas.TextOut({centre, box.top - 700}, m_in.ueberschriften[0]);
-  canvas.TextOut({centre, box.top - 1100}, m_in.ueberschriften[1]);
-  canvas.TextOut({centre, box.top - 1500}, m_in.ueberschriften[2]);
+  TextOutFitted(canvas, {centre, box.top - 700}, m_in.ueberschriften[0], width);
+  TextOutFitted(canvas, {centre, box.top - 1100}, m_in.ueberschriften[1], width);
+  TextOutFitted(canvas, {centre, box.top - 1500}, m_in.ueberschriften[2], width);
 }
 
 void DiagramPageHeader::DrawHeaderBoxProtocol(Canvas& canvas, int x, int y) {

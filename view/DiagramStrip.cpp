@@ -20,6 +20,10 @@ constexpr unsigned kLimitIndex = 2;
 constexpr unsigned kCurveIndex = 3;
 constexpr unsigned kComparisonIndex = 4;
 constexpr unsigned kSpeedIndex = 8;
+// Between the value-axis title and the widest value label.
+constexpr int kAxisTitleGap = 50;
+// The product line is drawn this far left of the point it is given.
+constexpr int kProductLineShift = 60;
 
 // The first displayed point at or beyond a station in the drawing direction: by binary search
 // where the stations are monotonic, else by a scan, since file order is kept and stations may
@@ -104,7 +108,7 @@ void DiagramView::DrawStrip(Canvas& canvas, int startStation, int height, bool f
   QList<std::array<int, 3>> limitLines;
   DrawSectionList(canvas, strip, twoStripsPerPage, limitLines);
   DrawExcludedRanges(canvas, strip);
-  DrawValueAxis(canvas, strip, speedShown);
+  const int widestValueLabel = DrawValueAxis(canvas, strip, speedShown);
   const int u = ScaleByZoom(100);
   canvas.SetPen(SettingsPen(kZeroLineIndex));
   canvas.MoveTo({-u, -V(0.0)});
@@ -113,9 +117,16 @@ void DiagramView::DrawStrip(Canvas& canvas, int startStation, int height, bool f
   const CanvasPen limitPen = SettingsPen(kLimitIndex);
   for (const auto& [from, to, limit] : limitLines) DrawLimitLine(canvas, from, to, limit, limitPen);
   if (m_printing && firstOnPage) {
-    DrawProductFooter(canvas, strip.width + 1200, -height - 400, 1, m_doc.m_services.versionText);
+    // The line runs up beside the strips; where the speed axis's title stands there, it keeps
+    // to the right of it, clear by its own descent.
+    int x = strip.width + 1200;
+    if (speedShown) {
+      const int speedTitleRight = SpeedTitleX(strip) + ViewResources::Font(ViewResources::FontRole::D).height;
+      x = std::max(x, speedTitleRight + ViewResources::ProductLineFont().height + kProductLineShift);
+    }
+    DrawProductFooter(canvas, x, -height - 400, 1, m_doc.m_services.versionText);
   }
-  DrawAxisTitles(canvas, strip, speedShown);
+  DrawAxisTitles(canvas, strip, speedShown, widestValueLabel);
   DrawRangeTexts(canvas, strip);
   DrawTextboxes(canvas, strip);
   DrawCurves(canvas, strip, speedShown);
@@ -176,8 +187,9 @@ void DiagramView::DrawExcludedRanges(Canvas& canvas, const StripFrame& strip) {
   }
 }
 
-void DiagramView::DrawValueAxis(Canvas& canvas, const StripFrame& strip, bool speedShown) {
+int DiagramView::DrawValueAxis(Canvas& canvas, const StripFrame& strip, bool speedShown) {
   const int u = ScaleByZoom(100);
+  int widestLabel = 0;
   canvas.SetFont(ViewResources::Font(StripRules::ValueAxisFontFor(m_zoomLevel)));
   canvas.SetTextAlign(HAlign::Right, VAlign::Top);
   canvas.SetPen(SettingsPen(kGridIndex));
@@ -189,13 +201,16 @@ void DiagramView::DrawValueAxis(Canvas& canvas, const StripFrame& strip, bool sp
     canvas.MoveTo({-u, y});
     canvas.LineTo({strip.width, y});
     canvas.SetTextColor(textColor);
-    canvas.TextOut({-2 * u, y + 150}, FormatFixed(value, 1));
+    const QString label = FormatFixed(value, 1);
+    canvas.TextOut({-2 * u, y + 150}, label);
+    widestLabel = std::max(widestLabel, canvas.TextExtent(label).width());
     if (speedShown && speed < 12.0) {
       canvas.SetTextColor(SettingsColor(kSpeedIndex));
       canvas.TextOut({strip.width + 6 * u, y + 150}, FormatFixed(speed, 1));
     }
   }
   canvas.SetTextColor(textColor);
+  return widestLabel;
 }
 
 void DiagramView::DrawStationAxis(Canvas& canvas, const StripFrame& strip) {
@@ -213,16 +228,24 @@ void DiagramView::DrawStationAxis(Canvas& canvas, const StripFrame& strip) {
   }
 }
 
-void DiagramView::DrawAxisTitles(Canvas& canvas, const StripFrame& strip, bool speedShown) {
-  canvas.SetFont(ViewResources::Font(ViewResources::FontRole::D));
+int DiagramView::SpeedTitleX(const StripFrame& strip) const {
+  return strip.width + ScaleByZoom(1000);
+}
+
+void DiagramView::DrawAxisTitles(Canvas& canvas, const StripFrame& strip, bool speedShown,
+                                 int widestValueLabel) {
+  const CanvasFont font = ViewResources::Font(ViewResources::FontRole::D);
+  canvas.SetFont(font);
   canvas.SetTextAlign(HAlign::Center, VAlign::Top);
-  canvas.TextOut({380 - ScaleByZoom(kStripLeft), -strip.height / 2},
-                 m_pageTexts.Get(QStringLiteral("PLOTPAGE_Y_AXIS"), false));
+  // The title runs up with its top to the left, so it covers the font's height to the right of
+  // its point; at the small zoom levels that would be the value labels, which it keeps clear of.
+  const int labelsLeft = -2 * ScaleByZoom(100) - widestValueLabel;
+  const int titleX = std::min(380 - ScaleByZoom(kStripLeft), labelsLeft - kAxisTitleGap - font.height);
+  canvas.TextOut({titleX, -strip.height / 2}, m_pageTexts.Get(QStringLiteral("PLOTPAGE_Y_AXIS"), false));
   if (speedShown) {
     DcZustand zustand(canvas);
     canvas.SetTextColor(SettingsColor(kSpeedIndex));
-    canvas.TextOut({strip.width + ScaleByZoom(1000), -strip.height / 2},
-                   QStringLiteral("Geschwindigkeit [km/h]"));
+    canvas.TextOut({SpeedTitleX(strip), -strip.height / 2}, QStringLiteral("Geschwindigkeit [km/h]"));
   }
 }
 

@@ -203,7 +203,8 @@ void DiagramView::PrintDiagramPage(Canvas& canvas, const PrintInfo& info) {
   DrawPageAt(canvas, info.currentPage, x, kPrintedPageY);
 }
 
-PageItems DiagramView::ReportPageItems(int n, int maxPage, const LogicalRect& drawRect) const {
+PageItems DiagramView::ReportPageItems(int n, int maxPage, const LogicalRect& drawRect,
+                                       const ReportTextWidth& textWidth) const {
   const CBearbeitungsstand& stand = m_doc.m_bearbeitungsstand;
   const EINSTELLUNGEN& settings = stand.GetEinstellungen();
   ReportPageInput input;
@@ -221,11 +222,19 @@ PageItems DiagramView::ReportPageItems(int n, int maxPage, const LogicalRect& dr
   if (!waehrung.isEmpty()) input.waehrung = waehrung;
   input.statGes = stand.GetStatGes();
   input.logo = m_doc.m_services.logo.IsValid();
+  input.textWidth = textWidth;
   return BuildReportPage(m_doc.m_auswertungsSeiten.GetLines(), m_reportPages, n, maxPage, drawRect, input);
 }
 
 void DiagramView::PrintReportPage(Canvas& canvas, const PrintInfo& info) {
-  DrawPageItems(canvas, ReportPageItems(info.currentPage, info.maxPage, info.drawRect), *this);
+  const ReportTextWidth textWidth = [&canvas](ReportFontRole role, const QString& text) {
+    canvas.Save();
+    canvas.SetFont(ViewResources::ReportFont(role));
+    const int width = canvas.TextExtent(text).width();
+    canvas.Restore();
+    return width;
+  };
+  DrawPageItems(canvas, ReportPageItems(info.currentPage, info.maxPage, info.drawRect, textWidth), *this);
 }
 
 void DiagramView::DrawLogo(Canvas& canvas, const LogicalRect& rect) {

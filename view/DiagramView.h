@@ -129,8 +129,10 @@ class DiagramView : private PageItemPainter {
   // The drawing rectangle of the diagram page printed last.
   const LogicalRect& GetPrintRect() const { return m_printRect; }
   // The printed report page n of a job whose last page is maxPage, as drawing items; the
-  // report lines are those of the last preparation in report mode.
-  PageItems ReportPageItems(int n, int maxPage, const LogicalRect& drawRect) const;
+  // report lines are those of the last preparation in report mode. Texts are fitted to their
+  // places with the widths textWidth gives, when it is given.
+  PageItems ReportPageItems(int n, int maxPage, const LogicalRect& drawRect,
+                            const ReportTextWidth& textWidth = {}) const;
   // Today's date as the diagram pages print it; tests set a fixed one.
   void SetPrintDate(const QString& date) { m_printDate = date; }
 
@@ -167,9 +169,11 @@ class DiagramView : private PageItemPainter {
   void DrawSectionList(Canvas& canvas, const StripFrame& strip, bool twoStripsPerPage,
                        QList<std::array<int, 3>>& limitLines);
   void DrawExcludedRanges(Canvas& canvas, const StripFrame& strip);
-  void DrawValueAxis(Canvas& canvas, const StripFrame& strip, bool speedShown);
+  // Returns the width of the widest value label.
+  int DrawValueAxis(Canvas& canvas, const StripFrame& strip, bool speedShown);
   void DrawStationAxis(Canvas& canvas, const StripFrame& strip);
-  void DrawAxisTitles(Canvas& canvas, const StripFrame& strip, bool speedShown);
+  int SpeedTitleX(const StripFrame& strip) const;
+  void DrawAxisTitles(Canvas& canvas, const StripFrame& strip, bool speedShown, int widestValueLabel);
   void DrawCurves(Canvas& canvas, const StripFrame& strip, bool speedShown);
   void DrawCurve(Canvas& canvas, const CMessFahrtDaten& run, int from, int to, bool negativeAsZero,
                  bool speedCurve);

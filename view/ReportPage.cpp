@@ -15,6 +15,11 @@ using Kind = PageItem::Kind;
 using Font = ReportFontRole;
 
 constexpr int kPitch = 500;
+// The bars of the thick frame around the section's data are 50 wide.
+constexpr int kFrameBar = 50;
+// Room left between a text and the frame's bar, and between a right-aligned label and its value.
+constexpr int kGapBeforeFrame = 100;
+constexpr int kGapLabelToValue = 150;
 constexpr int kTableRowsHeight = AuswertungsSeiten::kSeitenhoehe;
 const QString kMacron = QStringLiteral("\u00af");
 
@@ -279,11 +284,19 @@ class ReportPageBuilder {
     Text(l + 9000, y - 51, QStringLiteral("Faktor k:"), Font::Label);
     Text(l + 10500, y - 54, ohne ? QStringLiteral("-") : FormatFixed(m_seite.Real("FAKTORK"), 2),
          Font::Value);
-    Text(r - 2200, y - 51, QStringLiteral("Einheitspreis [WE/m\u00b2]:"), Font::Label, HAlign::Right);
-    Text(r - 2050, y - 54,
-         ohne ? QStringLiteral("-")
-              : FormatFixed(m_seite.Real("PREIS"), 2) + u' ' + m_in.waehrung + QStringLiteral("/m\u00b2"),
-         Font::Value);
+    const QString preis =
+        ohne ? QStringLiteral("-")
+             : FormatFixed(m_seite.Real("PREIS"), 2) + u' ' + m_in.waehrung + QStringLiteral("/m\u00b2");
+    // A price that would reach the frame's right bar ends short of it, and its label moves
+    // along, as far as it must.
+    int preisX = r - 2050;
+    int labelRight = r - 2200;
+    if (m_in.textWidth) {
+      preisX = std::min(preisX, r - kFrameBar - kGapBeforeFrame - m_in.textWidth(Font::Value, preis));
+      labelRight = std::min(labelRight, preisX - kGapLabelToValue);
+    }
+    Text(labelRight, y - 51, QStringLiteral("Einheitspreis [WE/m\u00b2]:"), Font::Label, HAlign::Right);
+    Text(preisX, y - 54, preis, Font::Value);
   }
 
   void TableHead() {

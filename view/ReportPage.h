@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "evaluation/KopfFussTexte.h"
@@ -34,6 +35,9 @@ class MapSeite {
   QMap<QString, QString> m_map;
 };
 
+// The width of a text in a font role on the canvas the page is drawn on.
+using ReportTextWidth = std::function<int(ReportFontRole role, const QString& text)>;
+
 // Everything of a run that a report page prints besides its lines.
 struct ReportPageInput {
   KopfFussTexte kopfFuss;
@@ -48,6 +52,8 @@ struct ReportPageInput {
   QString waehrung = QStringLiteral("EUR");
   QString statGes;  // the run's total speed statistics, fields at "|"
   bool logo = false;
+  // Without it, every text stands where the form puts it, also one too long for its place.
+  ReportTextWidth textWidth;
 };
 
 // One portrait page of the evaluation report: page n of the lines, the job's last page being

@@ -15,8 +15,10 @@
 
 namespace {
 
-// The pages are laid out for A4 with the unprintable edge of a usual office printer.
-constexpr double kPdfMarginMm = 5.0;
+// The margins Qt gives a PDF printer of its own, as the print dialog's PDF has them. The pages
+// are laid out for A4 less these: a diagram page needs 201 mm of printable height, so the header
+// data at its foot stay clear of the lowest strip's station labels.
+constexpr double kPdfMarginPt = 10.0;
 
 bool ReplaceFileWith(const QString& sourcePath, const QString& targetPath) {
   QFile source(sourcePath);
@@ -75,8 +77,8 @@ bool PrintJob::PrintToPdf(const QString& path) {
   printer_.setOutputFormat(QPrinter::PdfFormat);
   printer_.setOutputFileName(temporary.fileName());
   printer_.setPageSize(QPageSize(QPageSize::A4));
-  printer_.setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
-                          QPageLayout::Millimeter);
+  printer_.setPageMargins(QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt),
+                          QPageLayout::Point);
   if (!Prepare()) return false;
   const bool printed = RenderPages(printer_);
   printable_.EndPrinting();

@@ -75,12 +75,12 @@ TEST_F(PrintJobTest, PdfGetsOnePageForEveryPageInTheOrientationAsked) {
   struct Case {
     int pages;
     PageOrientation orientation;
-    LogicalRect drawRect;  // A4 less a 5 mm edge on every side
+    LogicalRect drawRect;  // A4 less Qt's own PDF margins, 10 points on every side
   };
   const Case cases[] = {
-      {3, PageOrientation::Landscape, {0, 0, 28700, -20000}},
-      {2, PageOrientation::Portrait, {0, 0, 20000, -28700}},
-      {1, PageOrientation::Landscape, {0, 0, 28700, -20000}},
+      {3, PageOrientation::Landscape, {0, 0, 28994, -20294}},
+      {2, PageOrientation::Portrait, {0, 0, 20294, -28994}},
+      {1, PageOrientation::Landscape, {0, 0, 28994, -20294}},
   };
   for (const Case& c : cases) {
     FakePrintable printable;
@@ -90,6 +90,11 @@ TEST_F(PrintJobTest, PdfGetsOnePageForEveryPageInTheOrientationAsked) {
     PrintJob job(pdfPrinter, printable);
     const QString path = dir.filePath(QStringLiteral("pages%1.pdf").arg(c.pages));
     ASSERT_TRUE(job.PrintToPdf(path)) << c.pages;
+    // The margins of the print dialog's PDF: those of a printer of Qt's own switched to PDF.
+    QPrinter dialogPdf(QPrinter::HighResolution);
+    dialogPdf.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(pdfPrinter.pageLayout().margins(QPageLayout::Point),
+              dialogPdf.pageLayout().margins(QPageLayout::Point));
 
     EXPECT_EQ(printable.prepared, 1);
     EXPECT_EQ(printable.ended, 1);

@@ -81,6 +81,41 @@ TEST_F(DiagramPrintPageTest, HeadlineAndHeadingsAreCentredInTheirBox) {
   EXPECT_EQ(canvas.FindText(QStringLiteral("B 27"))->state.font.height, 420);
 }
 
+// The headline box is 14000 wide. A heading wider than that is drawn in the largest font that
+// fits, at the same point; the recording canvas's characters are half the font's height wide.
+TEST_F(DiagramPrintPageTest, AHeadingTooWideForItsBoxIsDrawnSmaller) {
+  const struct {
+    int length;
+    int height;
+  } cases[] = {
+      {66, 420},                   // 66 * 210 = 13860
+      {67, 420 * 14000 / 14070},   // 417: 67 * 208 = 13936
+      {100, 280},                  // 100 * 140 = 14000, exactly the box
+      {101, 420 * 14000 / 21210},  // 277: 101 * 138 = 13938
+      {400, 420 * 14000 / 84000},  // 70
+  };
+  for (const auto& c : cases) {
+    const QString heading(c.length, u'x');
+    input.ueberschriften = {heading, QStringLiteral("Los 3"), heading};
+    Draw(1, 1);
+    const int centre = 28000 - 7000;
+    int drawn = 0;
+    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
+      if (op.text != heading) continue;
+      EXPECT_EQ(op.state.font.height, c.height) << c.length;
+      EXPECT_LE(c.length * (op.state.font.height / 2), 14000) << c.length;
+      EXPECT_EQ(op.state.align, (TextAlign{HAlign::Center, VAlign::Top}));
+      EXPECT_EQ(op.points[0], QPoint(centre, drawn == 0 ? -2300 : -3100)) << c.length;
+      ++drawn;
+    }
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(canvas.FindText(QStringLiteral("Los 3"))->state.font.height, 420)
+        << "a heading that fits stays";
+    EXPECT_EQ(canvas.FindText(U("Diagramm der Ebenheitsmessung mit dem Planografen"))->state.font.height,
+              520);
+  }
+}
+
 TEST_F(DiagramPrintPageTest, HeaderBoxOnFollowingPagesOnlyWhenSwitchedOn) {
   EXPECT_NE(Draw(1, 2).FindText(U("Messungs-Nr. :")), nullptr);
   EXPECT_EQ(Draw(2, 2).FindText(U("Messungs-Nr. :")), nullptr);
@@ -179,6 +214,32 @@ TEST_F(DiagramPrintPageTest, LetterheadLinesStayInTheirBox) {
   // The box ends at -3600, where the strips begin.
   EXPECT_EQ(canvas.FindText(QStringLiteral("Zeile 6")), nullptr);
   EXPECT_EQ(canvas.FindText(QStringLiteral("Zeile 7")), nullptr);
+}
+
+// The letterhead box ends at 28000 - 14000, where the headline box begins: a line that would run
+// on under the headline stops there, cut after the last character that fits with an ellipsis.
+// Its lines start at 900; the recording canvas's characters of the 350 font are 175 wide.
+TEST_F(DiagramPrintPageTest, ALetterheadLineStopsAtItsBoxsEdge) {
+  const QString ellipsis(QChar(0x2026));
+  const struct {
+    QString line;
+    QString drawn;
+  } cases[] = {
+      {QString(74, u'a'), QString(74, u'a')},  // 74 * 175 = 12950 of 13100
+      {QString(75, u'a'), QString(73, u'a') + ellipsis},
+      {QString(72, u'a') + QStringLiteral("  bbb"), QString(72, u'a') + ellipsis},
+      {QStringLiteral("Musterstra\u00dfe 12, 12345 Musterstadt, ").repeated(5),
+       QStringLiteral("Musterstra\u00dfe 12, 12345 Musterstadt, ").repeated(2) + u'M' + ellipsis},
+  };
+  for (const auto& c : cases) {
+    input.briefkopf = {QStringLiteral("Ingenieurb\u00fcro"), c.line};
+    Draw(1, 1);
+    const RecordedOp* op = canvas.FindText(c.drawn);
+    ASSERT_NE(op, nullptr) << c.line.toStdString() << " drawn as " << canvas.Texts().join('|').toStdString();
+    EXPECT_EQ(op->points[0], QPoint(900, -2000));
+    EXPECT_LE(900 + c.drawn.size() * 175, 14000);
+    EXPECT_NE(canvas.FindText(QStringLiteral("Ingenieurb\u00fcro")), nullptr);
+  }
 }
 
 TEST(DiagramPrintPage, ProductLineByDirection) {

@@ -321,6 +321,43 @@ TEST_F(ReportPageTest, StandardLineUnitAndLogoFollowTheRun) {
       << "the frame moves down by the logo band";
 }
 
+// The unit price stands at R - 2050 after its label, which ends at R - 2200; a price that
+// would reach the frame's bar (R - 50 to R) ends 100 short of it, and its label keeps 150
+// before it. Widths here: 150 a character.
+TEST_F(ReportPageTest, TheUnitPriceStaysInsideTheFrame) {
+  constexpr int kR = 19000;
+  const struct {
+    double preis;
+    bool measured;
+    const char* text;
+    int x;           // where the price starts
+    int labelRight;  // where its label ends
+  } cases[] = {
+      {125.0, false, "125.00 EUR/m²", kR - 2050, kR - 2200},
+      {99999.99, false, "99999.99 EUR/m²", kR - 2050, kR - 2200},
+      {10.0, true, "10.00 EUR/m²", kR - 2050, kR - 2200},  // ends at R - 250
+      {125.0, true, "125.00 EUR/m²", kR - 150 - 13 * 150, kR - 2250},
+      {99999.99, true, "99999.99 EUR/m²", kR - 150 - 15 * 150, kR - 150 - 15 * 150 - 150},
+  };
+  for (const auto& c : cases) {
+    Build({Row(100, 3)}, {Section(0, 1000, 350, 0.6, c.preis)});
+    input.textWidth = {};
+    if (c.measured) {
+      input.textWidth = [](ReportFontRole role, const QString& text) {
+        EXPECT_EQ(role, ReportFontRole::Value);
+        return int(text.size()) * 150;
+      };
+    }
+    const PageItems items = Page(1);
+    EXPECT_EQ(At(items, c.text), QPoint(c.x, kT - 9400 - 54)) << c.text << " measured " << c.measured;
+    const PageItem* label = Find(items, U("Einheitspreis [WE/m²]:"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->at, QPoint(c.labelRight, kT - 9400 - 51)) << c.text << " measured " << c.measured;
+    EXPECT_EQ(label->hAlign, HAlign::Right);
+    EXPECT_EQ(At(items, "Länge [km]:").x(), kR - 2200) << "the labels above stay";
+  }
+}
+
 TEST_F(ReportPageTest, DamagedReportLinesPrintWithDefaults) {
   QStringList lines;
   for (int i = 0; i < 5000; ++i)

@@ -135,8 +135,44 @@ TEST_F(StripDrawingTest, AxesLabelsAndZeroLine) {
 
   const RecordedOp* title = canvas.FindText("Abweichung [mm]");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(Local(title->points[0]), QPoint(380 - 1100, -1600));
   EXPECT_EQ(title->state.font, ViewResources::Font(ViewResources::FontRole::D));
+  EXPECT_EQ(title->state.align, (TextAlign{HAlign::Center, VAlign::Top}));
+}
+
+// The value-axis title runs up at 380 - S(1100), covering the 300 of its font's height to the
+// right of that. Where the value labels (right-aligned at -2u) reach there, it moves left until
+// it keeps 50 clear of the widest. The recording canvas's labels: "25.0" is 4 characters of half
+// the font's height, 600 in font A (level 5), 800 in font B (3 and 4), 900 in font C.
+TEST_F(StripDrawingTest, TheValueAxisTitleKeepsClearOfTheValueLabels) {
+  doc.m_bearbeitungsstand.GetEinstellungen().DisplaySpeed = 0;
+  const struct {
+    int level;
+    int x;  // the title's x from the strip's left edge
+  } cases[] = {
+      {5, -200 - 600 - 50 - 300},  // at 380 - 1100 = -720 it would cover the labels
+      {4, -240 - 800 - 50 - 300},  // -940
+      {3, -280 - 800 - 50 - 300},  // -1160
+      {2, -340 - 900 - 50 - 300},  // -1490
+      {1, 380 - 2200},             // clear of -400 - 900 already
+      {0, 380 - 3300},
+      {-2, 380 - 5500},
+  };
+  for (const auto& c : cases) {
+    view.SetZoomLevel(c.level);
+    RecordingCanvas canvas;
+    DrawPage(canvas);
+    const int stripLeft = view.ScaleByZoom(1100);
+    int titles = 0;
+    int labelsLeft = 0;
+    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
+      if (op.text == "25.0") labelsLeft = op.points[0].x() - 4 * (op.state.font.height / 2);
+      if (op.text != "Abweichung [mm]") continue;
+      EXPECT_EQ(op.points[0].x() - stripLeft, c.x) << "level " << c.level;
+      ++titles;
+    }
+    EXPECT_EQ(titles, 3) << "one on each strip, level " << c.level;
+    EXPECT_LE(c.x + stripLeft + 300, labelsLeft - 50) << "level " << c.level;
+  }
 }
 
 TEST_F(StripDrawingTest, TheCurveIsOnePolylineOfTheStripsPoints) {
@@ -592,4 +628,33 @@ TEST_F(StripDrawingTest, APrintedPageCarriesTheProductLineBesideItsFirstStrip) {
   // Beside the first strip's right end, level with its station labels.
   const LogicalRect first = view.DrawnStrips().value(0);
   EXPECT_EQ(lines[0].points[0], QPoint(first.right + 1200 - 60, first.bottom - 400));
+}
+
+// With speed shown, the speed axis's title covers 25000 + 1000 to 25000 + 1300 of the strip;
+// the product line, which runs up with its ascent to the left of its baseline, moves right to
+// keep its whole height (200) clear of it.
+TEST_F(StripDrawingTest, TheProductLineKeepsClearOfTheSpeedTitle) {
+  std::vector<MESSUNG> points;
+  for (int s = 0; s <= 3000; s += 10) {
+    MESSUNG point;
+    point.station = s;
+    point.wert = 10;
+    point.geschwindigkeit = 6.0;
+    points.push_back(point);
+  }
+  doc.m_run.SetAllPoints(std::move(points));
+  doc.m_run.ResetRangeAndRebuild();
+  ASSERT_TRUE(doc.m_run.HasSpeedData());
+  for (int displaySpeed : {1, 0}) {
+    doc.m_bearbeitungsstand.GetEinstellungen().DisplaySpeed = displaySpeed;
+    RecordingCanvas printed;
+    PrintPage(printed, 1);
+    const LogicalRect first = view.DrawnStrips().value(0);
+    const RecordedOp* line = nullptr;
+    for (const RecordedOp& op : printed.OpsOfKind(RecordedOp::Kind::Text))
+      if (op.text.startsWith("Rilvan")) line = &op;
+    ASSERT_NE(line, nullptr);
+    const int baseline = displaySpeed ? first.right + 1000 + 300 + 200 : first.right + 1200 - 60;
+    EXPECT_EQ(line->points[0], QPoint(baseline, first.bottom - 400)) << "speed shown: " << displaySpeed;
+  }
 }

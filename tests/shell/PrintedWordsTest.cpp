@@ -1,0 +1,127 @@
+// Printed pages read word by word, with the boxes the printer's fonts give the words: no word
+// stands on another, none runs off the sheet, and none of the report crosses its frame.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <array>
+
+#include "PdfFiles.h"
+#include "PrintedWords.h"
+#include "QuietDocumentUi.h"
+#include "RecordingUserMessages.h"
+#include "TestSupport.h"
+#include "app/AppServices.h"
+#include "document/RilvanDoc.h"
+#include "platform/MemoryProfileStore.h"
+#include "shell/ui/CommandLinePrint.h"
+#include "view/ui/RilvanView.h"
+
+namespace {
+
+// A copy of a sample run in a run window's document.
+struct SampleRun {
+  explicit SampleRun(const char* sample) {
+    services.versionText = AppServices::ProgramVersionText();
+    path = dir.filePath(QString::fromLatin1(sample));
+    opened = QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + sample, path) && doc.OnOpenDocument(path);
+  }
+
+  // Page 1 printed without a printer, as "/p" prints: into the PDF beside the run file.
+  PrintedPage PrintPageOne(PrintMode mode) {
+    CRilvanView view(doc, services);
+    view.Diagram().SetPrintMode(mode);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    WordMeasuringPrintable measuring(view, printer, {1});
+    const DirectPrintResult result = PrintDirectOrToPdf(printer, measuring, path, QString(), false);
+    EXPECT_TRUE(result.printed);
+    EXPECT_GE(PdfPageCount(ReadBytes(result.pdfPath)), 1);
+    EXPECT_TRUE(measuring.pages.contains(1));
+    return measuring.pages.value(1);
+  }
+
+  QTemporaryDir dir;
+  QString path;
+  bool opened = false;
+  MemoryProfileStore profile;
+  RecordingUserMessages messages;
+  AppServices services{profile, messages};
+  QuietDocumentUi ui{messages};
+  CRilvanDoc doc{services, ui};
+};
+
+void ExpectNone(const QList<std::string>& found, const char* what) {
+  std::string lines;
+  for (const std::string& line : found) lines += "\n  " + line;
+  EXPECT_TRUE(found.isEmpty()) << found.size() << " " << what << ":" << lines;
+}
+
+// The first text drawn on the page that begins with the start; empty when there is none.
+QString DrawnText(const PrintedPage& page, const QString& start) {
+  for (const PrintedWord& word : page.words)
+    if (word.text.startsWith(start)) return word.text;
+  return QString();
+}
+
+QString Repeated(const QString& piece, int length) {
+  QString text;
+  while (text.size() < length) text += piece;
+  return text.left(length).trimmed();
+}
+
+}  // namespace
+
+// A run with header data and speed, the longest headings, a long letterhead line, a section
+// with a deduction and three exceedances: the first diagram page and the first report page.
+TEST(PrintedWords, NoWordStandsOnAnotherOnTheFirstPages) {
+  const struct { const char* preis; } cases[] = {{"125.00"}, {"99999.99"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preis);
+    SampleRun run("B27_Spalten.csv");
+    ASSERT_TRUE(run.opened);
+    CRilvanDoc& doc = run.doc;
+    CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
+    ASSERT_TRUE(doc.m_run.HasSpeedData());
+    stand.GetEinstellungen().DisplaySpeed = 1;
+    const std::array<QString, 3> headings = {
+        Repeated(QStringLiteral("Ortsdurchfahrt Nordstadt, "), 120),
+        Repeated(QStringLiteral("Deckenerneuerung Los 3 "), 160),
+        Repeated(QStringLiteral("Fahrstreifen Richtung S\u00fcd "), 200)};
+    stand.SetUeberschriftZeile1(headings[0]);
+    stand.SetUeberschriftZeile2(headings[1]);
+    stand.SetUeberschriftZeile3(headings[2]);
+    const QString letterhead = Repeated(QStringLiteral("Musterstra\u00dfe 12, 12345 Musterstadt, "), 180);
+    run.services.briefkopf = {QStringLiteral("Ingenieurb\u00fcro Muster"), letterhead};
+    stand.SetAbschnitte(QStringLiteral("[0|350|40|0|0.6|%1|1|Asphalt|50.0|2.0|4.0]").arg(c.preis));
+    doc.m_ueberschreitungen.Add(1500, 62, 2, 50.0, 1, true);
+    doc.m_ueberschreitungen.Add(5500, 71, 3, 48.5, 1, true);
+    doc.m_ueberschreitungen.Add(9500, 55, 1, 51.0, 1, false);
+
+    const PrintedPage diagram = run.PrintPageOne(PrintMode::Diagram);
+    for (const QString& heading : headings) EXPECT_EQ(DrawnText(diagram, heading), heading);
+    EXPECT_TRUE(DrawnText(diagram, letterhead.left(20)).endsWith(QChar(0x2026)));
+    for (const char* piece :
+         {"Geschwindigkeit [km/h]", "Abweichung [mm]", "Rilvan Version", "Bearbeitungsstand"})
+      EXPECT_FALSE(DrawnText(diagram, QString::fromLatin1(piece)).isEmpty()) << piece;
+    ExpectNone(OverlappingWords(diagram), "pairs of words on the diagram page");
+    ExpectNone(WordsOffTheSheet(diagram), "words off the diagram sheet");
+
+    const PrintedPage report = run.PrintPageOne(PrintMode::Report);
+    EXPECT_EQ(DrawnText(report, QString::fromLatin1(c.preis)), QString::fromLatin1(c.preis) + " EUR/m\u00b2");
+    ExpectNone(OverlappingWords(report), "pairs of words on the report page");
+    ExpectNone(WordsCrossingFrames(report), "words crossing the report's frame");
+    ExpectNone(WordsOffTheSheet(report), "words off the report sheet");
+  }
+}
+
+// A sample as it comes, printed from the command line.
+TEST(PrintedWords, TheFirstPageOfASampleHasNoWordOnAnother) {
+  SampleRun run("B27_Spalten.csv");
+  ASSERT_TRUE(run.opened);
+  const PrintedPage page = run.PrintPageOne(PrintMode::Diagram);
+  EXPECT_GT(page.words.size(), 100);
+  ExpectNone(OverlappingWords(page), "pairs of words");
+  ExpectNone(WordsOffTheSheet(page), "words off the sheet");
+}
