@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 
 #include "app/Conversions.h"
@@ -30,19 +29,6 @@ constexpr qint64 kMaxDateiGroesse = 64 * 1024 * 1024;
 constexpr int kDefaultVariante = 1;
 constexpr int kMaxVariante = 6;
 const QString kDefaultVarianteMax = QStringLiteral("0.5");
-
-// The names stored in "FAHRBAHN_OB2". The surfaces from 41 on came later and are stored
-// under the names their menu items show.
-const std::array<const char*, CBearbeitungsstand::kFahrbahnNamen> kFahrbahnTabelle = {
-    "-",         "AC 16 D S",  "AC 11 D S",    "AC 11 D N",    "AC 11 D L",   "AC 8 D S",       "AC 8 D N",
-    "AC 8 D L",  "AC 5 D L",   "AC 5 D LOA",   "SMA 22 B S",   "SMA 16 B S",  "SMA 16 DTS",     "SMA 11 S",
-    "SMA 8 S",   "SMA 8 N",    "SMA 5 N",      "SMA 8 LA",     "SMA 5 LA",    "MA 11 S",        "MA 11 N",
-    "MA 8 S",    "MA 8 N",     "MA 5 S",       "MA 5 N",       "PA 16",       "PA 11",          "PA 8",
-    "PMA 8",     "PMA 5",      "AC 16 T D",    "DSH - V 8",    "DSH - V 5",   "AC 22 B S",      "AC 16 B S",
-    "AC 16 B N", "AC 11 B N",  "AC 22 B S SG", "AC 16 B S SG", "Beton",       "C 30/37",        "AC 5 D LW",
-    "AC 8 D LW", "AC 11 D LW", "AC 11 D SP",   "AC 11 TD LW",  "AC 16 TD LW", "AC 16 TD SP LW", "DSK",
-    "DSH",       "DSH-V",      "HVA SMA 11 S", "SMA 11 LA",    "SMA 16 LA",
-};
 
 enum class Leseergebnis { Gelesen, Fehlt, NichtLesbar };
 
@@ -387,13 +373,13 @@ QString CBearbeitungsstand::GetFahrbahnName() const {
 }
 
 QString CBearbeitungsstand::FahrbahnName(int index) {
-  if (index < 0 || index >= kFahrbahnNamen) return QString();
-  return QLatin1String(kFahrbahnTabelle[index]);
+  const Fahrbahn* fahrbahn = FahrbahnMitIndex(index);
+  return fahrbahn != nullptr ? QString(QLatin1String(fahrbahn->name)) : QString();
 }
 
 int CBearbeitungsstand::FindFahrbahnIndex(const QString& name) {
   for (int i = 0; i < kFahrbahnNamen; ++i) {
-    if (name == QLatin1String(kFahrbahnTabelle[i])) return i;
+    if (name == QLatin1String(FahrbahnMitIndex(i)->name)) return i;
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/DateiVersion.h"
 #include "app/Einstellungen.h"
+#include "app/FahrbahnTabelle.h"
 #include "app/KeyMap.h"
 #include "run/AbschnittsDaten.h"
 #include "run/Massstab.h"
@@ -17,7 +18,7 @@ class UserMessages;
 // variant, length scale, road surface). The run file itself is never written.
 class CBearbeitungsstand {
  public:
-  static constexpr int kFahrbahnNamen = 54;
+  static constexpr int kFahrbahnNamen = kFahrbahnen;
 
   // The version goes into the file as the program that created and last saved it; the
   // global settings are the ones a run opened for the first time starts with.
