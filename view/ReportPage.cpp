@@ -8,11 +8,13 @@
 #include "app/TextHelpers.h"
 #include "evaluation/AuswertungsSeiten.h"
 #include "evaluation/PeakDetection.h"
+#include "run/Berichtszeilen.h"
 
 namespace {
 
 using Kind = PageItem::Kind;
 using Font = ReportFontRole;
+namespace Seitendaten = Berichtszeile::Seitendaten;
 
 constexpr int kPitch = 500;
 constexpr int kTableRowsHeight = AuswertungsSeiten::kSeitenhoehe;
@@ -43,12 +45,12 @@ QString StandardLine(int variante) {
 // The values of one page line as the form prints them.
 struct Seite {
   explicit Seite(const QString& pageLine) : map(pageLine) {}
-  QString Text(const char* key, const char* fallback = "") const {
-    return map.GetValue(QLatin1String(key), QLatin1String(fallback));
+  QString Text(const QString& key, const char* fallback = "") const {
+    return map.GetValue(key, QLatin1String(fallback));
   }
-  int Int(const char* key, const char* fallback) const { return intval(Text(key, fallback)); }
-  double Real(const char* key) const { return numval(Text(key, "0")); }
-  bool Flag(const char* key) const { return Text(key, "0") == QLatin1String("1"); }
+  int Int(const QString& key, const char* fallback) const { return intval(Text(key, fallback)); }
+  double Real(const QString& key) const { return numval(Text(key, "0")); }
+  bool Flag(const QString& key) const { return Text(key, "0") == QLatin1String("1"); }
 
   MapSeite map;
 };
@@ -57,9 +59,10 @@ class ReportPageBuilder {
  public:
   ReportPageBuilder(const ReportPageInput& input, const Seite& seite, bool lastPage)
       : m_in(input), m_seite(seite), m_lastPage(lastPage) {
-    m_keineAuswertung = seite.Flag("KEINE_AUSWERTUNG");
-    m_abzugGezeigt = IsAbzugGezeigt(seite.Text("PREIS", "0"), seite.Text("FAKTORK", "0"));
-    m_unterschrift = seite.Flag("UNTERSCHRIFT");
+    m_keineAuswertung = seite.Flag(Seitendaten::kKeineAuswertung);
+    m_abzugGezeigt =
+        IsAbzugGezeigt(seite.Text(Seitendaten::kPreis, "0"), seite.Text(Seitendaten::kFaktorK, "0"));
+    m_unterschrift = seite.Flag(Seitendaten::kUnterschrift);
   }
 
   PageItems Build(const QStringList& lines, int firstRow, int pageLine, const LogicalRect& sheet) {
@@ -151,9 +154,10 @@ class ReportPageBuilder {
 
   QString Anlagennummer() const {
     QString nummer = m_in.anlagennummer;
-    if (!m_seite.Flag("NUR_EIN_ABSCHNITT")) nummer += u'.' + FormatInt(m_seite.Int("LFDNR_ABSCHNITT", "-1"));
-    if (!m_seite.Flag("NUR_EINE_SEITE_IM_ABSCHNITT")) {
-      nummer += u'.' + FormatInt(m_seite.Int("LFDNR_SEITE_IM_ABSCHNITT", "-1"));
+    if (!m_seite.Flag(Seitendaten::kNurEinAbschnitt))
+      nummer += u'.' + FormatInt(m_seite.Int(Seitendaten::kLfdNrAbschnitt, "-1"));
+    if (!m_seite.Flag(Seitendaten::kNurEineSeiteImAbschnitt)) {
+      nummer += u'.' + FormatInt(m_seite.Int(Seitendaten::kLfdNrSeiteImAbschnitt, "-1"));
     }
     return nummer;
   }
@@ -230,7 +234,8 @@ class ReportPageBuilder {
     HLine(l, r, t - 7900);
 
     Strecke(t - 7900, QStringLiteral("Gesamtstrecke"), m_in.manuVon, m_in.manuBis);
-    Strecke(t - 8400, QStringLiteral("Teilabschnitt"), m_seite.Int("VON", "0"), m_seite.Int("BIS", "0"));
+    Strecke(t - 8400, QStringLiteral("Teilabschnitt"), m_seite.Int(Seitendaten::kVon, "0"),
+            m_seite.Int(Seitendaten::kBis, "0"));
     HLine(l, r, t - 8900);
     Abschnittsdaten(t - 8900);
     HLine(l, r, t - 9400);
@@ -251,38 +256,40 @@ class ReportPageBuilder {
 
   void Abschnittsdaten(int y) {
     const int l = m_l, r = m_r;
-    const int breite = m_seite.Int("BREITE", "0");
+    const int breite = m_seite.Int(Seitendaten::kBreite, "0");
     Text(l + 300, y - 51, QStringLiteral("Fahrspurbreite [m]:"), Font::Label);
     Text(l + 3600, y - 51, OrNone(breite > 0 ? WithComma(FormatFixed(breite / 100.0, 2)) : QString()),
          Font::Value);
     Text(l + 4850, y - 51, QStringLiteral("Fahrbahnoberfl.:"), Font::Label);
-    Text(l + 7050, y - 51, m_seite.Text("FAHRBAHNOB"), Font::Value);
+    Text(l + 7050, y - 51, m_seite.Text(Seitendaten::kFahrbahnOberflaeche), Font::Value);
     // The macron stands over the v, the 18th character.
     Pair(l + 9000, y - 51, QStringLiteral("Mittlere Geschw. v [km/h]:"), 17, Font::Label);
-    const QString speed =
-        m_in.hasSpeedData ? m_seite.Text("MGESCHW") : m_in.kopfFuss.felder[KopfFussTexte::kGeschwindigkeit];
+    const QString speed = m_in.hasSpeedData ? m_seite.Text(Seitendaten::kMittlereGeschwindigkeit)
+                                            : m_in.kopfFuss.felder[KopfFussTexte::kGeschwindigkeit];
     Text(l + 12600, y - 51, OrNone(speed), Font::Value);
     if (m_in.varKAnzeigen) {
       Text(r - 2200, y - 51, QStringLiteral("VarK [%]:"), Font::Label, HAlign::Right);
-      Text(r - 2050, y - 51, OrNone(m_seite.Text("VARK", "-")), Font::Value);
+      Text(r - 2050, y - 51, OrNone(m_seite.Text(Seitendaten::kVarK, "-")), Font::Value);
     }
   }
 
   void Pruefdaten(int y) {
     const int l = m_l, r = m_r;
     Text(l + 300, y - 51, QStringLiteral("Grenzwert f\u00fcr die Pr\u00fcfung der Ebenheit:"), Font::Label);
-    Text(l + 5900, y - 54, OrNone(WithComma(FormatFixed(m_seite.Real("GRENZWERT") / 10.0, 1))), Font::Value);
+    Text(l + 5900, y - 54, OrNone(WithComma(FormatFixed(m_seite.Real(Seitendaten::kGrenzwert) / 10.0, 1))),
+         Font::Value);
     Text(l + 6550, y - 54,
          Auswertungsvariante::IsMm4mMode(m_in.variante) ? QStringLiteral("mm/4m") : QStringLiteral("mm/2m"),
          Font::Value);
     const bool ohne = m_keineAuswertung || !m_abzugGezeigt;
     Text(l + 9000, y - 51, QStringLiteral("Faktor k:"), Font::Label);
-    Text(l + 10500, y - 54, ohne ? QStringLiteral("-") : FormatFixed(m_seite.Real("FAKTORK"), 2),
+    Text(l + 10500, y - 54, ohne ? QStringLiteral("-") : FormatFixed(m_seite.Real(Seitendaten::kFaktorK), 2),
          Font::Value);
     Text(r - 2200, y - 51, QStringLiteral("Einheitspreis [WE/m\u00b2]:"), Font::Label, HAlign::Right);
     Text(r - 2050, y - 54,
          ohne ? QStringLiteral("-")
-              : FormatFixed(m_seite.Real("PREIS"), 2) + u' ' + m_in.waehrung + QStringLiteral("/m\u00b2"),
+              : FormatFixed(m_seite.Real(Seitendaten::kPreis), 2) + u' ' + m_in.waehrung +
+                    QStringLiteral("/m\u00b2"),
          Font::Value);
   }
 
@@ -316,7 +323,7 @@ class ReportPageBuilder {
     Text((m_d + r) / 2, y2 - 51, QStringLiteral("Bemerkungen"), Font::Label, HAlign::Center);
     HLine(l, r, yEnd);
 
-    const int uebertrag = m_seite.Int("SUMMEPQ_UEBERTRAG", "-1");
+    const int uebertrag = m_seite.Int(Seitendaten::kSummePQUebertrag, "-1");
     if (uebertrag >= 0) {
       Text(l + 300, yEnd - (kPitch - 350) / 2, QStringLiteral("\u00dcbertrag p\u00b2:"), Font::Label);
       Text(m_bCol + 300, m_t - 11451, FormatInt(uebertrag), Font::Value);
@@ -334,7 +341,7 @@ class ReportPageBuilder {
            Font::Value, HAlign::Left, true);
       return;
     }
-    if (m_seite.Flag("KEINE_UEBERSCHREITUNGSZEILEN")) {
+    if (m_seite.Flag(Seitendaten::kKeineUeberschreitungszeilen)) {
       Text(l + 3400, y0 - 1500,
            QStringLiteral("Die  Messung  ergab  keine  \u00dcberschreitungen f\u00fcr diesen Abschnitt."),
            Font::Value, HAlign::Left, true);
@@ -387,14 +394,14 @@ class ReportPageBuilder {
          m_unterschrift ? QStringLiteral("Teilstrecke Summe p\u00b2:")
                         : QStringLiteral("Zwischensumme p\u00b2:"),
          Font::Label);
-    const int summe = m_seite.Int("SUMMEPQ", "-1");
+    const int summe = m_seite.Int(Seitendaten::kSummePQ, "-1");
     if (summe >= 0 && !m_keineAuswertung) {
       Text((m_bCol + m_c) / 2, m_ys - 51, FormatInt(summe), Font::Value, HAlign::Center);
     }
     if (m_abzugGezeigt && m_unterschrift && !m_keineAuswertung) {
       Text(m_c + 300, m_ys - 51, QStringLiteral("Abzug [") + m_in.waehrung + QStringLiteral("]: "),
            Font::Label);
-      Text(m_c + 2600, m_ys - 51, m_seite.Text("ABZUG"), Font::Value);
+      Text(m_c + 2600, m_ys - 51, m_seite.Text(Seitendaten::kAbzug), Font::Value);
     }
     HLine(l, r, m_ys - kPitch);
   }
@@ -403,11 +410,11 @@ class ReportPageBuilder {
     const int y = m_ys - 551;
     Text(m_l + 300, y, QStringLiteral("Gesamtstrecke:"), Font::Title);
     QString summen;
-    const int gesamt = m_seite.Int("SUMMEPQGES", "-1");
+    const int gesamt = m_seite.Int(Seitendaten::kSummePQGesamt, "-1");
     if (gesamt >= 0)
       summen += QStringLiteral("\u2211 p\u00b2 [mm]: ") + FormatInt(gesamt) + QStringLiteral("       ");
     summen += QStringLiteral("\u2211 Abz\u00fcge [") + m_in.waehrung + QStringLiteral("]: ") +
-              m_seite.Text("ABZUGGES") + QStringLiteral("       ");
+              m_seite.Text(Seitendaten::kAbzugGesamt) + QStringLiteral("       ");
     Text(m_a + 100, y, summen, Font::Value);
     const QString stat = m_in.statGes.isEmpty() ? QStringLiteral("-||-") : m_in.statGes;
     QString speed = QStringLiteral("v [km/h]: ") + GetFieldByChar(stat, u'|', 0);
@@ -452,7 +459,7 @@ class ReportPageBuilder {
 
 ReportPageIndex::ReportPageIndex(const QStringList& lines) {
   for (int i = 0; i < lines.size(); ++i) {
-    if (lines[i] == QLatin1String("ENDE")) break;
+    if (lines[i] == Berichtszeile::kEndLine) break;
     if (IsSeitenzeile(lines[i])) m_pageLines.push_back(i);
   }
 }
