@@ -14,6 +14,7 @@ namespace {
 
 using Kind = PageItem::Kind;
 using Font = ReportFontRole;
+using F = KopfFussTexte;
 namespace Seitendaten = Berichtszeile::Seitendaten;
 
 constexpr int kPitch = 500;
@@ -187,28 +188,28 @@ class ReportPageBuilder {
     Label(3, QStringLiteral("Auftraggeber:"));
     Label(3, QStringLiteral("Auftragnehmer:"), true);
     for (int i = 0; i < 3; ++i) {
-      FieldText(l + 2500, Row(3 + i) - 51, f[i]);
-      FieldText(l + 11400, Row(3 + i) - 51, f[3 + i]);
+      FieldText(l + 2500, Row(3 + i) - 51, f[F::kAuftraggeber + i]);
+      FieldText(l + 11400, Row(3 + i) - 51, f[F::kAuftragnehmer + i]);
     }
     Label(6, QStringLiteral("Auftragsnummer:"));
-    FieldText(l + 3600, Row(6) - 51, f[6]);
+    FieldText(l + 3600, Row(6) - 51, f[F::kAuftragsnummer]);
     Label(7, QStringLiteral("Bauma\u00dfnahme:"));
-    FieldText(l + 3600, Row(7) - 51, f[7]);
-    FieldText(l + 3600, Row(8) - 51, f[8]);
+    FieldText(l + 3600, Row(7) - 51, f[F::kBaumassnahme]);
+    FieldText(l + 3600, Row(8) - 51, f[F::kBaumassnahme + 1]);
     HLine(l, r, t - 4000);
 
     VLine(l + 8700, t - 4000, t - 6000);
     Label(9, QStringLiteral("Messung durchgef\u00fchrt:"));
-    FieldText(l + 3600, Row(9) - 51, f[9]);
+    FieldText(l + 3600, Row(9) - 51, f[F::kMessungDurch]);
     Label(9, QStringLiteral("Ger\u00e4t:"), true);
-    FieldText(l + 12300, Row(9) - 51, f[23]);
+    FieldText(l + 12300, Row(9) - 51, f[F::kGeraet]);
     Label(10, QStringLiteral("am:"));
-    Text(l + 3600, Row(10) - 51, f[10], Font::Value);
+    Text(l + 3600, Row(10) - 51, f[F::kMessungAm], Font::Value);
     Label(10, QStringLiteral("Kalibrierung g\u00fcltig bis:"), true);
-    Text(l + 12300, Row(10) - 51, f[24], Font::Value);
+    Text(l + 12300, Row(10) - 51, f[F::kKalibrierungGueltigBis], Font::Value);
     HLine(l + 8700, r, t - 5000);
     Label(11, QStringLiteral("Temperatur/Witterung:"));
-    FieldText(l + 3600, Row(11) - 51, f[22]);
+    FieldText(l + 3600, Row(11) - 51, f[F::kTemperaturWitterung]);
     Label(11, QStringLiteral("Ma\u00dfstab der L\u00e4nge:"), true);
     Text(l + 12300, Row(11) - 51, QStringLiteral("1 : ") + FormatInt(m_in.massstab), Font::Value);
     Label(12, QStringLiteral("Ma\u00dfstab der H\u00f6he:"), true);
@@ -216,21 +217,21 @@ class ReportPageBuilder {
 
     HLine(l, r, t - 6000);
     Label(13, QStringLiteral("Anwesend bei Messung:"));
-    FieldText(l + 3600, Row(13) - 51, f[15]);
-    FieldText(l + 3600, t - 6400 - 51, f[26]);
+    FieldText(l + 3600, Row(13) - 51, f[F::kAnwesend]);
+    FieldText(l + 3600, t - 6400 - 51, f[F::kAnwesendZeile2]);
     HLine(l, r, t - 6900);
 
     const int y14 = t - 6900, y15 = t - 7400;
     Text(l + 300, y14 - 51, QStringLiteral("Messstrecke:"), Font::Label);
-    FieldText(l + 3600, y14 - 51, f[11]);
+    FieldText(l + 3600, y14 - 51, f[F::kMessstrecke]);
     Text(l + 9000, y14 - 51, QStringLiteral("Lage der Messlinie:"), Font::Label);
-    FieldText(l + 12300, y14 - 51, f[13]);
+    FieldText(l + 12300, y14 - 51, f[F::kLageDerMesslinie]);
     VLine(l + 8700, y14, y14 - 1000);
     HLine(l, r, y15);
     Text(l + 300, y15 - 51, QStringLiteral("Fahrstreifen Richtung:"), Font::Label);
-    Text(l + 3600, y15 - 51, f[12], Font::Value);
+    Text(l + 3600, y15 - 51, f[F::kFahrstreifenRichtung], Font::Value);
     Text(l + 9000, y15 - 51, QStringLiteral("Messlinie-Nr.:"), Font::Label);
-    FieldText(l + 12300, y15 - 51, f[14]);
+    FieldText(l + 12300, y15 - 51, f[F::kMesslinieNr]);
     HLine(l, r, t - 7900);
 
     Strecke(t - 7900, QStringLiteral("Gesamtstrecke"), m_in.manuVon, m_in.manuBis);
@@ -430,9 +431,10 @@ class ReportPageBuilder {
       const char16_t* label;
       int name;
       int datum;
-    } pairs[] = {{u"Pr\u00fcfung durchgef\u00fchrt, Institution:", 16, 17},
-                 {u"F\u00fcr den Auftragnehmer:", 18, 19},
-                 {u"F\u00fcr den Auftraggeber:", 20, 21}};
+    } pairs[] = {
+        {u"Pr\u00fcfung durchgef\u00fchrt, Institution:", F::kPruefungInstitution, F::kPruefungDatum},
+        {u"F\u00fcr den Auftragnehmer:", F::kFuerAuftragnehmer, F::kFuerAuftragnehmerDatum},
+        {u"F\u00fcr den Auftraggeber:", F::kFuerAuftraggeber, F::kFuerAuftraggeberDatum}};
     for (const auto& pair : pairs) {
       Text(m_l + 300, y, QString::fromUtf16(pair.label), Font::Label);
       Text(m_l + 14200, y, QStringLiteral("Datum:"), Font::Label);
