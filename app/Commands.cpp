@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/FahrbahnTabelle.h"
+
 namespace {
 
 QList<CommandInfo> BuildTable() {
@@ -86,10 +88,6 @@ QList<CommandInfo> BuildTable() {
   return table;
 }
 
-int SurfaceIndex(const QString& name) {
-  return static_cast<int>(SurfaceNames().indexOf(name));
-}
-
 }  // namespace
 
 const QList<CommandInfo>& CommandTable() {
@@ -138,39 +136,23 @@ const QList<int>& ToolbarLayout() {
 }
 
 const QList<QString>& SurfaceNames() {
-  static const QList<QString> names = {
-      "---",       "AC 16 D S",  "AC 11 D S",    "AC 11 D N",    "AC 11 D L",   "AC 8 D S",       "AC 8 D N",
-      "AC 8 D L",  "AC 5 D L",   "AC 5 D LOA",   "SMA 22 BS",    "SMA 16 BS",   "SMA 16 DTS",     "SMA 11 S",
-      "SMA 8 S",   "SMA 8 N",    "SMA 5 N",      "SMA 8 LA",     "SMA 5 LA",    "MA 11 S",        "MA 11 N",
-      "MA 8 S",    "MA 8 N",     "MA 5 S",       "MA 5 N",       "PA 16",       "PA 11",          "PA 8",
-      "PMA 8",     "PMA 5",      "AC 16 TD",     "DSH-V8",       "DSH-V5",      "AC 22 B S",      "AC 16 B S",
-      "AC 16 B N", "AC 11 B N",  "AC 22 B S SG", "AC 16 B S SG", "Beton",       "C 30/37",        "AC 5 D LW",
-      "AC 8 D LW", "AC 11 D LW", "AC 11 D SP",   "AC 11 TD LW",  "AC 16 TD LW", "AC 16 TD SP LW", "DSK",
-      "DSH",       "DSH-V",      "HVA SMA 11 S", "SMA 11 LA",    "SMA 16 LA",
-  };
+  static const QList<QString> names = [] {
+    QList<QString> byIndex(kFahrbahnen);
+    for (const Fahrbahn& fahrbahn : FahrbahnTabelle())
+      byIndex[fahrbahn.index] = QLatin1String(fahrbahn.menuText);
+    return byIndex;
+  }();
   return names;
 }
 
 const QList<QList<int>>& SurfaceMenuGroups() {
   static const QList<QList<int>> groups = [] {
-    const QList<QStringList> byMaterial = {
-        {"---"},
-        {"AC 16 D S", "AC 11 D S", "AC 11 D N", "AC 11 D L", "AC 11 D LW", "AC 11 D SP", "AC 8 D S",
-         "AC 8 D N", "AC 8 D L", "AC 8 D LW", "AC 5 D L", "AC 5 D LOA", "AC 5 D LW"},
-        {"AC 16 TD", "AC 16 TD LW", "AC 16 TD SP LW", "AC 11 TD LW"},
-        {"AC 22 B S", "AC 22 B S SG", "AC 16 B S", "AC 16 B S SG", "AC 16 B N", "AC 11 B N"},
-        {"SMA 22 BS", "SMA 16 BS", "SMA 16 DTS", "SMA 16 LA", "SMA 11 S", "HVA SMA 11 S", "SMA 11 LA",
-         "SMA 8 S", "SMA 8 N", "SMA 8 LA", "SMA 5 N", "SMA 5 LA"},
-        {"MA 11 S", "MA 11 N", "MA 8 S", "MA 8 N", "MA 5 S", "MA 5 N"},
-        {"PA 16", "PA 11", "PA 8", "PMA 8", "PMA 5"},
-        {"DSH", "DSH-V", "DSH-V8", "DSH-V5", "DSK"},
-        {"Beton", "C 30/37"},
-    };
     QList<QList<int>> result;
-    for (const QStringList& names : byMaterial) {
-      QList<int> group;
-      for (const QString& name : names) group.append(SurfaceIndex(name));
-      result.append(group);
+    const Fahrbahn* previous = nullptr;
+    for (const Fahrbahn& fahrbahn : FahrbahnTabelle()) {
+      if (previous == nullptr || fahrbahn.gruppe != previous->gruppe) result.append(QList<int>());
+      result.last().append(fahrbahn.index);
+      previous = &fahrbahn;
     }
     return result;
   }();

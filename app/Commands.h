@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "app/FahrbahnTabelle.h"
+
 // Ids of the commands that menus, toolbar and accelerators send; a command has one id
 // wherever it is offered.
 namespace Cmd {
@@ -28,7 +30,7 @@ inline constexpr int kRedockBars = 4000;
 inline constexpr int kUeberschriften = 32788;
 // The view of the active run window.
 inline constexpr int kSurfaceFirst = 1500;
-inline constexpr int kSurfaceLast = 1553;
+inline constexpr int kSurfaceLast = kSurfaceFirst + kFahrbahnen - 1;
 inline constexpr int kVergleichsfahrten = 32837;
 inline constexpr int kRunSettings = 32898;
 inline constexpr int kResetEditState = 32826;
@@ -84,7 +86,7 @@ const CommandInfo* FindCommand(int id);
 // The toolbar from left to right; 0 stands for a separator.
 const QList<int>& ToolbarLayout();
 
-// The road-surface names by index (id - 1500), index 0 is "---".
+// The menu texts of the road surfaces by index (id - 1500), index 0 is "---".
 const QList<QString>& SurfaceNames();
 // The surface indexes as the menu lists them: one group per material.
 const QList<QList<int>>& SurfaceMenuGroups();

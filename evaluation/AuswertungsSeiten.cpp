@@ -194,49 +194,48 @@ class PageData {
   QString Items(bool sectionEnds) {
     const ABSCHNITT& section = Current();
     QString items;
-    const auto item = [&items](const char* key, const QString& value) {
-      AppendItem(items, QLatin1String(key), value);
-    };
-    item("SUMMEPQ", FormatLong(m_sectionSum));
-    item("SUMMEPQGES", FormatLong(m_grandSum));
-    if (m_carry >= 0) item("SUMMEPQ_UEBERTRAG", FormatLong(m_carry));
-    item("VON", FormatInt(section.start));
-    item("BIS", FormatInt(section.ende));
-    item("PREIS", PreisText(section));
-    item("FAKTORK", FaktorKText(section));
-    item("GRENZWERT", FormatFixed(section.grenzwert, 1));
-    item("LAENGE", FormatLong(std::abs(static_cast<long long>(section.ende) - section.start)));
-    item("BREITE", FormatInt(section.breite));
-    item("FAHRBAHNOB", section.fahrbahn);
-    item("MGESCHW", section.vMittel);
-    if (!section.varK.isEmpty()) item("VARK", section.varK);
-    item("KEINE_UEBERSCHREITUNGSZEILEN", m_rowsSeen ? QStringLiteral("0") : QStringLiteral("1"));
-    item("KEINE_AUSWERTUNG", section.auswerten ? QStringLiteral("0") : QStringLiteral("1"));
+    const auto item = [&items](const QString& key, const QString& value) { AppendItem(items, key, value); };
+    item(Seitendaten::kSummePQ, FormatLong(m_sectionSum));
+    item(Seitendaten::kSummePQGesamt, FormatLong(m_grandSum));
+    if (m_carry >= 0) item(Seitendaten::kSummePQUebertrag, FormatLong(m_carry));
+    item(Seitendaten::kVon, FormatInt(section.start));
+    item(Seitendaten::kBis, FormatInt(section.ende));
+    item(Seitendaten::kPreis, PreisText(section));
+    item(Seitendaten::kFaktorK, FaktorKText(section));
+    item(Seitendaten::kGrenzwert, FormatFixed(section.grenzwert, 1));
+    item(Seitendaten::kLaenge, FormatLong(std::abs(static_cast<long long>(section.ende) - section.start)));
+    item(Seitendaten::kBreite, FormatInt(section.breite));
+    item(Seitendaten::kFahrbahnOberflaeche, section.fahrbahn);
+    item(Seitendaten::kMittlereGeschwindigkeit, section.vMittel);
+    if (!section.varK.isEmpty()) item(Seitendaten::kVarK, section.varK);
+    item(Seitendaten::kKeineUeberschreitungszeilen, m_rowsSeen ? QStringLiteral("0") : QStringLiteral("1"));
+    item(Seitendaten::kKeineAuswertung, section.auswerten ? QStringLiteral("0") : QStringLiteral("1"));
     const QString nurEinAbschnitt = QStringLiteral("1");
     if (!sectionEnds) {
-      item("LFDNR_ABSCHNITT", FormatInt(m_finished + 1));
-      if (m_sections.size() <= 1) item("NUR_EIN_ABSCHNITT", nurEinAbschnitt);
+      item(Seitendaten::kLfdNrAbschnitt, FormatInt(m_finished + 1));
+      if (m_sections.size() <= 1) item(Seitendaten::kNurEinAbschnitt, nurEinAbschnitt);
       ++m_pageInSection;
-      item("LFDNR_SEITE_IM_ABSCHNITT", FormatInt(m_pageInSection));
-      item("NUR_EINE_SEITE_IM_ABSCHNITT", QStringLiteral("0"));
+      item(Seitendaten::kLfdNrSeiteImAbschnitt, FormatInt(m_pageInSection));
+      item(Seitendaten::kNurEineSeiteImAbschnitt, QStringLiteral("0"));
       m_carry = m_sectionSum;
       return items;
     }
     ++m_finished;
-    item("LFDNR_ABSCHNITT", FormatInt(m_finished));
-    if (m_sections.size() <= 1) item("NUR_EIN_ABSCHNITT", nurEinAbschnitt);
+    item(Seitendaten::kLfdNrAbschnitt, FormatInt(m_finished));
+    if (m_sections.size() <= 1) item(Seitendaten::kNurEinAbschnitt, nurEinAbschnitt);
     ++m_pageInSection;
-    item("LFDNR_SEITE_IM_ABSCHNITT", FormatInt(m_pageInSection));
-    item("NUR_EINE_SEITE_IM_ABSCHNITT", m_pageInSection > 1 ? QStringLiteral("0") : QStringLiteral("1"));
+    item(Seitendaten::kLfdNrSeiteImAbschnitt, FormatInt(m_pageInSection));
+    item(Seitendaten::kNurEineSeiteImAbschnitt,
+         m_pageInSection > 1 ? QStringLiteral("0") : QStringLiteral("1"));
     m_pageInSection = 0;
     if (DeductionApplies(section)) {
       const QString abzug = Deduction(section);
-      item("ABZUG", abzug);
+      item(Seitendaten::kAbzug, abzug);
       // The total adds the printed texts, so it equals the sum of the printed deductions.
       m_deductionTotal += numval(abzug);
     }
-    if (m_deductionTotal > 0.0) item("ABZUGGES", FormatFixed(m_deductionTotal, 2));
-    item("UNTERSCHRIFT", QStringLiteral("1"));
+    if (m_deductionTotal > 0.0) item(Seitendaten::kAbzugGesamt, FormatFixed(m_deductionTotal, 2));
+    item(Seitendaten::kUnterschrift, QStringLiteral("1"));
     m_sectionSum = 0;
     m_current = m_finished;
     m_carry = -1;

@@ -13,7 +13,30 @@ struct KopfFussTexte {
   static constexpr int kFelder = 27;
   // Field 26 is the second line of those present at the measurement.
   static constexpr int kImportierteFelder = 26;
+
+  // The fields by index; a block of lines is named by its first.
+  static constexpr int kAuftraggeber = 0;   // three lines
+  static constexpr int kAuftragnehmer = 3;  // three lines
+  static constexpr int kAuftragsnummer = 6;
+  static constexpr int kBaumassnahme = 7;  // two lines
+  static constexpr int kMessungDurch = 9;
+  static constexpr int kMessungAm = 10;
+  static constexpr int kMessstrecke = 11;
+  static constexpr int kFahrstreifenRichtung = 12;
+  static constexpr int kLageDerMesslinie = 13;
+  static constexpr int kMesslinieNr = 14;
+  static constexpr int kAnwesend = 15;
+  static constexpr int kPruefungInstitution = 16;
+  static constexpr int kPruefungDatum = 17;
+  static constexpr int kFuerAuftragnehmer = 18;
+  static constexpr int kFuerAuftragnehmerDatum = 19;
+  static constexpr int kFuerAuftraggeber = 20;
+  static constexpr int kFuerAuftraggeberDatum = 21;
+  static constexpr int kTemperaturWitterung = 22;
+  static constexpr int kGeraet = 23;
+  static constexpr int kKalibrierungGueltigBis = 24;
   static constexpr int kGeschwindigkeit = 25;
+  static constexpr int kAnwesendZeile2 = 26;
 
   std::array<QString, kFelder> felder;
 

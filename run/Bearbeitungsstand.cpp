@@ -29,19 +29,103 @@ constexpr qint64 kMaxDateiGroesse = 64 * 1024 * 1024;
 // Default variant when none is stored, and the range of known ones.
 constexpr int kDefaultVariante = 1;
 constexpr int kMaxVariante = 6;
-const QString kDefaultVarianteMax = QStringLiteral("0.5");
 
-// The names stored in "FAHRBAHN_OB2". The surfaces from 41 on came later and are stored
-// under the names their menu items show.
-const std::array<const char*, CBearbeitungsstand::kFahrbahnNamen> kFahrbahnTabelle = {
-    "-",         "AC 16 D S",  "AC 11 D S",    "AC 11 D N",    "AC 11 D L",   "AC 8 D S",       "AC 8 D N",
-    "AC 8 D L",  "AC 5 D L",   "AC 5 D LOA",   "SMA 22 B S",   "SMA 16 B S",  "SMA 16 DTS",     "SMA 11 S",
-    "SMA 8 S",   "SMA 8 N",    "SMA 5 N",      "SMA 8 LA",     "SMA 5 LA",    "MA 11 S",        "MA 11 N",
-    "MA 8 S",    "MA 8 N",     "MA 5 S",       "MA 5 N",       "PA 16",       "PA 11",          "PA 8",
-    "PMA 8",     "PMA 5",      "AC 16 T D",    "DSH - V 8",    "DSH - V 5",   "AC 22 B S",      "AC 16 B S",
-    "AC 16 B N", "AC 11 B N",  "AC 22 B S SG", "AC 16 B S SG", "Beton",       "C 30/37",        "AC 5 D LW",
-    "AC 8 D LW", "AC 11 D LW", "AC 11 D SP",   "AC 11 TD LW",  "AC 16 TD LW", "AC 16 TD SP LW", "DSK",
-    "DSH",       "DSH-V",      "HVA SMA 11 S", "SMA 11 LA",    "SMA 16 LA",
+// When a key goes into the file at a save.
+enum class Written {
+  kAlways,        // the value, or the default when the key is absent
+  kIfNotEmpty,    // a value that is there and not empty
+  kIfNotDefault,  // a value other than the default
+  kAtSave,        // made anew at each save
+};
+
+struct KeyRow {
+  Zi4Key key;
+  const char* name;
+  const char* defaultText;  // what an absent key reads as
+  Written written;
+};
+
+using K = Zi4Key;
+using W = Written;
+
+// Every key of the file besides the settings block, in the order of the file.
+constexpr std::array<KeyRow, static_cast<size_t>(Zi4Key::kCount)> kKeys = {{
+    {K::kInitiiertMitProgrammversion, "INITIIERT_MIT_PROGRAMMVERSION", "0", W::kAlways},
+    {K::kZuletztGespeichertMitProgrammversion, "ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION", "", W::kAtSave},
+    {K::kUeberschriftZeile1, "UBERSCHRIFT_ZEILE_1", "", W::kIfNotEmpty},
+    {K::kUeberschriftZeile2, "UBERSCHRIFT_ZEILE_2", "", W::kIfNotEmpty},
+    {K::kUeberschriftZeile3, "UBERSCHRIFT_ZEILE_3", "", W::kIfNotEmpty},
+    {K::kBoolManuVonBis, "BOOLMANUVONBIS", "TRUE", W::kAlways},
+    {K::kMassstabDerLaenge, "MASSSTAB_DER_LAENGE", "400", W::kAlways},
+    {K::kNegWerteNull, "NEGWERTENULL", "0", W::kAlways},
+    {K::kDezimeterOffset, "DEZIMETER_OFFSET", "0", W::kAlways},
+    {K::kManuVonBis, "MANUVONBIS", "-1;-1", W::kAlways},
+    {K::kBoolSpiegeln, "BOOL_SPIEGELN", "0", W::kAlways},
+    {K::kKilometrierungAngepasst, "KILOMETRIERUNG_ANGEPASST", "", W::kIfNotEmpty},
+    {K::kAbschnitte, "ABSCHNITTE", "", W::kIfNotEmpty},
+    {K::kSterntexte, "STERNTEXTE", "", W::kIfNotEmpty},
+    {K::kFreietexte, "FREIETEXTE", "", W::kIfNotEmpty},
+    {K::kBereichstexte, "BEREICHSTEXTE", "", W::kIfNotEmpty},
+    {K::kBereichOhneErkennungDaten, "BEREICHOHNEERKENNUNGDATEN", "", W::kIfNotEmpty},
+    {K::kUeberschreitungsdaten1, "UEBERSCHREITUNGSDATEN_1", "", W::kIfNotEmpty},
+    {K::kUeberschreitungsdaten2, "UEBERSCHREITUNGSDATEN_2", "", W::kIfNotEmpty},
+    {K::kUeberschreitungsdaten4, "UEBERSCHREITUNGSDATEN_4", "", W::kIfNotEmpty},
+    {K::kKennung, "KENNUNG", "", W::kAtSave},
+    {K::kGrenzwert, "GRENZWERT", "-1", W::kAlways},
+    {K::kKalibrierwert, "KALIBRIERWERT", "0", W::kAlways},
+    {K::kKopfdaten, "KOPFDATEN", "", W::kIfNotEmpty},
+    {K::kKopfFussdaten, "KOPFFUSSDATEN", "", W::kIfNotEmpty},
+    {K::kAnlagennummerAuswertungsseiten, "ANLAGENNUMMER_AUSWERTUNGSSEITEN", "1", W::kAlways},
+    {K::kAnlagennummerDiagrammseiten, "ANLAGENNUMMER_DIAGRAMMSEITEN", "2", W::kAlways},
+    {K::kFahrbahnOb2, "FAHRBAHN_OB2", "", W::kIfNotEmpty},
+    {K::kTpEbene2017, "TPEBENE2017", "", W::kIfNotEmpty},
+    {K::kTpEbene2017Max, "TPEBENE2017MAX", "0.5", W::kIfNotDefault},
+    // Read as "-||-" when absent, which is never written.
+    {K::kStatGes, "STATGES", "-||-", W::kIfNotEmpty},
+    {K::kVglPath1, "VGL_PATH_1", "", W::kIfNotEmpty},
+    {K::kVglOff1, "VGL_OFF_1", "0", W::kIfNotDefault},
+    {K::kVglMirror1, "VGL_MIRROR_1", "0", W::kIfNotDefault},
+    {K::kVglPath2, "VGL_PATH_2", "", W::kIfNotEmpty},
+    {K::kVglOff2, "VGL_OFF_2", "0", W::kIfNotDefault},
+    {K::kVglMirror2, "VGL_MIRROR_2", "0", W::kIfNotDefault},
+    {K::kVglPath3, "VGL_PATH_3", "", W::kIfNotEmpty},
+    {K::kVglOff3, "VGL_OFF_3", "0", W::kIfNotDefault},
+    {K::kVglMirror3, "VGL_MIRROR_3", "0", W::kIfNotDefault},
+    {K::kVglPath4, "VGL_PATH_4", "", W::kIfNotEmpty},
+    {K::kVglOff4, "VGL_OFF_4", "0", W::kIfNotDefault},
+    {K::kVglMirror4, "VGL_MIRROR_4", "0", W::kIfNotDefault},
+}};
+
+constexpr bool EachRowAtItsKey() {
+  for (size_t i = 0; i < kKeys.size(); ++i) {
+    if (static_cast<size_t>(kKeys[i].key) != i) return false;
+  }
+  return true;
+}
+static_assert(EachRowAtItsKey(), "the table lists the keys in the order of their enumeration");
+
+const KeyRow& Row(Zi4Key key) {
+  return kKeys[static_cast<size_t>(key)];
+}
+
+QString Name(Zi4Key key) {
+  return QLatin1String(Row(key).name);
+}
+
+QString Default(Zi4Key key) {
+  return QLatin1String(Row(key).defaultText);
+}
+
+// The three keys of each comparison run.
+struct VglKeys {
+  Zi4Key path, offset, mirror;
+};
+constexpr int kVergleichsfahrten = 4;
+constexpr VglKeys kVglKeys[kVergleichsfahrten] = {
+    {K::kVglPath1, K::kVglOff1, K::kVglMirror1},
+    {K::kVglPath2, K::kVglOff2, K::kVglMirror2},
+    {K::kVglPath3, K::kVglOff3, K::kVglMirror3},
+    {K::kVglPath4, K::kVglOff4, K::kVglMirror4},
 };
 
 enum class Leseergebnis { Gelesen, Fehlt, NichtLesbar };
@@ -57,10 +141,6 @@ Leseergebnis ReadZi4Bytes(const QString& path, QByteArray& bytes) {
       break;
   }
   return Leseergebnis::NichtLesbar;
-}
-
-QString VglKey(const char* name, int row) {
-  return QLatin1String(name) + QString::number(row + 1);
 }
 
 }  // namespace
@@ -106,7 +186,7 @@ void CBearbeitungsstand::ResetForReading() {
   m_fahrbahnIndex = 0;
   m_massstab = kDefaultMassstab;
   m_variante = kDefaultVariante;
-  m_varianteMax = kDefaultVarianteMax;
+  m_varianteMax = Default(Zi4Key::kTpEbene2017Max);
 }
 
 void CBearbeitungsstand::TakeBytes(const QByteArray& bytes) {
@@ -119,22 +199,22 @@ void CBearbeitungsstand::TakeBytes(const QByteArray& bytes) {
 }
 
 void CBearbeitungsstand::StartFresh() {
-  Put(QStringLiteral("INITIIERT_MIT_PROGRAMMVERSION"), VersionText());
+  Put(Zi4Key::kInitiiertMitProgrammversion, VersionText());
   m_globalSettings.SaveToMap(m_map, nullptr);
   m_einstellungen.LoadFromMap(m_map);
 }
 
 void CBearbeitungsstand::DecodeFromMap() {
-  const QString massstabKey = QStringLiteral("MASSSTAB_DER_LAENGE");
-  m_massstab = GetIntValue(massstabKey, kDefaultMassstab);
+  m_massstab = intval(Value(Zi4Key::kMassstabDerLaenge));
   if (!IsKnownMassstab(m_massstab)) {
     // Every later division by the scale relies on one of the known values.
     m_massstab = kDefaultMassstab;
-    if (m_map.contains(massstabKey)) Put(massstabKey, FormatInt(m_massstab));
+    if (m_map.contains(Name(Zi4Key::kMassstabDerLaenge)))
+      Put(Zi4Key::kMassstabDerLaenge, FormatInt(m_massstab));
   }
-  m_fahrbahnIndex = FindFahrbahnIndex(GetValue(QStringLiteral("FAHRBAHN_OB2"), QString()));
-  m_varianteMax = GetValue(QStringLiteral("TPEBENE2017MAX"), kDefaultVarianteMax);
-  const QString varianteKey = QStringLiteral("TPEBENE2017");
+  m_fahrbahnIndex = FindFahrbahnIndex(Value(Zi4Key::kFahrbahnOb2));
+  m_varianteMax = Value(Zi4Key::kTpEbene2017Max);
+  const QString varianteKey = Name(Zi4Key::kTpEbene2017);
   if (m_map.contains(varianteKey)) {
     // Only a variant as the store writes it counts; any other value is used as no
     // variant but stays in the map, so the line goes back into the file as it was read.
@@ -182,51 +262,28 @@ QString CBearbeitungsstand::ComposeFile(CMapString2String& map) const {
   m_einstellungen.SaveToMap(map, nullptr);
   const QString lineEnd = QStringLiteral("\r\n");
   QString text = kKommentarZeile + lineEnd + kVersionZeile + lineEnd;
-  const auto line = [&](const QString& key, const QString& value) { text += key + u'=' + value + lineEnd; };
-  const auto always = [&](const char* key, const char* defaultText) {
-    line(QLatin1String(key), LookupWithDefault(map, QLatin1String(key), QLatin1String(defaultText)));
-  };
-  const auto ifNotDefault = [&](const QString& key, const QString& defaultText) {
-    const QString value = LookupWithDefault(map, key, defaultText);
-    if (value != defaultText) line(key, value);
-  };
-  const auto ifNotEmpty = [&](const char* key) { ifNotDefault(QLatin1String(key), QString()); };
-
-  always("INITIIERT_MIT_PROGRAMMVERSION", "0");
-  line(QStringLiteral("ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION"), VersionText());
-  ifNotEmpty("UBERSCHRIFT_ZEILE_1");
-  ifNotEmpty("UBERSCHRIFT_ZEILE_2");
-  ifNotEmpty("UBERSCHRIFT_ZEILE_3");
-  always("BOOLMANUVONBIS", "TRUE");
-  always("MASSSTAB_DER_LAENGE", "400");
-  always("NEGWERTENULL", "0");
-  always("DEZIMETER_OFFSET", "0");
-  always("MANUVONBIS", "-1;-1");
-  always("BOOL_SPIEGELN", "0");
-  ifNotEmpty("KILOMETRIERUNG_ANGEPASST");
-  ifNotEmpty("ABSCHNITTE");
-  ifNotEmpty("STERNTEXTE");
-  ifNotEmpty("FREIETEXTE");
-  ifNotEmpty("BEREICHSTEXTE");
-  ifNotEmpty("BEREICHOHNEERKENNUNGDATEN");
-  ifNotEmpty("UEBERSCHREITUNGSDATEN_1");
-  ifNotEmpty("UEBERSCHREITUNGSDATEN_2");
-  ifNotEmpty("UEBERSCHREITUNGSDATEN_4");
-  line(QStringLiteral("KENNUNG"), GetKennung());
-  always("GRENZWERT", "-1");
-  always("KALIBRIERWERT", "0");
-  ifNotEmpty("KOPFDATEN");
-  ifNotEmpty("KOPFFUSSDATEN");
-  always("ANLAGENNUMMER_AUSWERTUNGSSEITEN", "1");
-  always("ANLAGENNUMMER_DIAGRAMMSEITEN", "2");
-  ifNotEmpty("FAHRBAHN_OB2");
-  ifNotEmpty("TPEBENE2017");
-  ifNotDefault(QStringLiteral("TPEBENE2017MAX"), kDefaultVarianteMax);
-  ifNotEmpty("STATGES");
-  for (int row = 0; row < 4; ++row) {
-    ifNotDefault(VglKey("VGL_PATH_", row), QString());
-    ifNotDefault(VglKey("VGL_OFF_", row), QStringLiteral("0"));
-    ifNotDefault(VglKey("VGL_MIRROR_", row), QStringLiteral("0"));
+  for (const KeyRow& row : kKeys) {
+    const QString key = QLatin1String(row.name);
+    const QString defaultText = QLatin1String(row.defaultText);
+    QString value;
+    switch (row.written) {
+      case Written::kAlways:
+        value = LookupWithDefault(map, key, defaultText);
+        break;
+      case Written::kIfNotEmpty:
+        value = map.value(key);
+        if (value.isEmpty()) continue;
+        break;
+      case Written::kIfNotDefault:
+        value = LookupWithDefault(map, key, defaultText);
+        if (value == defaultText) continue;
+        break;
+      case Written::kAtSave:
+        // The check number of what the file holds, or the program that saves it.
+        value = row.key == Zi4Key::kKennung ? GetKennung() : VersionText();
+        break;
+    }
+    text += key + u'=' + value + lineEnd;
   }
   m_einstellungen.SaveToMap(map, &text);
   return text;
@@ -259,97 +316,101 @@ int CBearbeitungsstand::GetIntValue(const QString& key, int defaultValue) const 
   return intval(GetValue(key, FormatInt(defaultValue)));
 }
 
-void CBearbeitungsstand::Put(const QString& key, const QString& value) {
-  m_map.insert(key, value);
-  if (key == QLatin1String("ABSCHNITTE") || key == QLatin1String("MANUVONBIS")) m_abschnitteValid = false;
+QString CBearbeitungsstand::Value(Zi4Key key) const {
+  return GetValue(Name(key), Default(key));
 }
 
-void CBearbeitungsstand::Remove(const QString& key) {
-  m_map.remove(key);
-  if (key == QLatin1String("ABSCHNITTE") || key == QLatin1String("MANUVONBIS")) m_abschnitteValid = false;
+void CBearbeitungsstand::Put(Zi4Key key, const QString& value) {
+  m_map.insert(Name(key), value);
+  if (key == Zi4Key::kAbschnitte || key == Zi4Key::kManuVonBis) m_abschnitteValid = false;
+}
+
+void CBearbeitungsstand::Remove(Zi4Key key) {
+  m_map.remove(Name(key));
+  if (key == Zi4Key::kAbschnitte || key == Zi4Key::kManuVonBis) m_abschnitteValid = false;
 }
 
 // Every value is one line of the file.
-void CBearbeitungsstand::SetText(const QString& key, const QString& text) {
+void CBearbeitungsstand::SetText(Zi4Key key, const QString& text) {
   Put(key, CleanStoredText(text, StoredTextTarget::kKeyMapValue));
 }
 
 // Keyed texts ------------------------------------------------------------------------
 
-#define RILVAN_TEXT_ACCESSORS(Name, key)                    \
+#define RILVAN_TEXT_ACCESSORS(Name)                         \
   QString CBearbeitungsstand::Get##Name() const {           \
-    return GetValue(QStringLiteral(key), QString());        \
+    return Value(Zi4Key::k##Name);                          \
   }                                                         \
   void CBearbeitungsstand::Set##Name(const QString& text) { \
-    SetText(QStringLiteral(key), text);                     \
+    SetText(Zi4Key::k##Name, text);                         \
   }
 
-RILVAN_TEXT_ACCESSORS(UeberschriftZeile1, "UBERSCHRIFT_ZEILE_1")
-RILVAN_TEXT_ACCESSORS(UeberschriftZeile2, "UBERSCHRIFT_ZEILE_2")
-RILVAN_TEXT_ACCESSORS(UeberschriftZeile3, "UBERSCHRIFT_ZEILE_3")
-RILVAN_TEXT_ACCESSORS(Sterntexte, "STERNTEXTE")
-RILVAN_TEXT_ACCESSORS(Freietexte, "FREIETEXTE")
-RILVAN_TEXT_ACCESSORS(Bereichstexte, "BEREICHSTEXTE")
-RILVAN_TEXT_ACCESSORS(BereichOhneErkennungDaten, "BEREICHOHNEERKENNUNGDATEN")
-RILVAN_TEXT_ACCESSORS(Abschnitte, "ABSCHNITTE")
-RILVAN_TEXT_ACCESSORS(Kopfdaten, "KOPFDATEN")
-RILVAN_TEXT_ACCESSORS(KopfFussdaten, "KOPFFUSSDATEN")
-RILVAN_TEXT_ACCESSORS(Ueberschreitungsdaten1, "UEBERSCHREITUNGSDATEN_1")
-RILVAN_TEXT_ACCESSORS(Ueberschreitungsdaten2, "UEBERSCHREITUNGSDATEN_2")
-RILVAN_TEXT_ACCESSORS(Ueberschreitungsdaten4, "UEBERSCHREITUNGSDATEN_4")
-RILVAN_TEXT_ACCESSORS(KilometrierungAngepasst, "KILOMETRIERUNG_ANGEPASST")
+RILVAN_TEXT_ACCESSORS(UeberschriftZeile1)
+RILVAN_TEXT_ACCESSORS(UeberschriftZeile2)
+RILVAN_TEXT_ACCESSORS(UeberschriftZeile3)
+RILVAN_TEXT_ACCESSORS(Sterntexte)
+RILVAN_TEXT_ACCESSORS(Freietexte)
+RILVAN_TEXT_ACCESSORS(Bereichstexte)
+RILVAN_TEXT_ACCESSORS(BereichOhneErkennungDaten)
+RILVAN_TEXT_ACCESSORS(Abschnitte)
+RILVAN_TEXT_ACCESSORS(Kopfdaten)
+RILVAN_TEXT_ACCESSORS(KopfFussdaten)
+RILVAN_TEXT_ACCESSORS(Ueberschreitungsdaten1)
+RILVAN_TEXT_ACCESSORS(Ueberschreitungsdaten2)
+RILVAN_TEXT_ACCESSORS(Ueberschreitungsdaten4)
+RILVAN_TEXT_ACCESSORS(KilometrierungAngepasst)
 
 #undef RILVAN_TEXT_ACCESSORS
 
 bool CBearbeitungsstand::GetSpiegeln() const {
-  return GetValue(QStringLiteral("BOOL_SPIEGELN"), QStringLiteral("0")) == QLatin1String("1");
+  return Value(Zi4Key::kBoolSpiegeln) == QLatin1String("1");
 }
 
 void CBearbeitungsstand::SetSpiegeln(bool spiegeln) {
-  Put(QStringLiteral("BOOL_SPIEGELN"), spiegeln ? QStringLiteral("1") : QStringLiteral("0"));
+  Put(Zi4Key::kBoolSpiegeln, spiegeln ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 int CBearbeitungsstand::GetKalibrierwert() const {
-  return GetIntValue(QStringLiteral("KALIBRIERWERT"), 0);
+  return intval(Value(Zi4Key::kKalibrierwert));
 }
 
 void CBearbeitungsstand::SetKalibrierwert(int value) {
-  Put(QStringLiteral("KALIBRIERWERT"), FormatInt(value));
+  Put(Zi4Key::kKalibrierwert, FormatInt(value));
 }
 
 int CBearbeitungsstand::GetDezimeterOffset() const {
-  return GetIntValue(QStringLiteral("DEZIMETER_OFFSET"), 0);
+  return intval(Value(Zi4Key::kDezimeterOffset));
 }
 
 int CBearbeitungsstand::GetManuVon() const {
-  return intval(GetFieldByChar(GetValue(QStringLiteral("MANUVONBIS"), QStringLiteral("-1;-1")), u';', 0));
+  return intval(GetFieldByChar(Value(Zi4Key::kManuVonBis), u';', 0));
 }
 
 int CBearbeitungsstand::GetManuBis() const {
-  return intval(GetFieldByChar(GetValue(QStringLiteral("MANUVONBIS"), QStringLiteral("-1;-1")), u';', 1));
+  return intval(GetFieldByChar(Value(Zi4Key::kManuVonBis), u';', 1));
 }
 
 void CBearbeitungsstand::SetManuVonBis(int von, int bis) {
-  Put(QStringLiteral("MANUVONBIS"), FormatInt(von) + u';' + FormatInt(bis));
+  Put(Zi4Key::kManuVonBis, FormatInt(von) + u';' + FormatInt(bis));
 }
 
 QString CBearbeitungsstand::GetStatGes() const {
-  return GetValue(QStringLiteral("STATGES"), QStringLiteral("-||-"));
+  return Value(Zi4Key::kStatGes);
 }
 
 void CBearbeitungsstand::SetStatGes(const QString& mittel, const QString& standardabweichung,
                                     const QString& varK) {
-  SetText(QStringLiteral("STATGES"), mittel + u'|' + standardabweichung + u'|' + varK);
+  SetText(Zi4Key::kStatGes, mittel + u'|' + standardabweichung + u'|' + varK);
 }
 
 void CBearbeitungsstand::GetVergleichsfahrt(int row, QString& path, QString& offset, bool& mirror) const {
   path.clear();
-  offset = QStringLiteral("0");
+  offset = Default(Zi4Key::kVglOff1);
   mirror = false;
-  if (row < 0 || row > 3) return;
-  path = GetValue(VglKey("VGL_PATH_", row), QString());
-  offset = GetValue(VglKey("VGL_OFF_", row), QStringLiteral("0"));
-  mirror = GetValue(VglKey("VGL_MIRROR_", row), QStringLiteral("0")) == QLatin1String("1");
+  if (row < 0 || row >= kVergleichsfahrten) return;
+  path = Value(kVglKeys[row].path);
+  offset = Value(kVglKeys[row].offset);
+  mirror = Value(kVglKeys[row].mirror) == QLatin1String("1");
 }
 
 void CBearbeitungsstand::GetVergleichsfahrtWerte(int row, QString& path, double& offset, bool& mirror) const {
@@ -360,25 +421,25 @@ void CBearbeitungsstand::GetVergleichsfahrtWerte(int row, QString& path, double&
 
 void CBearbeitungsstand::SetVergleichsfahrt(int row, const QString& path, const QString& offset,
                                             bool mirror) {
-  if (row < 0 || row > 3) return;
-  SetText(VglKey("VGL_PATH_", row), path);
-  SetText(VglKey("VGL_OFF_", row), offset);
-  Put(VglKey("VGL_MIRROR_", row), mirror ? QStringLiteral("1") : QStringLiteral("0"));
+  if (row < 0 || row >= kVergleichsfahrten) return;
+  SetText(kVglKeys[row].path, path);
+  SetText(kVglKeys[row].offset, offset);
+  Put(kVglKeys[row].mirror, mirror ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // Decoded values ---------------------------------------------------------------------
 
 void CBearbeitungsstand::SetMassstabDerLaenge(int massstab) {
   m_massstab = IsKnownMassstab(massstab) ? massstab : kDefaultMassstab;
-  Put(QStringLiteral("MASSSTAB_DER_LAENGE"), FormatInt(m_massstab));
+  Put(Zi4Key::kMassstabDerLaenge, FormatInt(m_massstab));
 }
 
 void CBearbeitungsstand::SetFahrbahn(int index) {
   m_fahrbahnIndex = index;
   if (index < 1) {
-    Remove(QStringLiteral("FAHRBAHN_OB2"));
+    Remove(Zi4Key::kFahrbahnOb2);
   } else {
-    Put(QStringLiteral("FAHRBAHN_OB2"), GetFahrbahnName());
+    Put(Zi4Key::kFahrbahnOb2, GetFahrbahnName());
   }
 }
 
@@ -387,13 +448,13 @@ QString CBearbeitungsstand::GetFahrbahnName() const {
 }
 
 QString CBearbeitungsstand::FahrbahnName(int index) {
-  if (index < 0 || index >= kFahrbahnNamen) return QString();
-  return QLatin1String(kFahrbahnTabelle[index]);
+  const Fahrbahn* fahrbahn = FahrbahnMitIndex(index);
+  return fahrbahn != nullptr ? QString(QLatin1String(fahrbahn->name)) : QString();
 }
 
 int CBearbeitungsstand::FindFahrbahnIndex(const QString& name) {
   for (int i = 0; i < kFahrbahnNamen; ++i) {
-    if (name == QLatin1String(kFahrbahnTabelle[i])) return i;
+    if (name == QLatin1String(FahrbahnMitIndex(i)->name)) return i;
   }
   return 0;
 }
@@ -404,12 +465,12 @@ void CBearbeitungsstand::SetTpEbene2017(int variant, const QString& limitText) {
   m_variante = variant >= 0 && variant <= kMaxVariante ? variant : kDefaultVariante;
   m_varianteMax = CleanStoredText(limitText, StoredTextTarget::kKeyMapValue);
   if (variant < 0) {
-    Remove(QStringLiteral("TPEBENE2017"));
-    Remove(QStringLiteral("TPEBENE2017MAX"));
+    Remove(Zi4Key::kTpEbene2017);
+    Remove(Zi4Key::kTpEbene2017Max);
     return;
   }
-  Put(QStringLiteral("TPEBENE2017"), FormatInt(m_variante));
-  Put(QStringLiteral("TPEBENE2017MAX"), m_varianteMax);
+  Put(Zi4Key::kTpEbene2017, FormatInt(m_variante));
+  Put(Zi4Key::kTpEbene2017Max, m_varianteMax);
 }
 
 double CBearbeitungsstand::GetTpEbene2017MaxValue() const {
@@ -444,9 +505,9 @@ void CBearbeitungsstand::StoreSettings() {
 
 QString CBearbeitungsstand::GetKennung() const {
   QString text;
-  for (const char* key :
-       {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3", "STERNTEXTE"}) {
-    text = TrimRightWhite(text + GetValue(QLatin1String(key), QString()));
+  for (const Zi4Key key : {Zi4Key::kUeberschriftZeile1, Zi4Key::kUeberschriftZeile2,
+                           Zi4Key::kUeberschriftZeile3, Zi4Key::kSterntexte}) {
+    text = TrimRightWhite(text + Value(key));
   }
   // Nothing compares the mark, so any fixed seeds serve; unsigned sums wrap like the
   // 32-bit accumulators they stand for.

@@ -29,6 +29,34 @@ inline const QString kEndLine = QStringLiteral("ENDE");
 inline constexpr QChar kItemEnd = kStoredFieldSeparator;
 inline constexpr QChar kItemAssign = u'=';
 
+// The keys of a page line's items, in the order the report builder appends them; the page
+// printer reads them by the same names.
+namespace Seitendaten {
+inline const QString kSummePQ = QStringLiteral("SUMMEPQ");
+inline const QString kSummePQGesamt = QStringLiteral("SUMMEPQGES");
+inline const QString kSummePQUebertrag = QStringLiteral("SUMMEPQ_UEBERTRAG");
+inline const QString kVon = QStringLiteral("VON");
+inline const QString kBis = QStringLiteral("BIS");
+inline const QString kPreis = QStringLiteral("PREIS");
+inline const QString kFaktorK = QStringLiteral("FAKTORK");
+inline const QString kGrenzwert = QStringLiteral("GRENZWERT");
+// Written, but never read: the printer takes the length from VON and BIS.
+inline const QString kLaenge = QStringLiteral("LAENGE");
+inline const QString kBreite = QStringLiteral("BREITE");
+inline const QString kFahrbahnOberflaeche = QStringLiteral("FAHRBAHNOB");
+inline const QString kMittlereGeschwindigkeit = QStringLiteral("MGESCHW");
+inline const QString kVarK = QStringLiteral("VARK");
+inline const QString kKeineUeberschreitungszeilen = QStringLiteral("KEINE_UEBERSCHREITUNGSZEILEN");
+inline const QString kKeineAuswertung = QStringLiteral("KEINE_AUSWERTUNG");
+inline const QString kLfdNrAbschnitt = QStringLiteral("LFDNR_ABSCHNITT");
+inline const QString kNurEinAbschnitt = QStringLiteral("NUR_EIN_ABSCHNITT");
+inline const QString kLfdNrSeiteImAbschnitt = QStringLiteral("LFDNR_SEITE_IM_ABSCHNITT");
+inline const QString kNurEineSeiteImAbschnitt = QStringLiteral("NUR_EINE_SEITE_IM_ABSCHNITT");
+inline const QString kAbzug = QStringLiteral("ABZUG");
+inline const QString kAbzugGesamt = QStringLiteral("ABZUGGES");
+inline const QString kUnterschrift = QStringLiteral("UNTERSCHRIFT");
+}  // namespace Seitendaten
+
 // The first group of an exceedance row.
 QString ExceedanceGroup(int station, int p, int pQuadrat, const QString& remark, bool counted, double speed);
 // The second group of a row: section number, lane width and running number.

@@ -174,6 +174,184 @@ class MarkerLineCutter {
   bool m_ended = false;
 };
 
+// Nearly every line is a record: room for all at once instead of regrowing a large run.
+// The first piece tells the length of a line; a file of unusually short lines regrows.
+qsizetype EstimateRecords(const MarkerLineCutter& cutter, qint64 remaining, bool binaryRecords) {
+  const qsizetype linesSeen = cutter.LineEndsSoFar();
+  if (cutter.AtEnd() || remaining <= cutter.Filled()) return linesSeen + 1;
+  const qint64 shortestLine = binaryRecords ? kMinRecord : 8;
+  return static_cast<qsizetype>(
+             std::min<qint64>(remaining * linesSeen / cutter.Filled(), remaining / shortestLine)) +
+         16;
+}
+
+// The numbers of a record line and its comment, which points into the line.
+struct Satz {
+  double mm = 0.0;
+  double km = 0.0;
+  double m = 0.0;
+  const char* comment = nullptr;
+  qsizetype commentSize = 0;
+};
+
+// A marker file's lines, one after the other, into the run's points and marker lines: the
+// header lines up to the first marker, the records up to the closing marker, and whatever
+// follows it as read.
+class MarkerReader {
+ public:
+  MarkerReader(bool binaryRecords, std::vector<MESSUNG>& points, MarkerSaetze& marker)
+      : m_binaryRecords(binaryRecords), m_points(points), m_marker(marker) {}
+
+  // Takes the next line; false ends the reading.
+  bool Take(const char* line, qsizetype size) {
+    if (m_closingMarker) {
+      // Lines after the closing marker stay as read.
+      m_marker.AppendRawText(Cp1252::Decode(line, size));
+      return true;
+    }
+    if (m_firstLine) {
+      m_firstLine = false;
+      if (!m_binaryRecords && !TakeSeparator(line, size)) {
+        m_declined = true;
+        return false;
+      }
+    }
+    if (IsMarker(line, size)) {
+      TakeMarker(line, size);
+    } else if (!m_firstMarker) {
+      TakeHeaderLine(line, size);
+    } else {
+      TakeRecordLine(line, size);
+    }
+    return true;
+  }
+
+  // Whether the file is one of the format with at least one record.
+  bool Accepted() const { return !m_declined && m_records > 0; }
+  bool FirstMarkerSeen() const { return m_firstMarker; }
+  bool ClosingMarkerSeen() const { return m_closingMarker; }
+  QString Kopfdaten() const { return m_kopf.Text(); }
+
+ private:
+  // IMEXPORT001 names its field separator in its first line; without one the file is not
+  // of the format.
+  bool TakeSeparator(const char* line, qsizetype size) {
+    QString text = GetEnclosedText(Cp1252::Decode(line, size), QStringLiteral("FELDTRENNER="),
+                                   QStringLiteral("\r\n"), 0);
+    if (text.isEmpty()) return false;
+    if (text == QLatin1String("TABULATOR")) text = QStringLiteral("\t");
+    m_separator = Cp1252::Encode(text);
+    return true;
+  }
+
+  // Binary records can begin with '*' bytes; after the first marker only a true marker line counts.
+  bool IsMarker(const char* line, qsizetype size) const {
+    if (m_binaryRecords && m_firstMarker) {
+      return size == kMarkerLineSize && std::memcmp(line, kMarkerLine, kMarkerLineSize) == 0;
+    }
+    return size >= 3 && std::memcmp(line, "***", 3) == 0;
+  }
+
+  void TakeMarker(const char* line, qsizetype size) {
+    m_marker.AppendExportText(QStringLiteral("***"));
+    m_marker.AppendRawText(TrimRightWhite(Cp1252::Decode(line, size)));
+    if (m_firstMarker) {
+      m_closingMarker = true;
+    } else {
+      m_firstMarker = true;
+    }
+  }
+
+  // A "key|value" line before the first marker.
+  void TakeHeaderLine(const char* line, qsizetype size) {
+    const QString trimmed = TrimWhite(Cp1252::Decode(line, size));
+    m_kopf.Take(trimmed);
+    m_marker.AppendRawText(trimmed);
+    m_marker.AppendExportText(m_binaryRecords
+                                  ? QString(trimmed).replace(QLatin1Char('|'), MarkerSaetze::kSeparatorToken)
+                                  : trimmed);
+  }
+
+  // A line between the markers becomes a point, or stays as read when it gives none.
+  void TakeRecordLine(const char* line, qsizetype size) {
+    Satz satz;
+    const bool read = m_binaryRecords ? BinaryRecord(line, size, satz) : TextFields(line, size, satz);
+    if (!read || !UsableNumbers(satz.mm, satz.km)) {
+      m_marker.AppendRawText(Cp1252::Decode(line, size));
+      return;
+    }
+    TakePoint(satz);
+  }
+
+  // Three little-endian doubles at 0, 16 and 24, the comment from byte 40.
+  static bool BinaryRecord(const char* line, qsizetype size, Satz& satz) {
+    if (size < kRecordNumbers) return false;
+    satz.mm = LittleEndianDouble(line);
+    satz.km = LittleEndianDouble(line + 16);
+    satz.m = LittleEndianDouble(line + 24);
+    satz.comment = line + kRecordNumbers;
+    satz.commentSize = size - kRecordNumbers;
+    return true;
+  }
+
+  // The first three separators split the fields; the comment keeps any further ones. A blank
+  // line is no point.
+  bool TextFields(const char* line, qsizetype size, Satz& satz) const {
+    if (std::all_of(line, line + size, IsWhiteByte)) return false;
+    const char* fields[4] = {line, nullptr, nullptr, nullptr};
+    qsizetype sizes[4] = {size, 0, 0, 0};
+    const char* const end = line + size;
+    const bool oneByte = m_separator.size() == 1;
+    for (int f = 0; f < 3; ++f) {
+      const size_t rest = static_cast<size_t>(end - fields[f]);
+      const void* hit =
+          oneByte ? std::memchr(fields[f], m_separator[0], rest)
+                  : memmem(fields[f], rest, m_separator.constData(), static_cast<size_t>(m_separator.size()));
+      if (hit == nullptr) break;
+      sizes[f] = static_cast<const char*>(hit) - fields[f];
+      fields[f + 1] = static_cast<const char*>(hit) + m_separator.size();
+      sizes[f + 1] = end - fields[f + 1];
+    }
+    satz.mm = NumvalCommaAsPoint(fields[0], sizes[0]);
+    satz.km = fields[1] ? NumvalCommaAsPoint(fields[1], sizes[1]) : 0.0;
+    satz.m = fields[2] ? NumvalCommaAsPoint(fields[2], sizes[2]) : 0.0;
+    satz.comment = fields[3];
+    satz.commentSize = fields[3] ? sizes[3] : 0;
+    return true;
+  }
+
+  void TakePoint(Satz& satz) {
+    // The export and the viewer show the width the point holds.
+    if (!FitsInt(satz.m * 100.0)) satz.m = 0.0;
+    ++m_records;
+    MESSUNG point = PointFrom(satz.mm, satz.km, satz.m);
+    const qsizetype commentSize = satz.comment ? TrimmedRight(satz.comment, satz.commentSize) : 0;
+    if (commentSize > 0) {
+      const QString text = Cp1252::Decode(satz.comment, commentSize);
+      if (m_binaryRecords) {
+        point.SetKommentar(text);
+      } else {
+        point.bemerkung = true;
+        point.kommentar = text;
+      }
+    }
+    // The export carries the comment as the point holds it, so that reading it back gives the same point.
+    m_marker.AppendRecord(satz.mm, satz.km, satz.m, point);
+    m_points.push_back(std::move(point));
+  }
+
+  const bool m_binaryRecords;
+  std::vector<MESSUNG>& m_points;
+  MarkerSaetze& m_marker;
+  QByteArray m_separator;
+  Kopf m_kopf;
+  int m_records = 0;
+  bool m_firstLine = true;
+  bool m_firstMarker = false;
+  bool m_closingMarker = false;
+  bool m_declined = false;
+};
+
 }  // namespace
 
 bool CMessFahrtDaten::ReadPm01bs02(QIODevice& file) {
@@ -188,142 +366,22 @@ bool CMessFahrtDaten::ReadMarkerFormat(QIODevice& file, bool binaryRecords) {
   const qint64 remaining = file.isSequential() ? 0 : file.size() - file.pos();
   MarkerLineCutter cutter(file, binaryRecords);
   if (!cutter.Start()) return false;
-  // Nearly every line is a record: room for all at once instead of regrowing a large run.
-  // The first piece tells the length of a line; a file of unusually short lines regrows.
-  const qsizetype linesSeen = cutter.LineEndsSoFar();
-  qsizetype estimate = linesSeen + 1;
-  if (!cutter.AtEnd() && remaining > cutter.Filled()) {
-    const qint64 shortestLine = binaryRecords ? kMinRecord : 8;
-    estimate = static_cast<qsizetype>(
-                   std::min<qint64>(remaining * linesSeen / cutter.Filled(), remaining / shortestLine)) +
-               16;
-  }
+  const qsizetype estimate = EstimateRecords(cutter, remaining, binaryRecords);
   m_points.reserve(static_cast<size_t>(estimate));
   AdviseLargePagesFor(m_points);
   m_marker.Reserve(estimate);
 
-  QByteArray separator;
-  Kopf kopf;
-  int records = 0;
-  bool firstMarker = false;
-  bool closingMarker = false;
-  bool firstLine = true;
-  bool declined = false;
-  cutter.Cut([&](const char* line, qsizetype size) {
-    if (closingMarker) {
-      // Lines after the closing marker stay as read.
-      m_marker.AppendRawText(Cp1252::Decode(line, size));
-      return true;
-    }
-    if (firstLine && !binaryRecords) {
-      QString text = GetEnclosedText(Cp1252::Decode(line, size), QStringLiteral("FELDTRENNER="),
-                                     QStringLiteral("\r\n"), 0);
-      if (text.isEmpty()) {
-        declined = true;
-        return false;
-      }
-      if (text == QLatin1String("TABULATOR")) text = QStringLiteral("\t");
-      separator = Cp1252::Encode(text);
-    }
-    firstLine = false;
-    // Binary records can begin with '*' bytes; after the first marker only a true marker line counts.
-    const bool marker = binaryRecords && firstMarker
-                            ? size == kMarkerLineSize && std::memcmp(line, kMarkerLine, kMarkerLineSize) == 0
-                            : size >= 3 && std::memcmp(line, "***", 3) == 0;
-    if (marker) {
-      m_marker.AppendExportText(QStringLiteral("***"));
-      m_marker.AppendRawText(TrimRightWhite(Cp1252::Decode(line, size)));
-      if (firstMarker) {
-        closingMarker = true;
-      } else {
-        firstMarker = true;
-      }
-      return true;
-    }
-    if (!firstMarker) {
-      const QString trimmed = TrimWhite(Cp1252::Decode(line, size));
-      kopf.Take(trimmed);
-      m_marker.AppendRawText(trimmed);
-      m_marker.AppendExportText(
-          binaryRecords ? QString(trimmed).replace(QLatin1Char('|'), MarkerSaetze::kSeparatorToken)
-                        : trimmed);
-      return true;
-    }
-
-    double mm = 0.0, km = 0.0, m = 0.0;
-    const char* comment = nullptr;
-    qsizetype commentSize = 0;
-    if (binaryRecords) {
-      if (size < kRecordNumbers) {
-        m_marker.AppendRawText(Cp1252::Decode(line, size));
-        return true;
-      }
-      mm = LittleEndianDouble(line);
-      km = LittleEndianDouble(line + 16);
-      m = LittleEndianDouble(line + 24);
-      comment = line + kRecordNumbers;
-      commentSize = size - kRecordNumbers;
-    } else {
-      // A blank line between the markers is no point.
-      if (std::all_of(line, line + size, IsWhiteByte)) {
-        m_marker.AppendRawText(Cp1252::Decode(line, size));
-        return true;
-      }
-      // The first three separators split the fields; the comment keeps any further ones.
-      const char* fields[4] = {line, nullptr, nullptr, nullptr};
-      qsizetype sizes[4] = {size, 0, 0, 0};
-      const char* const end = line + size;
-      const bool oneByte = separator.size() == 1;
-      for (int f = 0; f < 3; ++f) {
-        const size_t rest = static_cast<size_t>(end - fields[f]);
-        const void* hit =
-            oneByte ? std::memchr(fields[f], separator[0], rest)
-                    : memmem(fields[f], rest, separator.constData(), static_cast<size_t>(separator.size()));
-        if (hit == nullptr) break;
-        sizes[f] = static_cast<const char*>(hit) - fields[f];
-        fields[f + 1] = static_cast<const char*>(hit) + separator.size();
-        sizes[f + 1] = end - fields[f + 1];
-      }
-      mm = NumvalCommaAsPoint(fields[0], sizes[0]);
-      km = fields[1] ? NumvalCommaAsPoint(fields[1], sizes[1]) : 0.0;
-      m = fields[2] ? NumvalCommaAsPoint(fields[2], sizes[2]) : 0.0;
-      comment = fields[3];
-      commentSize = fields[3] ? sizes[3] : 0;
-    }
-    if (!UsableNumbers(mm, km)) {
-      m_marker.AppendRawText(Cp1252::Decode(line, size));
-      return true;
-    }
-    // The export and the viewer show the width the point holds.
-    if (!FitsInt(m * 100.0)) m = 0.0;
-
-    ++records;
-    MESSUNG point = PointFrom(mm, km, m);
-    commentSize = comment ? TrimmedRight(comment, commentSize) : 0;
-    if (commentSize > 0) {
-      const QString text = Cp1252::Decode(comment, commentSize);
-      if (binaryRecords) {
-        point.SetKommentar(text);
-      } else {
-        point.bemerkung = true;
-        point.kommentar = text;
-      }
-    }
-    // The export carries the comment as the point holds it, so that reading it back gives the same point.
-    m_marker.AppendRecord(mm, km, m, point);
-    m_points.push_back(std::move(point));
-    return true;
-  });
-
-  if (declined || records == 0) return false;
+  MarkerReader reader(binaryRecords, m_points, m_marker);
+  cutter.Cut([&reader](const char* line, qsizetype size) { return reader.Take(line, size); });
+  if (!reader.Accepted()) return false;
   m_grenzwert = 0;
-  m_kopfdaten = kopf.Text();
+  m_kopfdaten = reader.Kopfdaten();
   ResetRange();
   if (binaryRecords) {
-    m_unvollstaendig = !closingMarker;
+    m_unvollstaendig = !reader.ClosingMarkerSeen();
     return true;
   }
-  return firstMarker && closingMarker;
+  return reader.FirstMarkerSeen() && reader.ClosingMarkerSeen();
 }
 
 QString CMessFahrtDaten::ExportImexport(bool decimalComma, const QString& separator) const {

@@ -8,11 +8,14 @@
 #include "app/TextHelpers.h"
 #include "evaluation/AuswertungsSeiten.h"
 #include "evaluation/PeakDetection.h"
+#include "run/Berichtszeilen.h"
 
 namespace {
 
 using Kind = PageItem::Kind;
 using Font = ReportFontRole;
+using F = KopfFussTexte;
+namespace Seitendaten = Berichtszeile::Seitendaten;
 
 constexpr int kPitch = 500;
 // The bars of the thick frame around the section's data are 50 wide.
@@ -48,12 +51,12 @@ QString StandardLine(int variante) {
 // The values of one page line as the form prints them.
 struct Seite {
   explicit Seite(const QString& pageLine) : map(pageLine) {}
-  QString Text(const char* key, const char* fallback = "") const {
-    return map.GetValue(QLatin1String(key), QLatin1String(fallback));
+  QString Text(const QString& key, const char* fallback = "") const {
+    return map.GetValue(key, QLatin1String(fallback));
   }
-  int Int(const char* key, const char* fallback) const { return intval(Text(key, fallback)); }
-  double Real(const char* key) const { return numval(Text(key, "0")); }
-  bool Flag(const char* key) const { return Text(key, "0") == QLatin1String("1"); }
+  int Int(const QString& key, const char* fallback) const { return intval(Text(key, fallback)); }
+  double Real(const QString& key) const { return numval(Text(key, "0")); }
+  bool Flag(const QString& key) const { return Text(key, "0") == QLatin1String("1"); }
 
   MapSeite map;
 };
@@ -62,9 +65,10 @@ class ReportPageBuilder {
  public:
   ReportPageBuilder(const ReportPageInput& input, const Seite& seite, bool lastPage)
       : m_in(input), m_seite(seite), m_lastPage(lastPage) {
-    m_keineAuswertung = seite.Flag("KEINE_AUSWERTUNG");
-    m_abzugGezeigt = IsAbzugGezeigt(seite.Text("PREIS", "0"), seite.Text("FAKTORK", "0"));
-    m_unterschrift = seite.Flag("UNTERSCHRIFT");
+    m_keineAuswertung = seite.Flag(Seitendaten::kKeineAuswertung);
+    m_abzugGezeigt =
+        IsAbzugGezeigt(seite.Text(Seitendaten::kPreis, "0"), seite.Text(Seitendaten::kFaktorK, "0"));
+    m_unterschrift = seite.Flag(Seitendaten::kUnterschrift);
   }
 
   PageItems Build(const QStringList& lines, int firstRow, int pageLine, const LogicalRect& sheet) {
@@ -156,9 +160,10 @@ class ReportPageBuilder {
 
   QString Anlagennummer() const {
     QString nummer = m_in.anlagennummer;
-    if (!m_seite.Flag("NUR_EIN_ABSCHNITT")) nummer += u'.' + FormatInt(m_seite.Int("LFDNR_ABSCHNITT", "-1"));
-    if (!m_seite.Flag("NUR_EINE_SEITE_IM_ABSCHNITT")) {
-      nummer += u'.' + FormatInt(m_seite.Int("LFDNR_SEITE_IM_ABSCHNITT", "-1"));
+    if (!m_seite.Flag(Seitendaten::kNurEinAbschnitt))
+      nummer += u'.' + FormatInt(m_seite.Int(Seitendaten::kLfdNrAbschnitt, "-1"));
+    if (!m_seite.Flag(Seitendaten::kNurEineSeiteImAbschnitt)) {
+      nummer += u'.' + FormatInt(m_seite.Int(Seitendaten::kLfdNrSeiteImAbschnitt, "-1"));
     }
     return nummer;
   }
@@ -188,28 +193,28 @@ class ReportPageBuilder {
     Label(3, QStringLiteral("Auftraggeber:"));
     Label(3, QStringLiteral("Auftragnehmer:"), true);
     for (int i = 0; i < 3; ++i) {
-      FieldText(l + 2500, Row(3 + i) - 51, f[i]);
-      FieldText(l + 11400, Row(3 + i) - 51, f[3 + i]);
+      FieldText(l + 2500, Row(3 + i) - 51, f[F::kAuftraggeber + i]);
+      FieldText(l + 11400, Row(3 + i) - 51, f[F::kAuftragnehmer + i]);
     }
     Label(6, QStringLiteral("Auftragsnummer:"));
-    FieldText(l + 3600, Row(6) - 51, f[6]);
+    FieldText(l + 3600, Row(6) - 51, f[F::kAuftragsnummer]);
     Label(7, QStringLiteral("Bauma\u00dfnahme:"));
-    FieldText(l + 3600, Row(7) - 51, f[7]);
-    FieldText(l + 3600, Row(8) - 51, f[8]);
+    FieldText(l + 3600, Row(7) - 51, f[F::kBaumassnahme]);
+    FieldText(l + 3600, Row(8) - 51, f[F::kBaumassnahme + 1]);
     HLine(l, r, t - 4000);
 
     VLine(l + 8700, t - 4000, t - 6000);
     Label(9, QStringLiteral("Messung durchgef\u00fchrt:"));
-    FieldText(l + 3600, Row(9) - 51, f[9]);
+    FieldText(l + 3600, Row(9) - 51, f[F::kMessungDurch]);
     Label(9, QStringLiteral("Ger\u00e4t:"), true);
-    FieldText(l + 12300, Row(9) - 51, f[23]);
+    FieldText(l + 12300, Row(9) - 51, f[F::kGeraet]);
     Label(10, QStringLiteral("am:"));
-    Text(l + 3600, Row(10) - 51, f[10], Font::Value);
+    Text(l + 3600, Row(10) - 51, f[F::kMessungAm], Font::Value);
     Label(10, QStringLiteral("Kalibrierung g\u00fcltig bis:"), true);
-    Text(l + 12300, Row(10) - 51, f[24], Font::Value);
+    Text(l + 12300, Row(10) - 51, f[F::kKalibrierungGueltigBis], Font::Value);
     HLine(l + 8700, r, t - 5000);
     Label(11, QStringLiteral("Temperatur/Witterung:"));
-    FieldText(l + 3600, Row(11) - 51, f[22]);
+    FieldText(l + 3600, Row(11) - 51, f[F::kTemperaturWitterung]);
     Label(11, QStringLiteral("Ma\u00dfstab der L\u00e4nge:"), true);
     Text(l + 12300, Row(11) - 51, QStringLiteral("1 : ") + FormatInt(m_in.massstab), Font::Value);
     Label(12, QStringLiteral("Ma\u00dfstab der H\u00f6he:"), true);
@@ -217,25 +222,26 @@ class ReportPageBuilder {
 
     HLine(l, r, t - 6000);
     Label(13, QStringLiteral("Anwesend bei Messung:"));
-    FieldText(l + 3600, Row(13) - 51, f[15]);
-    FieldText(l + 3600, t - 6400 - 51, f[26]);
+    FieldText(l + 3600, Row(13) - 51, f[F::kAnwesend]);
+    FieldText(l + 3600, t - 6400 - 51, f[F::kAnwesendZeile2]);
     HLine(l, r, t - 6900);
 
     const int y14 = t - 6900, y15 = t - 7400;
     Text(l + 300, y14 - 51, QStringLiteral("Messstrecke:"), Font::Label);
-    FieldText(l + 3600, y14 - 51, f[11]);
+    FieldText(l + 3600, y14 - 51, f[F::kMessstrecke]);
     Text(l + 9000, y14 - 51, QStringLiteral("Lage der Messlinie:"), Font::Label);
-    FieldText(l + 12300, y14 - 51, f[13]);
+    FieldText(l + 12300, y14 - 51, f[F::kLageDerMesslinie]);
     VLine(l + 8700, y14, y14 - 1000);
     HLine(l, r, y15);
     Text(l + 300, y15 - 51, QStringLiteral("Fahrstreifen Richtung:"), Font::Label);
-    Text(l + 3600, y15 - 51, f[12], Font::Value);
+    Text(l + 3600, y15 - 51, f[F::kFahrstreifenRichtung], Font::Value);
     Text(l + 9000, y15 - 51, QStringLiteral("Messlinie-Nr.:"), Font::Label);
-    FieldText(l + 12300, y15 - 51, f[14]);
+    FieldText(l + 12300, y15 - 51, f[F::kMesslinieNr]);
     HLine(l, r, t - 7900);
 
     Strecke(t - 7900, QStringLiteral("Gesamtstrecke"), m_in.manuVon, m_in.manuBis);
-    Strecke(t - 8400, QStringLiteral("Teilabschnitt"), m_seite.Int("VON", "0"), m_seite.Int("BIS", "0"));
+    Strecke(t - 8400, QStringLiteral("Teilabschnitt"), m_seite.Int(Seitendaten::kVon, "0"),
+            m_seite.Int(Seitendaten::kBis, "0"));
     HLine(l, r, t - 8900);
     Abschnittsdaten(t - 8900);
     HLine(l, r, t - 9400);
@@ -256,37 +262,38 @@ class ReportPageBuilder {
 
   void Abschnittsdaten(int y) {
     const int l = m_l, r = m_r;
-    const int breite = m_seite.Int("BREITE", "0");
+    const int breite = m_seite.Int(Seitendaten::kBreite, "0");
     Text(l + 300, y - 51, QStringLiteral("Fahrspurbreite [m]:"), Font::Label);
     Text(l + 3600, y - 51, OrNone(breite > 0 ? WithComma(FormatFixed(breite / 100.0, 2)) : QString()),
          Font::Value);
     Text(l + 4850, y - 51, QStringLiteral("Fahrbahnoberfl.:"), Font::Label);
-    Text(l + 7050, y - 51, m_seite.Text("FAHRBAHNOB"), Font::Value);
+    Text(l + 7050, y - 51, m_seite.Text(Seitendaten::kFahrbahnOberflaeche), Font::Value);
     // The macron stands over the v, the 18th character.
     Pair(l + 9000, y - 51, QStringLiteral("Mittlere Geschw. v [km/h]:"), 17, Font::Label);
-    const QString speed =
-        m_in.hasSpeedData ? m_seite.Text("MGESCHW") : m_in.kopfFuss.felder[KopfFussTexte::kGeschwindigkeit];
+    const QString speed = m_in.hasSpeedData ? m_seite.Text(Seitendaten::kMittlereGeschwindigkeit)
+                                            : m_in.kopfFuss.felder[KopfFussTexte::kGeschwindigkeit];
     Text(l + 12600, y - 51, OrNone(speed), Font::Value);
     if (m_in.varKAnzeigen) {
       Text(r - 2200, y - 51, QStringLiteral("VarK [%]:"), Font::Label, HAlign::Right);
-      Text(r - 2050, y - 51, OrNone(m_seite.Text("VARK", "-")), Font::Value);
+      Text(r - 2050, y - 51, OrNone(m_seite.Text(Seitendaten::kVarK, "-")), Font::Value);
     }
   }
 
   void Pruefdaten(int y) {
     const int l = m_l, r = m_r;
     Text(l + 300, y - 51, QStringLiteral("Grenzwert f\u00fcr die Pr\u00fcfung der Ebenheit:"), Font::Label);
-    Text(l + 5900, y - 54, OrNone(WithComma(FormatFixed(m_seite.Real("GRENZWERT") / 10.0, 1))), Font::Value);
+    Text(l + 5900, y - 54, OrNone(WithComma(FormatFixed(m_seite.Real(Seitendaten::kGrenzwert) / 10.0, 1))),
+         Font::Value);
     Text(l + 6550, y - 54,
          Auswertungsvariante::IsMm4mMode(m_in.variante) ? QStringLiteral("mm/4m") : QStringLiteral("mm/2m"),
          Font::Value);
     const bool ohne = m_keineAuswertung || !m_abzugGezeigt;
     Text(l + 9000, y - 51, QStringLiteral("Faktor k:"), Font::Label);
-    Text(l + 10500, y - 54, ohne ? QStringLiteral("-") : FormatFixed(m_seite.Real("FAKTORK"), 2),
+    Text(l + 10500, y - 54, ohne ? QStringLiteral("-") : FormatFixed(m_seite.Real(Seitendaten::kFaktorK), 2),
          Font::Value);
-    const QString preis =
-        ohne ? QStringLiteral("-")
-             : FormatFixed(m_seite.Real("PREIS"), 2) + u' ' + m_in.waehrung + QStringLiteral("/m\u00b2");
+    const QString preis = ohne ? QStringLiteral("-")
+                               : FormatFixed(m_seite.Real(Seitendaten::kPreis), 2) + u' ' + m_in.waehrung +
+                                     QStringLiteral("/m\u00b2");
     // A price that would reach the frame's right bar ends short of it, and its label moves
     // along, as far as it must.
     int preisX = r - 2050;
@@ -329,7 +336,7 @@ class ReportPageBuilder {
     Text((m_d + r) / 2, y2 - 51, QStringLiteral("Bemerkungen"), Font::Label, HAlign::Center);
     HLine(l, r, yEnd);
 
-    const int uebertrag = m_seite.Int("SUMMEPQ_UEBERTRAG", "-1");
+    const int uebertrag = m_seite.Int(Seitendaten::kSummePQUebertrag, "-1");
     if (uebertrag >= 0) {
       Text(l + 300, yEnd - (kPitch - 350) / 2, QStringLiteral("\u00dcbertrag p\u00b2:"), Font::Label);
       Text(m_bCol + 300, m_t - 11451, FormatInt(uebertrag), Font::Value);
@@ -347,7 +354,7 @@ class ReportPageBuilder {
            Font::Value, HAlign::Left, true);
       return;
     }
-    if (m_seite.Flag("KEINE_UEBERSCHREITUNGSZEILEN")) {
+    if (m_seite.Flag(Seitendaten::kKeineUeberschreitungszeilen)) {
       Text(l + 3400, y0 - 1500,
            QStringLiteral("Die  Messung  ergab  keine  \u00dcberschreitungen f\u00fcr diesen Abschnitt."),
            Font::Value, HAlign::Left, true);
@@ -400,14 +407,14 @@ class ReportPageBuilder {
          m_unterschrift ? QStringLiteral("Teilstrecke Summe p\u00b2:")
                         : QStringLiteral("Zwischensumme p\u00b2:"),
          Font::Label);
-    const int summe = m_seite.Int("SUMMEPQ", "-1");
+    const int summe = m_seite.Int(Seitendaten::kSummePQ, "-1");
     if (summe >= 0 && !m_keineAuswertung) {
       Text((m_bCol + m_c) / 2, m_ys - 51, FormatInt(summe), Font::Value, HAlign::Center);
     }
     if (m_abzugGezeigt && m_unterschrift && !m_keineAuswertung) {
       Text(m_c + 300, m_ys - 51, QStringLiteral("Abzug [") + m_in.waehrung + QStringLiteral("]: "),
            Font::Label);
-      Text(m_c + 2600, m_ys - 51, m_seite.Text("ABZUG"), Font::Value);
+      Text(m_c + 2600, m_ys - 51, m_seite.Text(Seitendaten::kAbzug), Font::Value);
     }
     HLine(l, r, m_ys - kPitch);
   }
@@ -416,11 +423,11 @@ class ReportPageBuilder {
     const int y = m_ys - 551;
     Text(m_l + 300, y, QStringLiteral("Gesamtstrecke:"), Font::Title);
     QString summen;
-    const int gesamt = m_seite.Int("SUMMEPQGES", "-1");
+    const int gesamt = m_seite.Int(Seitendaten::kSummePQGesamt, "-1");
     if (gesamt >= 0)
       summen += QStringLiteral("\u2211 p\u00b2 [mm]: ") + FormatInt(gesamt) + QStringLiteral("       ");
     summen += QStringLiteral("\u2211 Abz\u00fcge [") + m_in.waehrung + QStringLiteral("]: ") +
-              m_seite.Text("ABZUGGES") + QStringLiteral("       ");
+              m_seite.Text(Seitendaten::kAbzugGesamt) + QStringLiteral("       ");
     Text(m_a + 100, y, summen, Font::Value);
     const QString stat = m_in.statGes.isEmpty() ? QStringLiteral("-||-") : m_in.statGes;
     QString speed = QStringLiteral("v [km/h]: ") + GetFieldByChar(stat, u'|', 0);
@@ -436,9 +443,10 @@ class ReportPageBuilder {
       const char16_t* label;
       int name;
       int datum;
-    } pairs[] = {{u"Pr\u00fcfung durchgef\u00fchrt, Institution:", 16, 17},
-                 {u"F\u00fcr den Auftragnehmer:", 18, 19},
-                 {u"F\u00fcr den Auftraggeber:", 20, 21}};
+    } pairs[] = {
+        {u"Pr\u00fcfung durchgef\u00fchrt, Institution:", F::kPruefungInstitution, F::kPruefungDatum},
+        {u"F\u00fcr den Auftragnehmer:", F::kFuerAuftragnehmer, F::kFuerAuftragnehmerDatum},
+        {u"F\u00fcr den Auftraggeber:", F::kFuerAuftraggeber, F::kFuerAuftraggeberDatum}};
     for (const auto& pair : pairs) {
       Text(m_l + 300, y, QString::fromUtf16(pair.label), Font::Label);
       Text(m_l + 14200, y, QStringLiteral("Datum:"), Font::Label);
@@ -465,7 +473,7 @@ class ReportPageBuilder {
 
 ReportPageIndex::ReportPageIndex(const QStringList& lines) {
   for (int i = 0; i < lines.size(); ++i) {
-    if (lines[i] == QLatin1String("ENDE")) break;
+    if (lines[i] == Berichtszeile::kEndLine) break;
     if (IsSeitenzeile(lines[i])) m_pageLines.push_back(i);
   }
 }

@@ -290,6 +290,92 @@ TEST_F(BearbeitungsstandTest, EveryKeySurvivesReopening) {
   EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// Every key the store writes, with a value of its own, goes into its place in the file.
+TEST_F(BearbeitungsstandTest, EveryKeyIsWrittenInItsPlace) {
+  CBearbeitungsstand store = NewStore();
+  store.Load(Zi4());
+  store.SetUeberschriftZeile1("u1");
+  store.SetUeberschriftZeile2("u2");
+  store.SetUeberschriftZeile3("u3");
+  store.SetMassstabDerLaenge(2000);
+  store.SetManuVonBis(10, 20);
+  store.SetSpiegeln(true);
+  store.SetKilometrierungAngepasst("k");
+  store.SetAbschnitte("[0|350|40|0|1.0|12.50|1|Beton|1|2|3]");
+  store.SetSterntexte("s");
+  store.SetFreietexte("f");
+  store.SetBereichstexte("b");
+  store.SetBereichOhneErkennungDaten("o");
+  store.SetUeberschreitungsdaten1("e1");
+  store.SetUeberschreitungsdaten2("e2");
+  store.SetUeberschreitungsdaten4("e4");
+  store.SetKalibrierwert(3);
+  store.SetKopfdaten("kd");
+  store.SetKopfFussdaten("kf");
+  store.SetFahrbahn(39);
+  store.SetTpEbene2017(4, "0.9");
+  store.SetStatGes("1", "2", "3");
+  for (int row = 0; row < 4; ++row) store.SetVergleichsfahrt(row, QString("p%1").arg(row), "1.5", true);
+  store.GetEinstellungen().CheckNegativ = 1;
+  store.GetEinstellungen().NrAusWertung = "A";
+  store.GetEinstellungen().NrDiagramme = "D";
+  store.StoreSettings();
+  ASSERT_TRUE(store.Save());
+
+  const QStringList expected = {
+      W("// Diese Datei darf nicht ver\xE4ndert werden!!!"),
+      "VERSION=40000",
+      "INITIIERT_MIT_PROGRAMMVERSION=" + kVersion,
+      "ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION=" + kVersion,
+      "UBERSCHRIFT_ZEILE_1=u1",
+      "UBERSCHRIFT_ZEILE_2=u2",
+      "UBERSCHRIFT_ZEILE_3=u3",
+      "BOOLMANUVONBIS=TRUE",
+      "MASSSTAB_DER_LAENGE=2000",
+      "NEGWERTENULL=1",
+      "DEZIMETER_OFFSET=0",
+      "MANUVONBIS=10;20",
+      "BOOL_SPIEGELN=1",
+      "KILOMETRIERUNG_ANGEPASST=k",
+      "ABSCHNITTE=[0|350|40|0|1.0|12.50|1|Beton|1|2|3]",
+      "STERNTEXTE=s",
+      "FREIETEXTE=f",
+      "BEREICHSTEXTE=b",
+      "BEREICHOHNEERKENNUNGDATEN=o",
+      "UEBERSCHREITUNGSDATEN_1=e1",
+      "UEBERSCHREITUNGSDATEN_2=e2",
+      "UEBERSCHREITUNGSDATEN_4=e4",
+      "KENNUNG=" + store.GetKennung(),
+      "GRENZWERT=-1",
+      "KALIBRIERWERT=3",
+      "KOPFDATEN=kd",
+      "KOPFFUSSDATEN=kf",
+      "ANLAGENNUMMER_AUSWERTUNGSSEITEN=A",
+      "ANLAGENNUMMER_DIAGRAMMSEITEN=D",
+      "FAHRBAHN_OB2=Beton",
+      "TPEBENE2017=4",
+      "TPEBENE2017MAX=0.9",
+      "STATGES=1|2|3",
+      "VGL_PATH_1=p0",
+      "VGL_OFF_1=1.5",
+      "VGL_MIRROR_1=1",
+      "VGL_PATH_2=p1",
+      "VGL_OFF_2=1.5",
+      "VGL_MIRROR_2=1",
+      "VGL_PATH_3=p2",
+      "VGL_OFF_3=1.5",
+      "VGL_MIRROR_3=1",
+      "VGL_PATH_4=p3",
+      "VGL_OFF_4=1.5",
+      "VGL_MIRROR_4=1",
+      // The settings block, in its own order.
+      "NEGWERTENULL=1",
+      "ANLAGENNUMMER_AUSWERTUNGSSEITEN=A",
+      "ANLAGENNUMMER_DIAGRAMMSEITEN=D",
+  };
+  EXPECT_EQ(WrittenLines(Zi4()), expected);
+}
+
 TEST_F(BearbeitungsstandTest, AFullFileReadsAndWritesBackUnchanged) {
   const QByteArray fixture = ReadFixture("bearbeitungsstand-voll.zi4");
   ASSERT_FALSE(fixture.isEmpty());
