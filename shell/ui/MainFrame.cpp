@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -402,6 +403,16 @@ void CMainFrame::changeEvent(QEvent* event) {
   }
   if (m_wasMinimized && m_viewerVisible) m_viewer->show();
   m_wasMinimized = false;
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_ScrollLock) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  // Holding the key down opens the file once.
+  if (!event->isAutoRepeat()) OnCommand(Cmd::kOpenEditStateFile);
+  event->accept();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

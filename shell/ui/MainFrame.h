@@ -86,6 +86,9 @@ class CMainFrame : public QMainWindow, public FrameHost {
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Scroll Lock: Qt's shortcuts never take the lock keys, so the frame takes it here, where
+  // every key that the run window leaves arrives.
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

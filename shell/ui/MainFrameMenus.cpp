@@ -70,13 +70,11 @@ void CMainFrame::CreateActions() {
       {Cmd::kFilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
       {Cmd::kPagePrevKey, QKeySequence(Qt::Key_PageUp)},
       {Cmd::kPageNextKey, QKeySequence(Qt::Key_PageDown)},
-      {Cmd::kOpenEditStateFile, QKeySequence(Qt::Key_ScrollLock)},
   };
   for (const Accelerator& accelerator : accelerators)
     m_actions[accelerator.id]->setShortcut(accelerator.keys);
   // Shortcuts work wherever the focus is in the window, whichever menus it shows.
-  for (int id :
-       {Cmd::kFileOpen, Cmd::kFilePrint, Cmd::kPagePrevKey, Cmd::kPageNextKey, Cmd::kOpenEditStateFile})
+  for (int id : {Cmd::kFileOpen, Cmd::kFilePrint, Cmd::kPagePrevKey, Cmd::kPageNextKey})
     addAction(m_actions[id]);
 }
 

@@ -183,7 +183,6 @@ TEST_F(MainFrameTest, AcceleratorsAndNoNewDocumentCommand) {
       {Cmd::kFilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
       {Cmd::kPagePrevKey, QKeySequence(Qt::Key_PageUp)},
       {Cmd::kPageNextKey, QKeySequence(Qt::Key_PageDown)},
-      {Cmd::kOpenEditStateFile, QKeySequence(Qt::Key_ScrollLock)},
   };
   for (const auto& [id, sequence] : keys) {
     EXPECT_EQ(Act(id).shortcut(), sequence) << id;
@@ -193,8 +192,11 @@ TEST_F(MainFrameTest, AcceleratorsAndNoNewDocumentCommand) {
   EXPECT_TRUE(Act(Cmd::kDiagramPrint).shortcut().isEmpty());
   // A new empty run window could only fail when it closes: the program offers none.
   EXPECT_EQ(frame->Action(57600), nullptr);
-  for (QAction* action : frame->findChildren<QAction*>())
+  // Qt's shortcuts never take Scroll Lock: the frame takes the key itself (see the run window's keys).
+  for (QAction* action : frame->findChildren<QAction*>()) {
     EXPECT_NE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N)) << action->objectName().toStdString();
+    EXPECT_NE(action->shortcut(), QKeySequence(Qt::Key_ScrollLock)) << action->objectName().toStdString();
+  }
 }
 
 TEST_F(MainFrameTest, RunWindowCommandsNeedAViewThatHandlesThem) {
