@@ -154,9 +154,10 @@ QMenu* CMainFrame::BuildEditMenu() {
   return menu;
 }
 
-// The recognition's message sends the user here for the sections.
+// The recognition's message sends the user here for the sections. "Bearbeiten" has B; Ü is a key
+// of its own on a German keyboard.
 QMenu* CMainFrame::BuildEvaluationMenu() {
-  QMenu* menu = NewMenu(QStringLiteral("\u00dc&berschreitungen"), QStringLiteral("runMenuUeberschreitungen"));
+  QMenu* menu = NewMenu(QStringLiteral("&Überschreitungen"), QStringLiteral("runMenuUeberschreitungen"));
   for (int id : {Cmd::kEditSections, Cmd::kRecognition, Cmd::kShowEvaluation}) menu->addAction(m_actions[id]);
   return menu;
 }

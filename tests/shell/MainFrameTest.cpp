@@ -241,7 +241,7 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
   ASSERT_TRUE(frame->ShowsRunMenus());
   const QList<QMenu*> menus = frame->CurrentMenus();
   EXPECT_EQ(Titles(menus),
-            QStringList({"&Datei", "&Bearbeiten", "\u00dc&berschreitungen", "&Ansicht", "&Fenster", "&?"}));
+            QStringList({"&Datei", "&Bearbeiten", "&Überschreitungen", "&Ansicht", "&Fenster", "&?"}));
   EXPECT_EQ(frame->menuBar()->actions().size(), 6);
   ExpectItems(menus[0], {{57601, "\u00d6&ffnen...\tStrg+O"},
                          {57602, "&Schlie\u00dfen"},
@@ -307,6 +307,40 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
   frame->OnCommand(Cmd::kFileClose);
   EXPECT_FALSE(frame->ShowsRunMenus());
   EXPECT_EQ(frame->menuBar()->actions().size(), 3);
+}
+
+// Alt and a menu's access key open that menu, in either state of the menu bar: no two top-level
+// menus share a key ("Überschreitungen" takes its first letter, Ü, a key of its own on a German
+// keyboard, since "Bearbeiten" has B).
+TEST_F(MainFrameTest, EachTopLevelMenuOpensWithAnAccessKeyOfItsOwn) {
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  for (const bool runOpen : {false, true}) {
+    if (runOpen) {
+      ASSERT_NE(frame->OpenDocumentFile(runPath), nullptr);
+    }
+    ASSERT_EQ(frame->ShowsRunMenus(), runOpen);
+    QList<QKeySequence> keys;
+    for (QMenu* menu : frame->CurrentMenus()) {
+      const QKeySequence key = QKeySequence::mnemonic(menu->title());
+      ASSERT_FALSE(key.isEmpty()) << menu->title().toStdString();
+      EXPECT_FALSE(keys.contains(key)) << menu->title().toStdString();
+      keys.append(key);
+
+      const QKeyCombination combination = key[0];
+      QTest::keyClick(frame.get(), combination.key(), combination.keyboardModifiers());
+      EXPECT_TRUE(menu->isVisible()) << menu->title().toStdString();
+      for (QMenu* other : frame->CurrentMenus()) {
+        if (other == menu) continue;
+        EXPECT_FALSE(other->isVisible()) << other->title().toStdString();
+      }
+      // Escape closes the menu, a second one leaves the menu bar.
+      QTest::keyClick(menu, Qt::Key_Escape);
+      QTest::keyClick(frame->menuBar(), Qt::Key_Escape);
+      EXPECT_FALSE(menu->isVisible());
+    }
+  }
 }
 
 TEST_F(MainFrameTest, WindowMenuAddsAWindowAndCloseClosesAllOfTheRun) {
