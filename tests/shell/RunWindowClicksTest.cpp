@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "PaintCounter.h"
 #include "ScriptedDocumentUi.h"
 #include "TestSupport.h"
 #include "app/Commands.h"
@@ -126,4 +128,25 @@ TEST_F(RunWindowClicksTest, ScrollLockOpensTheEditingStateFileWrittenFirst) {
   QTest::keyClick(view, Qt::Key_CapsLock);
   QTest::keyClick(view, Qt::Key_F5);
   EXPECT_EQ(opened.size(), 1);
+}
+
+// "Neues Fenster" gives the run a second window; a click in the first marks the clicked station
+// in both, and the second paints it at once.
+TEST_F(RunWindowClicksTest, ASecondWindowOfTheRunShowsAClickInTheFirst) {
+  CChildFrame* firstWindow = frame->Documents().ActiveFrame();
+  frame->OnCommand(Cmd::kWindowNew);
+  ASSERT_EQ(frame->Documents().Frames(*doc).size(), 2);
+  auto* second = qobject_cast<CRilvanView*>(frame->Documents().ActiveFrame()->View());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, view);
+  frame->MdiArea().tileSubWindows();
+  QCoreApplication::processEvents();
+  frame->MdiArea().setActiveSubWindow(firstWindow);
+  QCoreApplication::processEvents();
+
+  PaintCounter secondPaints(second->viewport());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, InFirstStrip(3000));
+  ASSERT_FALSE(doc->m_klicks.Get(0).isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_GT(secondPaints.paints, 0);
 }
