@@ -14,6 +14,7 @@
 #include "app/TextHelpers.h"
 #include "app/UserMessages.h"
 #include "document/DocumentUi.h"
+#include "document/DocumentView.h"
 #include "evaluation/Abschnitt.h"
 #include "evaluation/AbschnittListe.h"
 #include "evaluation/AutoAbschnitte.h"
@@ -434,6 +435,18 @@ bool CRilvanDoc::AskReset() {
   }
   m_reset = true;
   return true;
+}
+
+void CRilvanDoc::AddView(DocumentView& view) {
+  if (!m_views.contains(&view)) m_views.append(&view);
+}
+
+void CRilvanDoc::RemoveView(DocumentView& view) {
+  m_views.removeAll(&view);
+}
+
+void CRilvanDoc::UpdateAllViews() {
+  for (DocumentView* view : m_views) view->OnUpdate();
 }
 
 int ParseTextGruppe(QString& text) {

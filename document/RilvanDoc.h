@@ -14,6 +14,7 @@
 
 struct AppServices;
 class DocumentUi;
+class DocumentView;
 class QFile;
 
 // The document of one run window: the run, its comparison runs, its editing state and
@@ -59,6 +60,11 @@ class CRilvanDoc {
   bool IsRunLoaded() const { return m_runLoaded; }
   const QString& GetFileName() const { return m_fileName; }
   const QString& GetPathName() const { return m_path; }
+  // The windows on the document, each from its opening to its closing.
+  void AddView(DocumentView& view);
+  void RemoveView(DocumentView& view);
+  // A change to the document shows in every window on it.
+  void UpdateAllViews();
 
   AppServices& m_services;
   DocumentUi& m_ui;
@@ -92,6 +98,7 @@ class CRilvanDoc {
   QList<TEXTDATEN> m_sterntexteOhnePunkt;
   // The text lists were read by the opening road and not yet put back into the store.
   bool m_textlistenGeladen = false;
+  QList<DocumentView*> m_views;
 };
 
 // The text group of a stored text: the number after its first '<', which is cut off with

@@ -2,14 +2,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -25,7 +23,6 @@
 #include "platform/ProfileStore.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/FooApp.h"
-#include "shell/ui/ToolbarIcons.h"
 // Upward: the main frame (app/ by the layout) shows the document of the active run window.
 #include "document/RilvanDoc.h"
 
@@ -34,18 +31,6 @@ namespace {
 const QString kWorkspace = QStringLiteral("Workspace");
 // The settings for new runs could not be written into the profile.
 constexpr int kFehlerProfil = 1212;
-const char* const kCommandId = "commandId";
-const char* const kRecentEntry = "recentEntry";
-const char* const kWindowEntry = "windowEntry";
-
-constexpr int kScaleIds[] = {Cmd::kScale100,  Cmd::kScale200,  Cmd::kScale400,
-                             Cmd::kScale1000, Cmd::kScale2000, Cmd::kScale5000};
-
-// Commands that only accelerators send: they live on the window, in no menu.
-struct Accelerator {
-  int id;
-  QKeySequence keys;
-};
 
 }  // namespace
 
@@ -90,190 +75,7 @@ CMainFrame* CMainFrame::Of(QWidget* widget) {
   return nullptr;
 }
 
-// ---- actions, menus, toolbar, status bar
-
-QAction* CMainFrame::AddAction(int id, bool checkable) {
-  const CommandInfo* info = FindCommand(id);
-  auto* action = new QAction(this);
-  action->setObjectName(QStringLiteral("cmd%1").arg(id));
-  action->setProperty(kCommandId, id);
-  if (info) {
-    action->setText(info->text.isEmpty() ? info->tooltip : info->text);
-    if (!info->prompt.isEmpty()) action->setStatusTip(info->prompt);
-    if (!info->tooltip.isEmpty()) action->setToolTip(info->tooltip);
-  }
-  action->setCheckable(checkable);
-  action->setIcon(ToolbarIcon(id));
-  action->setIconVisibleInMenu(false);
-  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-  m_actions.insert(id, action);
-  return action;
-}
-
-void CMainFrame::CreateActions() {
-  for (const CommandInfo& info : CommandTable()) AddAction(info.id);
-  for (int id : {Cmd::kToggleFileViewer, Cmd::kViewToolbar, Cmd::kViewStatusBar, Cmd::kToggleGrid})
-    m_actions[id]->setCheckable(true);
-
-  auto* surfaces = new QActionGroup(this);
-  surfaces->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  for (int id = Cmd::kSurfaceFirst; id <= Cmd::kSurfaceLast; ++id) {
-    m_actions[id]->setCheckable(true);
-    surfaces->addAction(m_actions[id]);
-  }
-  auto* scales = new QActionGroup(this);
-  scales->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  for (int id : kScaleIds) {
-    m_actions[id]->setCheckable(true);
-    scales->addAction(m_actions[id]);
-  }
-
-  m_actions[Cmd::kFileOpen]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  const Accelerator accelerators[] = {
-      {Cmd::kFilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
-      {Cmd::kPagePrevKey, QKeySequence(Qt::Key_PageUp)},
-      {Cmd::kPageNextKey, QKeySequence(Qt::Key_PageDown)},
-      {Cmd::kOpenEditStateFile, QKeySequence(Qt::Key_ScrollLock)},
-  };
-  for (const Accelerator& accelerator : accelerators)
-    m_actions[accelerator.id]->setShortcut(accelerator.keys);
-  // Shortcuts work wherever the focus is in the window, whichever menus it shows.
-  for (int id :
-       {Cmd::kFileOpen, Cmd::kFilePrint, Cmd::kPagePrevKey, Cmd::kPageNextKey, Cmd::kOpenEditStateFile})
-    addAction(m_actions[id]);
-}
-
-QAction* CMainFrame::Action(int id) const {
-  return m_actions.value(id, nullptr);
-}
-
-QMenu* CMainFrame::NewMenu(const QString& title, const QString& name) {
-  auto* menu = new QMenu(title, this);
-  menu->setObjectName(name);
-  connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
-  return menu;
-}
-
-QMenu* CMainFrame::BuildFileMenu(bool forRun) {
-  QMenu* menu = NewMenu(QStringLiteral("&Datei"),
-                        forRun ? QStringLiteral("runMenuDatei") : QStringLiteral("menuDatei"));
-  menu->addAction(m_actions[Cmd::kFileOpen]);
-  if (forRun) {
-    menu->addAction(m_actions[Cmd::kFileClose]);
-    menu->addSeparator();
-    for (int id : {Cmd::kDiagramPrint, Cmd::kDiagramPreview, Cmd::kReportPrint, Cmd::kReportPreview})
-      menu->addAction(m_actions[id]);
-  }
-  menu->addAction(m_actions[Cmd::kFilePrintSetup]);
-  if (forRun) {
-    menu->addSeparator();
-    menu->addAction(m_actions[Cmd::kExportData]);
-  }
-  menu->addSeparator();
-  menu->addAction(m_actions[Cmd::kNewRunDefaults]);
-  menu->addSeparator();
-  menu->addAction(m_actions[Cmd::kFileMruFirst]);
-  menu->addSeparator();
-  menu->addAction(m_actions[Cmd::kAppExit]);
-  connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentFiles(menu); });
-  return menu;
-}
-
-QMenu* CMainFrame::BuildViewMenu(bool forRun) {
-  QMenu* menu = NewMenu(QStringLiteral("&Ansicht"),
-                        forRun ? QStringLiteral("runMenuAnsicht") : QStringLiteral("menuAnsicht"));
-  menu->addAction(m_actions[Cmd::kViewToolbar]);
-  menu->addAction(m_actions[Cmd::kViewStatusBar]);
-  if (forRun) {
-    menu->addSeparator();
-    for (int id : kScaleIds) menu->addAction(m_actions[id]);
-    menu->addSeparator();
-    menu->addAction(m_actions[Cmd::kResetWindowLayout]);
-  }
-  return menu;
-}
-
-QMenu* CMainFrame::BuildEditMenu() {
-  QMenu* menu = NewMenu(QStringLiteral("&Bearbeiten"), QStringLiteral("runMenuBearbeiten"));
-  for (int id : {Cmd::kUeberschriften, Cmd::kEditHeadFootTexts, Cmd::kEditHeaderData})
-    menu->addAction(m_actions[id]);
-  menu->addSeparator();
-  for (int id : {Cmd::kInsertFreeText, Cmd::kEditFreeTexts, Cmd::kInsertRangeText, Cmd::kEditRangeTexts,
-                 Cmd::kEditComments})
-    menu->addAction(m_actions[id]);
-  menu->addSeparator();
-  QMenu* surfaces = menu->addMenu(QStringLiteral("Fahrbahnoberfl\u00e4che"));
-  surfaces->setObjectName(QStringLiteral("runMenuFahrbahnoberflaeche"));
-  connect(surfaces, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
-  bool first = true;
-  for (const QList<int>& group : SurfaceMenuGroups()) {
-    if (!first) surfaces->addSeparator();
-    first = false;
-    for (int index : group) surfaces->addAction(m_actions[Cmd::kSurfaceFirst + index]);
-  }
-  for (int id : {Cmd::kDisplayedStations, Cmd::kCorrection, Cmd::kVergleichsfahrten})
-    menu->addAction(m_actions[id]);
-  menu->addSeparator();
-  menu->addAction(m_actions[Cmd::kRunSettings]);
-  menu->addAction(m_actions[Cmd::kResetEditState]);
-  return menu;
-}
-
-// The recognition's message sends the user here for the sections.
-QMenu* CMainFrame::BuildEvaluationMenu() {
-  QMenu* menu = NewMenu(QStringLiteral("\u00dc&berschreitungen"), QStringLiteral("runMenuUeberschreitungen"));
-  for (int id : {Cmd::kEditSections, Cmd::kRecognition, Cmd::kShowEvaluation}) menu->addAction(m_actions[id]);
-  return menu;
-}
-
-QMenu* CMainFrame::BuildWindowMenu() {
-  QMenu* menu = NewMenu(QStringLiteral("&Fenster"), QStringLiteral("runMenuFenster"));
-  for (int id : {Cmd::kWindowNew, Cmd::kWindowCascade, Cmd::kWindowTile}) menu->addAction(m_actions[id]);
-  connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
-  return menu;
-}
-
-QMenu* CMainFrame::BuildHelpMenu() {
-  QMenu* menu = NewMenu(QStringLiteral("&?"), QStringLiteral("menuHilfe"));
-  menu->addAction(m_actions[Cmd::kAppAbout]);
-  return menu;
-}
-
-void CMainFrame::CreateMenus() {
-  QMenu* help = BuildHelpMenu();
-  m_frameMenus = {BuildFileMenu(false), BuildViewMenu(false), help};
-  m_runMenus = {BuildFileMenu(true), BuildEditMenu(),   BuildEvaluationMenu(),
-                BuildViewMenu(true), BuildWindowMenu(), help};
-  m_showsRunMenus = true;  // so that the first call builds the bar
-  ShowMenusFor(false);
-}
-
-void CMainFrame::ShowMenusFor(bool runOpen) {
-  if (runOpen == m_showsRunMenus) return;
-  m_showsRunMenus = runOpen;
-  menuBar()->clear();
-  for (QMenu* menu : runOpen ? m_runMenus : m_frameMenus) menuBar()->addMenu(menu);
-}
-
-QList<QMenu*> CMainFrame::CurrentMenus() const {
-  return m_showsRunMenus ? m_runMenus : m_frameMenus;
-}
-
-void CMainFrame::CreateToolBar() {
-  m_toolbar = new QToolBar(QStringLiteral("Symbolleiste"), this);
-  m_toolbar->setObjectName(QStringLiteral("toolbar128"));
-  m_toolbar->setIconSize(QSize(16, 16));
-  m_toolbar->setMovable(true);
-  m_toolbar->setFloatable(true);
-  m_toolbar->setAllowedAreas(Qt::AllToolBarAreas);
-  for (int id : ToolbarLayout()) {
-    if (id == 0)
-      m_toolbar->addSeparator();
-    else
-      m_toolbar->addAction(m_actions[id]);
-  }
-  addToolBar(Qt::TopToolBarArea, m_toolbar);
-}
+// ---- status bar and file viewer
 
 void CMainFrame::CreateStatusBar() {
   statusBar()->setObjectName(QStringLiteral("statusBar"));
@@ -312,54 +114,49 @@ void CMainFrame::CreateFileViewer() {
 
 // ---- commands
 
-bool CMainFrame::IsFrameCommand(int id) const {
-  switch (id) {
-    case Cmd::kFileOpen:
-    case Cmd::kFileClose:
-    case Cmd::kFilePrintSetup:
-    case Cmd::kWindowNew:
-    case Cmd::kWindowCascade:
-    case Cmd::kWindowTile:
-    case Cmd::kAppAbout:
-    case Cmd::kAppExit:
-    case Cmd::kViewToolbar:
-    case Cmd::kViewStatusBar:
-    case Cmd::kToggleFileViewer:
-    case Cmd::kNewRunDefaults:
-    case Cmd::kRedockBars:
-    case Cmd::kUeberschriften:
-      return true;
-    default:
-      return id >= Cmd::kFileMruFirst && id <= Cmd::kFileMruLast;
+// One row per command that the frame handles itself, with its handler and its enable and check
+// rules (none: always enabled, never checked). Every other command goes to the active run
+// window's view.
+struct CMainFrame::FrameCommand {
+  int first;
+  int last;
+  Handler handler;
+  Rule enabled;
+  Rule checked;
+};
+
+const CMainFrame::FrameCommand* CMainFrame::FindFrameCommand(int id) {
+  using F = CMainFrame;
+  static const FrameCommand kTable[] = {
+      {Cmd::kFileOpen, Cmd::kFileOpen, &F::Run<&F::OnFileOpen>, nullptr, nullptr},
+      {Cmd::kFileClose, Cmd::kFileClose, &F::Run<&F::OnFileClose>, &F::HasRunWindow, nullptr},
+      {Cmd::kFilePrintSetup, Cmd::kFilePrintSetup, &F::Run<&F::OnFilePrintSetup>, nullptr, nullptr},
+      {Cmd::kFileMruFirst, Cmd::kFileMruFirst, &F::OnRecentFile, &F::HasRecentFiles, nullptr},
+      {Cmd::kFileMruFirst + 1, Cmd::kFileMruLast, &F::OnRecentFile, nullptr, nullptr},
+      {Cmd::kWindowNew, Cmd::kWindowNew, &F::Run<&F::OnWindowNew>, &F::HasRunWindow, nullptr},
+      {Cmd::kWindowCascade, Cmd::kWindowCascade, &F::Run<&F::OnWindowCascade>, &F::HasRunWindow, nullptr},
+      {Cmd::kWindowTile, Cmd::kWindowTile, &F::Run<&F::OnWindowTile>, &F::HasRunWindow, nullptr},
+      {Cmd::kAppAbout, Cmd::kAppAbout, &F::Run<&F::OnAppAbout>, nullptr, nullptr},
+      {Cmd::kAppExit, Cmd::kAppExit, &F::Run<&F::OnAppExit>, nullptr, nullptr},
+      {Cmd::kViewToolbar, Cmd::kViewToolbar, &F::Run<&F::OnViewToolbar>, nullptr, &F::IsToolbarShown},
+      {Cmd::kViewStatusBar, Cmd::kViewStatusBar, &F::Run<&F::OnViewStatusBar>, nullptr, &F::IsStatusBarShown},
+      {Cmd::kToggleFileViewer, Cmd::kToggleFileViewer, &F::Run<&F::OnToggleFileViewer>, nullptr,
+       &F::IsFileViewerOn},
+      {Cmd::kNewRunDefaults, Cmd::kNewRunDefaults, &F::Run<&F::OnNewRunDefaults>, nullptr, nullptr},
+      {Cmd::kRedockBars, Cmd::kRedockBars, &F::Run<&F::RedockBars>, nullptr, nullptr},
+      // The document's command: the frame runs it on the active window's document.
+      {Cmd::kUeberschriften, Cmd::kUeberschriften, &F::Run<&F::OnUeberschriften>, &F::HasRunWindow, nullptr},
+  };
+  for (const FrameCommand& command : kTable) {
+    if (id >= command.first && id <= command.last) return &command;
   }
+  return nullptr;
 }
 
-CommandTarget::State CMainFrame::FrameCommandState(int id) const {
+CommandTarget::State CMainFrame::StateOf(const FrameCommand& command) const {
   CommandTarget::State state;
-  const bool runActive = m_documents->ActiveFrame() != nullptr;
-  switch (id) {
-    case Cmd::kFileClose:
-    case Cmd::kWindowNew:
-    case Cmd::kWindowCascade:
-    case Cmd::kWindowTile:
-    case Cmd::kUeberschriften:
-      state.enabled = runActive;
-      break;
-    case Cmd::kViewToolbar:
-      state.checked = !m_toolbar->isHidden();
-      break;
-    case Cmd::kViewStatusBar:
-      state.checked = !statusBar()->isHidden();
-      break;
-    case Cmd::kToggleFileViewer:
-      state.checked = m_viewerVisible;
-      break;
-    case Cmd::kFileMruFirst:
-      state.enabled = !m_recentFiles.Entries().isEmpty();
-      break;
-    default:
-      break;
-  }
+  state.enabled = !command.enabled || (this->*command.enabled)();
+  state.checked = command.checked && (this->*command.checked)();
   return state;
 }
 
@@ -385,8 +182,8 @@ void CMainFrame::UpdateCommandUi() {
   for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
     const int id = it.key();
     CommandTarget::State state;
-    if (IsFrameCommand(id)) {
-      state = FrameCommandState(id);
+    if (const FrameCommand* command = FindFrameCommand(id)) {
+      state = StateOf(*command);
     } else if (!target || !target->UpdateCommand(id, state)) {
       // No handler: disabled, as an item of a run window without a run window.
       state = {false, false};
@@ -398,8 +195,8 @@ void CMainFrame::UpdateCommandUi() {
 }
 
 void CMainFrame::OnCommand(int id) {
-  if (IsFrameCommand(id)) {
-    if (FrameCommandState(id).enabled) RunFrameCommand(id);
+  if (const FrameCommand* command = FindFrameCommand(id)) {
+    if (StateOf(*command).enabled) (this->*command->handler)(id);
   } else if (CommandTarget* target = ActiveTarget()) {
     CommandTarget::State state;
     if (target->UpdateCommand(id, state) && state.enabled) target->OnCommand(id);
@@ -411,59 +208,71 @@ void CMainFrame::PostCommand(int id) {
   QTimer::singleShot(0, this, [this, id] { OnCommand(id); });
 }
 
-void CMainFrame::RunFrameCommand(int id) {
-  if (id >= Cmd::kFileMruFirst && id <= Cmd::kFileMruLast) {
-    OpenRecentFile(id - Cmd::kFileMruFirst);
-    return;
-  }
-  switch (id) {
-    case Cmd::kFileOpen:
-      m_app.OnFileOpen(*this);
-      break;
-    case Cmd::kFileClose:
-      if (CRilvanDoc* doc = m_documents->ActiveDocument()) m_documents->CloseDocument(*doc);
-      break;
-    case Cmd::kFilePrintSetup: {
-      CDruckereinrichtungDlg dialog(m_app.Printer(), this);
-      dialog.exec();
-      break;
-    }
-    case Cmd::kWindowNew:
-      if (CRilvanDoc* doc = m_documents->ActiveDocument()) m_documents->NewWindow(*doc);
-      break;
-    case Cmd::kWindowCascade:
-      m_documents->Cascade();
-      break;
-    case Cmd::kWindowTile:
-      m_mdi->tileSubWindows();
-      break;
-    case Cmd::kAppAbout:
-      m_app.OnAppAbout(this);
-      break;
-    case Cmd::kAppExit:
-      close();
-      break;
-    case Cmd::kViewToolbar:
-      m_toolbar->setVisible(m_toolbar->isHidden());
-      break;
-    case Cmd::kViewStatusBar:
-      statusBar()->setVisible(statusBar()->isHidden());
-      break;
-    case Cmd::kToggleFileViewer:
-      OnToggleFileViewer();
-      break;
-    case Cmd::kNewRunDefaults:
-      OnNewRunDefaults();
-      break;
-    case Cmd::kRedockBars:
-      RedockBars();
-      break;
-    case Cmd::kUeberschriften:
-      if (CRilvanDoc* doc = m_documents->ActiveDocument()) doc->OnUeberschriftenBearbeiten();
-      break;
-    default:
-      break;
-  }
+// ---- the frame's rules and handlers
+
+bool CMainFrame::HasRunWindow() const {
+  return m_documents->ActiveFrame() != nullptr;
+}
+
+bool CMainFrame::HasRecentFiles() const {
+  return !m_recentFiles.Entries().isEmpty();
+}
+
+bool CMainFrame::IsToolbarShown() const {
+  return !m_toolbar->isHidden();
+}
+
+bool CMainFrame::IsStatusBarShown() const {
+  return !statusBar()->isHidden();
+}
+
+void CMainFrame::OnFileOpen() {
+  m_app.OnFileOpen(*this);
+}
+
+void CMainFrame::OnFileClose() {
+  if (CRilvanDoc* doc = m_documents->ActiveDocument()) m_documents->CloseDocument(*doc);
+}
+
+void CMainFrame::OnFilePrintSetup() {
+  CDruckereinrichtungDlg dialog(m_app.Printer(), this);
+  dialog.exec();
+}
+
+void CMainFrame::OnRecentFile(int id) {
+  OpenRecentFile(id - Cmd::kFileMruFirst);
+}
+
+void CMainFrame::OnWindowNew() {
+  if (CRilvanDoc* doc = m_documents->ActiveDocument()) m_documents->NewWindow(*doc);
+}
+
+void CMainFrame::OnWindowCascade() {
+  m_documents->Cascade();
+}
+
+void CMainFrame::OnWindowTile() {
+  m_mdi->tileSubWindows();
+}
+
+void CMainFrame::OnAppAbout() {
+  m_app.OnAppAbout(this);
+}
+
+void CMainFrame::OnAppExit() {
+  close();
+}
+
+void CMainFrame::OnViewToolbar() {
+  m_toolbar->setVisible(m_toolbar->isHidden());
+}
+
+void CMainFrame::OnViewStatusBar() {
+  statusBar()->setVisible(statusBar()->isHidden());
+}
+
+void CMainFrame::OnUeberschriften() {
+  if (CRilvanDoc* doc = m_documents->ActiveDocument()) doc->OnUeberschriftenBearbeiten();
 }
 
 CRilvanDoc* CMainFrame::OpenDocumentFile(const QString& path) {
@@ -481,48 +290,6 @@ void CMainFrame::OpenRecentFile(int index) {
   // A file that no longer opens leaves the list.
   m_recentFiles.Remove(static_cast<int>(m_recentFiles.Entries().indexOf(path)));
   m_recentFiles.WriteList(m_app.Services().profile);
-}
-
-void CMainFrame::FillRecentFiles(QMenu* menu) {
-  for (QAction* action : menu->actions()) {
-    if (action->property(kRecentEntry).toBool()) {
-      menu->removeAction(action);
-      action->deleteLater();
-    }
-  }
-  QAction* placeholder = m_actions[Cmd::kFileMruFirst];
-  const QStringList& entries = m_recentFiles.Entries();
-  placeholder->setVisible(entries.isEmpty());
-  for (int i = 0; i < entries.size(); ++i) {
-    const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-    auto* action = new QAction(number + u' ' + QDir::toNativeSeparators(entries[i]), menu);
-    action->setProperty(kRecentEntry, true);
-    action->setProperty(kCommandId, Cmd::kFileMruFirst + i);
-    connect(action, &QAction::triggered, this, [this, i] { OnCommand(Cmd::kFileMruFirst + i); });
-    menu->insertAction(placeholder, action);
-  }
-}
-
-void CMainFrame::FillWindowList(QMenu* menu) {
-  for (QAction* action : menu->actions()) {
-    if (action->property(kWindowEntry).toBool()) {
-      menu->removeAction(action);
-      action->deleteLater();
-    }
-  }
-  const QList<CChildFrame*> frames = m_documents->AllFrames();
-  if (frames.isEmpty()) return;
-  QAction* separator = menu->addSeparator();
-  separator->setProperty(kWindowEntry, true);
-  CChildFrame* active = m_documents->ActiveFrame();
-  for (int i = 0; i < frames.size(); ++i) {
-    CChildFrame* frame = frames[i];
-    auto* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(frame->windowTitle()));
-    action->setProperty(kWindowEntry, true);
-    action->setCheckable(true);
-    action->setChecked(frame == active);
-    connect(action, &QAction::triggered, this, [this, frame] { m_mdi->setActiveSubWindow(frame); });
-  }
 }
 
 // ---- frame behaviour
@@ -638,6 +405,16 @@ void CMainFrame::changeEvent(QEvent* event) {
   m_wasMinimized = false;
 }
 
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_ScrollLock) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  // Holding the key down opens the file once.
+  if (!event->isAutoRepeat()) OnCommand(Cmd::kOpenEditStateFile);
+  event->accept();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
   SaveWorkspace();
   m_mdi->closeAllSubWindows();
@@ -647,14 +424,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   m_viewer->hide();
   event->accept();
-}
-
-QMenu* CMainFrame::createPopupMenu() {
-  QMenu* menu = QMainWindow::createPopupMenu();
-  if (!menu) menu = new QMenu(this);
-  menu->addSeparator();
-  menu->addAction(m_actions[Cmd::kRedockBars]);
-  return menu;
 }
 
 void CMainFrame::RestoreWorkspace() {

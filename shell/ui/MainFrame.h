@@ -86,6 +86,9 @@ class CMainFrame : public QMainWindow, public FrameHost {
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Scroll Lock: Qt's shortcuts never take the lock keys, so the frame takes it here, where
+  // every key that the run window leaves arrives.
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -112,9 +115,37 @@ class CMainFrame : public QMainWindow, public FrameHost {
   void UpdateFrameTitle();
   void OnFramesChanged();
   void OpenRecentFile(int index);
-  bool IsFrameCommand(int id) const;
-  CommandTarget::State FrameCommandState(int id) const;
-  void RunFrameCommand(int id);
+  // The frame's command table (shell/ui/MainFrame.cpp); null for a command of the view.
+  struct FrameCommand;
+  using Handler = void (CMainFrame::*)(int id);
+  using Rule = bool (CMainFrame::*)() const;
+  static const FrameCommand* FindFrameCommand(int id);
+  CommandTarget::State StateOf(const FrameCommand& command) const;
+  // A handler of the table for a command that needs no id.
+  template <void (CMainFrame::*Action)()>
+  void Run(int) {
+    (this->*Action)();
+  }
+
+  // Enable and check rules.
+  bool HasRunWindow() const;
+  bool HasRecentFiles() const;
+  bool IsToolbarShown() const;
+  bool IsStatusBarShown() const;
+
+  // Handlers of the frame's commands.
+  void OnFileOpen();
+  void OnFileClose();
+  void OnFilePrintSetup();
+  void OnRecentFile(int id);
+  void OnWindowNew();
+  void OnWindowCascade();
+  void OnWindowTile();
+  void OnAppAbout();
+  void OnAppExit();
+  void OnViewToolbar();
+  void OnViewStatusBar();
+  void OnUeberschriften();
   CommandTarget* ActiveTarget() const;
   FileViewerSource* ActiveFileViewerSource() const;
 

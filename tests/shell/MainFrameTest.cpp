@@ -183,7 +183,6 @@ TEST_F(MainFrameTest, AcceleratorsAndNoNewDocumentCommand) {
       {Cmd::kFilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
       {Cmd::kPagePrevKey, QKeySequence(Qt::Key_PageUp)},
       {Cmd::kPageNextKey, QKeySequence(Qt::Key_PageDown)},
-      {Cmd::kOpenEditStateFile, QKeySequence(Qt::Key_ScrollLock)},
   };
   for (const auto& [id, sequence] : keys) {
     EXPECT_EQ(Act(id).shortcut(), sequence) << id;
@@ -193,8 +192,11 @@ TEST_F(MainFrameTest, AcceleratorsAndNoNewDocumentCommand) {
   EXPECT_TRUE(Act(Cmd::kDiagramPrint).shortcut().isEmpty());
   // A new empty run window could only fail when it closes: the program offers none.
   EXPECT_EQ(frame->Action(57600), nullptr);
-  for (QAction* action : frame->findChildren<QAction*>())
+  // Qt's shortcuts never take Scroll Lock: the frame takes the key itself (see the run window's keys).
+  for (QAction* action : frame->findChildren<QAction*>()) {
     EXPECT_NE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N)) << action->objectName().toStdString();
+    EXPECT_NE(action->shortcut(), QKeySequence(Qt::Key_ScrollLock)) << action->objectName().toStdString();
+  }
 }
 
 TEST_F(MainFrameTest, RunWindowCommandsNeedAViewThatHandlesThem) {
@@ -239,7 +241,7 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
   ASSERT_TRUE(frame->ShowsRunMenus());
   const QList<QMenu*> menus = frame->CurrentMenus();
   EXPECT_EQ(Titles(menus),
-            QStringList({"&Datei", "&Bearbeiten", "\u00dc&berschreitungen", "&Ansicht", "&Fenster", "&?"}));
+            QStringList({"&Datei", "&Bearbeiten", "&Überschreitungen", "&Ansicht", "&Fenster", "&?"}));
   EXPECT_EQ(frame->menuBar()->actions().size(), 6);
   ExpectItems(menus[0], {{57601, "\u00d6&ffnen...\tStrg+O"},
                          {57602, "&Schlie\u00dfen"},
@@ -305,6 +307,40 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
   frame->OnCommand(Cmd::kFileClose);
   EXPECT_FALSE(frame->ShowsRunMenus());
   EXPECT_EQ(frame->menuBar()->actions().size(), 3);
+}
+
+// Alt and a menu's access key open that menu, in either state of the menu bar: no two top-level
+// menus share a key ("Überschreitungen" takes its first letter, Ü, a key of its own on a German
+// keyboard, since "Bearbeiten" has B).
+TEST_F(MainFrameTest, EachTopLevelMenuOpensWithAnAccessKeyOfItsOwn) {
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  for (const bool runOpen : {false, true}) {
+    if (runOpen) {
+      ASSERT_NE(frame->OpenDocumentFile(runPath), nullptr);
+    }
+    ASSERT_EQ(frame->ShowsRunMenus(), runOpen);
+    QList<QKeySequence> keys;
+    for (QMenu* menu : frame->CurrentMenus()) {
+      const QKeySequence key = QKeySequence::mnemonic(menu->title());
+      ASSERT_FALSE(key.isEmpty()) << menu->title().toStdString();
+      EXPECT_FALSE(keys.contains(key)) << menu->title().toStdString();
+      keys.append(key);
+
+      const QKeyCombination combination = key[0];
+      QTest::keyClick(frame.get(), combination.key(), combination.keyboardModifiers());
+      EXPECT_TRUE(menu->isVisible()) << menu->title().toStdString();
+      for (QMenu* other : frame->CurrentMenus()) {
+        if (other == menu) continue;
+        EXPECT_FALSE(other->isVisible()) << other->title().toStdString();
+      }
+      // Escape closes the menu, a second one leaves the menu bar.
+      QTest::keyClick(menu, Qt::Key_Escape);
+      QTest::keyClick(frame->menuBar(), Qt::Key_Escape);
+      EXPECT_FALSE(menu->isVisible());
+    }
+  }
 }
 
 TEST_F(MainFrameTest, WindowMenuAddsAWindowAndCloseClosesAllOfTheRun) {

@@ -1,13 +1,17 @@
-// Clicks in a real run window inside the main frame: the status bar and the commands follow the
-// click history.
+// Clicks and keys in a real run window inside the main frame: the status bar and the commands
+// follow the click history, and the window's keys run their commands.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "PaintCounter.h"
 #include "ScriptedDocumentUi.h"
 #include "TestSupport.h"
 #include "app/Commands.h"
@@ -96,4 +100,53 @@ TEST_F(RunWindowClicksTest, ClicksShowTheirStationsInTheStatusBarAndEnableTheExc
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, InFirstStrip(15000));
   EXPECT_EQ(editorsShown, 1);
   EXPECT_EQ(frame->StationMarks(), StationMarksText(second, first));
+}
+
+// Qt's shortcuts never take the lock keys: the key itself, as the run window gets it, opens the
+// editing state's file, written first for a run opened for the first time.
+TEST_F(RunWindowClicksTest, ScrollLockOpensTheEditingStateFileWrittenFirst) {
+  const QString zi4 = doc->m_bearbeitungsstand.GetPath();
+  ASSERT_FALSE(zi4.isEmpty());
+  ASSERT_FALSE(QFile::exists(zi4));
+  QStringList opened;
+  QList<bool> existed;
+  view->SetFileOpener([&](const QString& path) {
+    opened.append(path);
+    existed.append(QFile::exists(path));
+  });
+
+  QTest::keyClick(view, Qt::Key_ScrollLock);
+  EXPECT_EQ(opened, QStringList{zi4});
+  EXPECT_EQ(existed, QList<bool>{true});
+
+  // A key held down opens the file once, not once per repeat.
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_ScrollLock, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(view, &repeat);
+  EXPECT_EQ(opened.size(), 1);
+
+  // Other keys the window leaves do not open it.
+  QTest::keyClick(view, Qt::Key_CapsLock);
+  QTest::keyClick(view, Qt::Key_F5);
+  EXPECT_EQ(opened.size(), 1);
+}
+
+// "Neues Fenster" gives the run a second window; a click in the first marks the clicked station
+// in both, and the second paints it at once.
+TEST_F(RunWindowClicksTest, ASecondWindowOfTheRunShowsAClickInTheFirst) {
+  CChildFrame* firstWindow = frame->Documents().ActiveFrame();
+  frame->OnCommand(Cmd::kWindowNew);
+  ASSERT_EQ(frame->Documents().Frames(*doc).size(), 2);
+  auto* second = qobject_cast<CRilvanView*>(frame->Documents().ActiveFrame()->View());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, view);
+  frame->MdiArea().tileSubWindows();
+  QCoreApplication::processEvents();
+  frame->MdiArea().setActiveSubWindow(firstWindow);
+  QCoreApplication::processEvents();
+
+  PaintCounter secondPaints(second->viewport());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, InFirstStrip(3000));
+  ASSERT_FALSE(doc->m_klicks.Get(0).isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_GT(secondPaints.paints, 0);
 }

@@ -50,10 +50,16 @@ CRilvanView::CRilvanView(CRilvanDoc& doc, AppServices& services, QWidget* parent
   m_diagram.CalcPages();
   m_diagram.UpdateTitle();
   m_shownTitle = m_diagram.GetTitle();
+  doc.AddView(*this);
 }
 
 CRilvanView::~CRilvanView() {
+  Document().RemoveView(*this);
   m_diagram.StoreStripsPerPage(m_services.profile);
+}
+
+void CRilvanView::OnUpdate() {
+  viewport()->update();
 }
 
 double CRilvanView::ScreenScale() const {
@@ -96,7 +102,7 @@ QPoint CRilvanView::LogicalAt(QPointF viewportPoint) const {
 }
 
 void CRilvanView::Repaint() {
-  viewport()->update();
+  Document().UpdateAllViews();
 }
 
 void CRilvanView::ShowStationMarks() {

@@ -7,6 +7,7 @@
 
 #include "app/CommandTarget.h"
 #include "app/FileViewerSource.h"
+#include "document/DocumentView.h"
 #include "platform/IPrintable.h"
 #include "run/AbschnittsDaten.h"
 #include "view/BereichOhneErkennungBefehle.h"
@@ -22,7 +23,8 @@ class CRilvanDoc;
 class CRilvanView : public QAbstractScrollArea,
                     public IPrintable,
                     public CommandTarget,
-                    public FileViewerSource {
+                    public FileViewerSource,
+                    public DocumentView {
   Q_OBJECT
   // The window title, for windows that hold the view without knowing its type.
   Q_PROPERTY(QString title READ Title NOTIFY titleChanged)
@@ -34,6 +36,8 @@ class CRilvanView : public QAbstractScrollArea,
   CRilvanView(CRilvanDoc& doc, AppServices& services, QWidget* parent = nullptr);
   // Keeps the strips per page for the next window.
   ~CRilvanView() override;
+  // The run changed through one of its windows: the whole window paints anew.
+  void OnUpdate() override;
 
   DiagramView& Diagram() { return m_diagram; }
   const DiagramView& Diagram() const { return m_diagram; }
@@ -107,6 +111,8 @@ class CRilvanView : public QAbstractScrollArea,
   void PublishTitle();
   // Where the page's logical origin lies in the viewport, in pixels.
   QPointF ScrollOffset() const;
+  // The run changed: every window on it paints anew. What is this window's own (page, grid,
+  // strips, zoom) repaints only its viewport.
   void Repaint();
   void ShowStationMarks();
 

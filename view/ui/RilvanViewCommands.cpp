@@ -175,22 +175,22 @@ void CRilvanView::OnSetLengthScale(int id) {
 }
 
 void CRilvanView::OnPagePrev(int) {
-  if (StepPage(m_diagram, -1)) Repaint();
+  if (StepPage(m_diagram, -1)) viewport()->update();
 }
 
 void CRilvanView::OnPageNext(int) {
-  if (StepPage(m_diagram, +1)) Repaint();
+  if (StepPage(m_diagram, +1)) viewport()->update();
 }
 
 void CRilvanView::OnToggleGrid(int) {
   m_diagram.SetGridShown(!m_diagram.IsGridShown());
-  Repaint();
+  viewport()->update();
 }
 
 // The new value reaches the profile when the window closes.
 void CRilvanView::OnToggleStrips(int) {
   ToggleStripsPerPage(m_diagram);
-  Repaint();
+  viewport()->update();
 }
 
 void CRilvanView::OnZoom(int) {
