@@ -56,7 +56,6 @@ class CFooApp {
   bool InitInstance(const QStringList& arguments);
   int ExitCode() const { return m_exitCode; }
   CMainFrame* MainFrame() const { return m_mainFrame.get(); }
-  CInstanzSperre* InstanceGuard() const { return m_guard.get(); }
 
   // "Öffnen": asks for a run file, starting at the one chosen last, and opens it in
   // the frame.
