@@ -48,6 +48,10 @@ class CRilvanDoc {
   // The run's own settings as its settings dialog gave them back, put into the store. A
   // currency changed there becomes the currency of the run's deductions.
   void SetFahrtEinstellungen(const EINSTELLUNGEN& einstellungen);
+  // The displayed range (dm, run direction) and the value correction (1/10 mm) are stored in
+  // the editing state, and the run shows what is stored.
+  void SetDisplayedRange(int von, int bis);
+  void SetValueCorrection(int correction);
   // The headings command; saves at once after OK.
   void OnUeberschriftenBearbeiten();
   // The reset command's question; on Yes the reset flag is set and the caller closes the window.
@@ -83,6 +87,9 @@ class CRilvanDoc {
   void ApplyFirstLoadAdjustment();
   void WarnIfIncomplete();
   void ApplyDisplayedRange();
+  // The run takes the stored displayed range, or the stored value correction.
+  void RunTakesDisplayedRange();
+  void RunTakesValueCorrection();
   void ApplyAbschnitte();
   void LoadUeberschreitungen();
   QString FormatSterntexte() const;

@@ -650,6 +650,39 @@ TEST_F(RilvanDocTest, AStoredHighEndOneDecimetreShortIsMovedOntoTheRunsEnd) {
   }
 }
 
+// What the range and correction commands store is what the run shows, now and at the next
+// opening; either keeps the other.
+TEST_F(RilvanDocTest, TheDisplayedRangeAndTheValueCorrectionAreStoredAndShown) {
+  const QString path = Write("fahrt.exp", StandardRun());
+  const auto valueAt = [](const CRilvanDoc& doc, int station) {
+    for (int i = 0; i < doc.m_run.GetCount(); ++i)
+      if (doc.m_run.GetStation(i) == station) return doc.m_run.GetMessung(i).wert;
+    return -1;
+  };
+  const auto expectShown = [&](const CRilvanDoc& doc) {
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetManuVon(), 900);
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetManuBis(), 100);
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetKalibrierwert(), -5);
+    EXPECT_EQ(doc.m_run.GetVon(), 900);
+    EXPECT_EQ(doc.m_run.GetBis(), 100);
+    EXPECT_EQ(doc.m_run.GetCount(), 81);
+    EXPECT_EQ(valueAt(doc, 300), 55);
+    EXPECT_EQ(valueAt(doc, 50), -1);
+  };
+  {
+    auto doc = Open(path);
+    doc->SetValueCorrection(-5);
+    EXPECT_EQ(valueAt(*doc, 300), 55);
+    EXPECT_EQ(doc->m_run.GetCount(), 101);
+    doc->SetDisplayedRange(900, 100);
+    expectShown(*doc);
+  }
+  const QMap<QString, QString> values = Zi4Values(path + ".zi4");
+  EXPECT_EQ(values.value("MANUVONBIS"), "900;100");
+  EXPECT_EQ(values.value("KALIBRIERWERT"), "-5");
+  expectShown(*Open(path));
+}
+
 TEST_F(RilvanDocTest, TheHeadingsCommandSavesAtOnceOnOkAndWritesNothingOnCancel) {
   const QString path = Write("fahrt.exp", StandardRun());
   const QString zi4 = path + ".zi4";

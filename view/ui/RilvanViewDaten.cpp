@@ -16,7 +16,7 @@ bool CRilvanView::HasExportRowsRule(int) const {
 
 void CRilvanView::OnDisplayedStations(int) {
   CRilvanDoc& doc = Document();
-  CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
+  const CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
   int ganzVon = 0;
   int ganzBis = 0;
   doc.m_run.GetFullRange(ganzVon, ganzBis);
@@ -27,18 +27,15 @@ void CRilvanView::OnDisplayedStations(int) {
   int von = 0;
   int bis = 0;
   MessstellenVonBisInDm(dialog.Werte(), dialog.Automatic(), von, bis);
-  stand.SetManuVonBis(von, bis);
-  doc.m_run.SetMessstellenVonBis(stand.GetManuVon(), stand.GetManuBis());
+  doc.SetDisplayedRange(von, bis);
   m_diagram.SetCurrentPage(1);
   Repaint();
 }
 
 void CRilvanView::OnCorrection(int) {
-  CBearbeitungsstand& stand = Document().m_bearbeitungsstand;
-  CMesswertkorrekturDlg dialog(stand.GetKalibrierwert(), this);
+  CMesswertkorrekturDlg dialog(Document().m_bearbeitungsstand.GetKalibrierwert(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  stand.SetKalibrierwert(dialog.Correction());
-  Document().m_run.SetMesswertkorrektur(stand.GetKalibrierwert());
+  Document().SetValueCorrection(dialog.Correction());
   Repaint();
 }
 
