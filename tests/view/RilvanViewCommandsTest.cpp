@@ -63,7 +63,7 @@ class RilvanViewCommandsTest : public ::testing::Test, public ViewFixture {
 
 }  // namespace
 
-// The last commands whose dialogs came: offered enabled, without a check mark.
+// The section and evaluation commands: offered enabled, without a check mark.
 TEST_F(RilvanViewCommandsTest, TheSectionAndEvaluationCommandsAreOfferedEnabled) {
   auto view = MakeView();
   for (int id : {Cmd::kShowEvaluation, Cmd::kEditSections}) {
@@ -81,7 +81,9 @@ TEST_F(RilvanViewCommandsTest, TheViewsOwnCommandsAreEnabled) {
                  Cmd::kRecognition, Cmd::kSurfaceFirst, Cmd::kSurfaceFirst + 53, Cmd::kSurfaceFirst + 60})
     EXPECT_TRUE(StateOf(*view, id).enabled) << id;
   CommandTarget::State state;
-  for (int id : {Cmd::kFileOpen, Cmd::kSurfaceFirst + 61, Cmd::kSurfaceFirst - 1, Cmd::kToggleFileViewer}) {
+  // The headings belong to the main frame, which claims them before any view.
+  for (int id : {Cmd::kFileOpen, Cmd::kSurfaceFirst + 61, Cmd::kSurfaceFirst - 1, Cmd::kToggleFileViewer,
+                 Cmd::kUeberschriften}) {
     EXPECT_FALSE(view->UpdateCommand(id, state)) << "not the view's: " << id;
     EXPECT_FALSE(view->OnCommand(id)) << id;
   }
@@ -386,6 +388,33 @@ TEST(ViewCommandRules, CommandIdsTurnIntoScalesAndSurfaces) {
   EXPECT_EQ(SurfaceIndexOfCommand(1560), 60);
   EXPECT_EQ(SurfaceIndexOfCommand(1561), -1);
   EXPECT_EQ(SurfaceIndexOfCommand(1499), -1);
+}
+
+// The window offers header data, correction and export by the same rules the core answers.
+TEST_F(RilvanViewCommandsTest, HeaderDataCorrectionAndExportFollowTheRunFormat) {
+  auto view = MakeView();
+  struct Case {
+    const char* fixture;  // none: the fixture's IMEXPORT001 run
+    bool headerData;
+    bool binaryRecords;
+  };
+  const Case cases[] = {{nullptr, true, true},
+                        {"pm01bs01.txt", true, false},
+                        {"datum_spalten.csv", true, false},
+                        {"planograph.csv", false, false},
+                        {"strasse_startkm.txt", false, false}};
+  for (const Case& c : cases) {
+    const std::string name = c.fixture ? c.fixture : "IMEXPORT001";
+    if (c.fixture) {
+      doc.m_run.LoadFromBytes(ReadFixture(c.fixture));
+      ASSERT_TRUE(doc.m_run.IsLoaded()) << name;
+    }
+    EXPECT_EQ(HasEditableHeaderData(doc), c.headerData) << name;
+    EXPECT_EQ(HasBinaryRecords(doc), c.binaryRecords) << name;
+    EXPECT_EQ(StateOf(*view, Cmd::kEditHeaderData).enabled, c.headerData) << name;
+    EXPECT_EQ(StateOf(*view, Cmd::kCorrection).enabled, c.binaryRecords) << name;
+    EXPECT_EQ(StateOf(*view, Cmd::kExportData).enabled, c.binaryRecords) << name;
+  }
 }
 
 TEST_F(RilvanViewCommandsTest, RunSettingsAreSavedAtOnceAfterOkAndNotAfterCancel) {

@@ -7,11 +7,12 @@
 #include "run/ui/MessstellenVonBisDlg.h"
 #include "run/ui/MesswertkorrekturDlg.h"
 #include "view/VergleichsfahrtZeilen.h"
+#include "view/ViewCommandRules.h"
 #include "view/ui/RilvanView.h"
 #include "view/ui/VergleichsKurvenDlg.h"
 
 bool CRilvanView::HasExportRowsRule(int) const {
-  return Document().m_run.GetFormatCode() == CMessFahrtDaten::kPm01bs02;
+  return HasBinaryRecords(Document());
 }
 
 void CRilvanView::OnDisplayedStations(int) {
