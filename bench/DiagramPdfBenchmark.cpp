@@ -7,12 +7,12 @@
 
 #include "BenchRuns.h"
 #include "GuiBenchMain.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
 #include "platform/IPrintable.h"
-#include "platform/MemoryProfileStore.h"
 #include "platform/ui/PrintJob.h"
 #include "view/DiagramView.h"
 

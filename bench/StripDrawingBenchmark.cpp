@@ -10,11 +10,11 @@
 
 #include "BenchRuns.h"
 #include "GuiBenchMain.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
-#include "platform/MemoryProfileStore.h"
 #include "platform/ui/QPainterCanvas.h"
 #include "view/DiagramView.h"
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "FocusedField.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
@@ -18,7 +19,6 @@
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
 #include "document/ui/ExportDlg.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/ui/MessstellenVonBisDlg.h"
 #include "run/ui/MesswertkorrekturDlg.h"
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "ScriptedDocumentUi.h"
 #include "TestSupport.h"
@@ -15,7 +16,6 @@
 #include "app/Conversions.h"
 #include "document/RilvanDoc.h"
 #include "evaluation/AbschnittListe.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/MarkerFiles.h"
 #include "run/MessstellenVonBisWerte.h"
 

@@ -3,12 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "app/AppServices.h"
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/MessFahrtDaten.h"
 
 // A run whose displayed points run from first to last station (dm) in 10-dm steps.
