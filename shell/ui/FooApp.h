@@ -42,7 +42,7 @@ class CFooApp {
   // set in any case, since the same settings serve print-to-file on a machine without
   // a printer; false when no printer is installed.
   bool SetPrinterLandscape();
-  bool SetPrinterPortrait();
+  bool SetPrinterPortrait();  // test support: the report's print job turns the page itself
 
   // How run windows are made: the document's user interface and the view. Set before
   // InitInstance.

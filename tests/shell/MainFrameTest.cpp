@@ -30,6 +30,7 @@
 #include <numeric>
 #include <vector>
 
+#include "RawLines.h"
 #include "RunWindowStandIns.h"
 #include "TestSupport.h"
 #include "app/Commands.h"
@@ -404,8 +405,8 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   CRilvanDoc* doc = frame->OpenDocumentFile(runPath);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(viewer.windowTitle(), "B27.txt");
-  ASSERT_FALSE(doc->m_run.GetRawLines().isEmpty());
-  EXPECT_EQ(ShownLines(viewer), Repaired(doc->m_run.GetRawLines()));
+  ASSERT_FALSE(RawLines(doc->m_run).isEmpty());
+  EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(doc->m_run)));
 
   // While the active view prints, the viewer keeps what it shows; the frame has no flag of
   // its own.
@@ -414,7 +415,7 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   CRilvanDoc* other = frame->OpenDocumentFile(otherPath);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(viewer.windowTitle(), "L45.txt");
-  EXPECT_EQ(ShownLines(viewer), Repaired(other->m_run.GetRawLines()));
+  EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(other->m_run)));
   other->m_fileName = QStringLiteral("umbenannt.txt");
   ActiveView().printing = true;
   EXPECT_TRUE(frame->IsPrinting());
@@ -430,9 +431,9 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   ASSERT_FALSE(viewer.isVisible());
   frame->MdiArea().setActiveSubWindow(frame->MdiArea().subWindowList().first());
   EXPECT_EQ(viewer.windowTitle(), "B27.txt");
-  EXPECT_EQ(ShownLines(viewer), Repaired(other->m_run.GetRawLines()));
+  EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(other->m_run)));
   frame->OnToggleFileViewer();
-  EXPECT_EQ(ShownLines(viewer), Repaired(doc->m_run.GetRawLines()));
+  EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(doc->m_run)));
 
   frame->MdiArea().closeAllSubWindows();
   EXPECT_EQ(viewer.windowTitle(), "keine Datei geladen");
