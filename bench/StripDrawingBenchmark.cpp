@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BenchRuns.h"
+#include "DocumentTestAccess.h"
 #include "GuiBenchMain.h"
 #include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
@@ -44,7 +45,7 @@ struct Run {
   CRilvanDoc doc{services, ui};
 
   Run() {
-    doc.m_fileName = QStringLiteral("fahrt.exp");
+    DocumentTestAccess::SetFileName(doc, QStringLiteral("fahrt.exp"));
     std::vector<MESSUNG> points = bench::Points(kPoints);
     for (MESSUNG& point : points) {
       // Walking speeds, on the diagram's 0 to 12 km/h axis (the generator's are for the report).

@@ -99,7 +99,7 @@ class WaitWindow {
 }  // namespace
 
 CRilvanDoc::CRilvanDoc(AppServices& services, DocumentUi& ui)
-    : m_services(services), m_ui(ui), m_bearbeitungsstand(ui.Messages(), services.settings) {
+    : m_services(services), m_bearbeitungsstand(ui.Messages(), services.settings), m_ui(ui) {
   m_klicks.SetCapacity(2);
 }
 

@@ -65,7 +65,6 @@ class CRilvanDoc {
   const QString& GetPathName() const { return m_path; }
 
   AppServices& m_services;
-  DocumentUi& m_ui;
   CMessFahrtDaten m_run;
   std::array<CMessFahrtDaten, kVergleichsfahrten> m_vergleichsfahrten;
   CBearbeitungsstand m_bearbeitungsstand;
@@ -76,12 +75,12 @@ class CRilvanDoc {
   QList<TEXTDATEN> m_sterntexte;
   QList<TEXTDATEN> m_freieTexte;
   AuswertungsSeiten m_auswertungsSeiten;
-  QString m_fileName;
-  QString m_path;
-  bool m_reset = false;
-  bool m_runLoaded = false;
 
  private:
+  // Tests name the run file and read the reset flag, which only the opening road and the
+  // reset command set.
+  friend struct DocumentTestAccess;
+
   bool Serialize(QFile& file);
   bool RejectRunFile();
   void ApplyFirstLoadAdjustment();
@@ -94,6 +93,11 @@ class CRilvanDoc {
   void LoadUeberschreitungen();
   QString FormatSterntexte() const;
 
+  DocumentUi& m_ui;
+  QString m_fileName;
+  QString m_path;
+  bool m_reset = false;
+  bool m_runLoaded = false;
   // Stored comment texts for remark points outside the displayed range at opening (the
   // range may be narrowed): written back unchanged after the live ones.
   QList<TEXTDATEN> m_sterntexteOhnePunkt;

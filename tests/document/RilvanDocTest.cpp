@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "DocumentTestAccess.h"
 #include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "ScriptedDocumentUi.h"
@@ -358,7 +359,7 @@ TEST_F(RilvanDocTest, ResetDeletesTheEditingStateAndTheNextOpeningIsAFirstOne) {
     EXPECT_FALSE(doc->AskReset());
     ui.messages.answers = {Answer::Cancel};
     EXPECT_FALSE(doc->AskReset());
-    EXPECT_FALSE(doc->m_reset);
+    EXPECT_FALSE(DocumentTestAccess::IsReset(*doc));
     doc->m_freieTexte.append({10, 0, "bleibt", 0});
   }
   EXPECT_EQ(Zi4Values(zi4).value("FREIETEXTE"), "10_bleibt<0>_");

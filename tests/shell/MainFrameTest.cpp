@@ -30,6 +30,7 @@
 #include <numeric>
 #include <vector>
 
+#include "DocumentTestAccess.h"
 #include "RawLines.h"
 #include "RunWindowStandIns.h"
 #include "TestSupport.h"
@@ -416,7 +417,7 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(viewer.windowTitle(), "L45.txt");
   EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(other->m_run)));
-  other->m_fileName = QStringLiteral("umbenannt.txt");
+  DocumentTestAccess::SetFileName(*other, QStringLiteral("umbenannt.txt"));
   ActiveView().printing = true;
   EXPECT_TRUE(frame->IsPrinting());
   frame->UpdateFileViewer();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "DocumentTestAccess.h"
 #include "PaintCounter.h"
 #include "RecordingCanvas.h"
 #include "TestSupport.h"
@@ -370,11 +371,11 @@ TEST_F(RilvanViewCommandsTest, TheResetQuestionOnNoLeavesTheStateAlone) {
   for (UserMessages::Answer answer : {UserMessages::Answer::No, UserMessages::Answer::Cancel}) {
     messages.answers = {answer};
     Run(*view, Cmd::kResetEditState);
-    EXPECT_FALSE(doc.m_reset);
+    EXPECT_FALSE(DocumentTestAccess::IsReset(doc));
   }
   messages.answers = {UserMessages::Answer::Yes};
   Run(*view, Cmd::kResetEditState);
-  EXPECT_TRUE(doc.m_reset);
+  EXPECT_TRUE(DocumentTestAccess::IsReset(doc));
   ASSERT_EQ(messages.shown.size(), 3);
   EXPECT_EQ(messages.shown[0].buttons, UserMessages::Buttons::YesNoCancel);
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Exclamation);
@@ -421,7 +422,7 @@ TEST_F(RilvanViewCommandsTest, RunSettingsAreSavedAtOnceAfterOkAndNotAfterCancel
   QTemporaryDir dir;
   const QString path = dir.filePath("fahrt.exp.zi4");
   doc.m_bearbeitungsstand.Load(path);
-  doc.m_runLoaded = true;
+  DocumentTestAccess::SetRunLoaded(doc);
   auto view = MakeView();
   for (bool accept : {false, true}) {
     QTimer::singleShot(0, [accept] {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "DocumentTestAccess.h"
 #include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
@@ -36,7 +37,7 @@ struct ViewFixture {
   CRilvanDoc doc{services, ui};
 
   explicit ViewFixture(int first = 0, int last = 3000) {
-    doc.m_fileName = QStringLiteral("fahrt.exp");
+    DocumentTestAccess::SetFileName(doc, QStringLiteral("fahrt.exp"));
     LoadStations(doc.m_run, first, last);
   }
 };
