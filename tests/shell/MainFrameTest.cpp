@@ -235,6 +235,18 @@ TEST_F(MainFrameTest, RunWindowCommandsNeedAViewThatHandlesThem) {
   EXPECT_TRUE(Act(Cmd::kSurfaceFirst + 5).isChecked());  // the view decides, not the click
 }
 
+// No view handles the headings: the main frame edits them in the active document.
+TEST_F(MainFrameTest, TheHeadingsGoToTheActiveDocumentWithoutTheView) {
+  frame->UpdateCommandUi();
+  EXPECT_FALSE(Act(Cmd::kUeberschriften).isEnabled());
+  ASSERT_NE(frame->OpenDocumentFile(runPath), nullptr);
+  frame->UpdateCommandUi();
+  EXPECT_TRUE(Act(Cmd::kUeberschriften).isEnabled());
+  Act(Cmd::kUeberschriften).trigger();
+  EXPECT_EQ(log.headingsAsked, 1);
+  EXPECT_TRUE(log.commandsRun.isEmpty());
+}
+
 TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
   CRilvanDoc* doc = frame->OpenDocumentFile(runPath);
   ASSERT_NE(doc, nullptr);
