@@ -19,7 +19,6 @@ class CDib {
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
   int GetBitCount() const { return m_bitCount; }
-  const QByteArray& GetHeader() const { return m_header; }
   const QByteArray& GetBits() const { return m_bits; }
   // The colour table as colour values 0x00BBGGRR; empty when the picture has none.
   const QList<quint32>& GetPalette() const { return m_palette; }

@@ -6,13 +6,14 @@
 #include <QTemporaryDir>
 
 #include "BenchRuns.h"
+#include "DocumentTestAccess.h"
 #include "GuiBenchMain.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
 #include "platform/IPrintable.h"
-#include "platform/MemoryProfileStore.h"
 #include "platform/ui/PrintJob.h"
 #include "view/DiagramView.h"
 
@@ -36,7 +37,7 @@ void PrintDiagramPdf(benchmark::State& state) {
   AppServices services(profile, messages);
   QuietDocumentUi ui(messages);
   CRilvanDoc doc(services, ui);
-  doc.m_fileName = QStringLiteral("fahrt.exp");
+  DocumentTestAccess::SetFileName(doc, QStringLiteral("fahrt.exp"));
   doc.m_run.LoadFromBytes(bench::ImexportText(bench::Points(1'000'000)));
   doc.m_run.ResetRangeAndRebuild();
   DiagramView view(doc, services.pageTexts);

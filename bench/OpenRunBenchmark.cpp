@@ -28,13 +28,13 @@
 #include <string>
 
 #include "BenchRuns.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "app/Conversions.h"
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
 #include "evaluation/Abschnitt.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/UeberschreitungsListe.h"
 
 namespace {

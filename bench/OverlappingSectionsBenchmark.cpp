@@ -16,12 +16,12 @@
 #include <memory>
 
 #include "BenchRuns.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
 #include "evaluation/Abschnitt.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

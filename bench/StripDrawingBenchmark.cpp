@@ -9,12 +9,13 @@
 #include <memory>
 
 #include "BenchRuns.h"
+#include "DocumentTestAccess.h"
 #include "GuiBenchMain.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "app/AppServices.h"
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
-#include "platform/MemoryProfileStore.h"
 #include "platform/ui/QPainterCanvas.h"
 #include "view/DiagramView.h"
 
@@ -44,7 +45,7 @@ struct Run {
   CRilvanDoc doc{services, ui};
 
   Run() {
-    doc.m_fileName = QStringLiteral("fahrt.exp");
+    DocumentTestAccess::SetFileName(doc, QStringLiteral("fahrt.exp"));
     std::vector<MESSUNG> points = bench::Points(kPoints);
     for (MESSUNG& point : points) {
       // Walking speeds, on the diagram's 0 to 12 km/h axis (the generator's are for the report).

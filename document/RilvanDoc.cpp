@@ -100,7 +100,7 @@ class WaitWindow {
 }  // namespace
 
 CRilvanDoc::CRilvanDoc(AppServices& services, DocumentUi& ui)
-    : m_services(services), m_ui(ui), m_bearbeitungsstand(ui.Messages(), services.settings) {
+    : m_services(services), m_bearbeitungsstand(ui.Messages(), services.settings), m_ui(ui) {
   m_klicks.SetCapacity(2);
 }
 
@@ -161,7 +161,7 @@ bool CRilvanDoc::Serialize(QFile& file) {
   if (m_bearbeitungsstand.GetKopfdaten().isEmpty() && !m_run.GetKopfdaten().isEmpty()) {
     m_bearbeitungsstand.SetKopfdaten(m_run.GetKopfdaten());
   }
-  m_run.SetMesswertkorrektur(m_bearbeitungsstand.GetKalibrierwert());
+  RunTakesValueCorrection();
 
   LoadVergleichsfahrten();
   LoadSterntexte();
@@ -218,7 +218,25 @@ void CRilvanDoc::ApplyDisplayedRange() {
   } else if (von == m_run.GetVon() - 1LL) {
     m_bearbeitungsstand.SetManuVonBis(m_run.GetVon(), bis);
   }
+  RunTakesDisplayedRange();
+}
+
+void CRilvanDoc::SetDisplayedRange(int von, int bis) {
+  m_bearbeitungsstand.SetManuVonBis(von, bis);
+  RunTakesDisplayedRange();
+}
+
+void CRilvanDoc::SetValueCorrection(int correction) {
+  m_bearbeitungsstand.SetKalibrierwert(correction);
+  RunTakesValueCorrection();
+}
+
+void CRilvanDoc::RunTakesDisplayedRange() {
   m_run.SetMessstellenVonBis(m_bearbeitungsstand.GetManuVon(), m_bearbeitungsstand.GetManuBis());
+}
+
+void CRilvanDoc::RunTakesValueCorrection() {
+  m_run.SetMesswertkorrektur(m_bearbeitungsstand.GetKalibrierwert());
 }
 
 void CRilvanDoc::ApplyAbschnitte() {

@@ -49,6 +49,10 @@ class CRilvanDoc {
   // The run's own settings as its settings dialog gave them back, put into the store. A
   // currency changed there becomes the currency of the run's deductions.
   void SetFahrtEinstellungen(const EINSTELLUNGEN& einstellungen);
+  // The displayed range (dm, run direction) and the value correction (1/10 mm) are stored in
+  // the editing state, and the run shows what is stored.
+  void SetDisplayedRange(int von, int bis);
+  void SetValueCorrection(int correction);
   // The headings command; saves at once after OK.
   void OnUeberschriftenBearbeiten();
   // The reset command's question; on Yes the reset flag is set and the caller closes the window.
@@ -67,7 +71,6 @@ class CRilvanDoc {
   void UpdateAllViews();
 
   AppServices& m_services;
-  DocumentUi& m_ui;
   CMessFahrtDaten m_run;
   std::array<CMessFahrtDaten, kVergleichsfahrten> m_vergleichsfahrten;
   CBearbeitungsstand m_bearbeitungsstand;
@@ -78,21 +81,29 @@ class CRilvanDoc {
   QList<TEXTDATEN> m_sterntexte;
   QList<TEXTDATEN> m_freieTexte;
   AuswertungsSeiten m_auswertungsSeiten;
-  QString m_fileName;
-  QString m_path;
-  bool m_reset = false;
-  bool m_runLoaded = false;
 
  private:
+  // Tests name the run file and read the reset flag, which only the opening road and the
+  // reset command set.
+  friend struct DocumentTestAccess;
+
   bool Serialize(QFile& file);
   bool RejectRunFile();
   void ApplyFirstLoadAdjustment();
   void WarnIfIncomplete();
   void ApplyDisplayedRange();
+  // The run takes the stored displayed range, or the stored value correction.
+  void RunTakesDisplayedRange();
+  void RunTakesValueCorrection();
   void ApplyAbschnitte();
   void LoadUeberschreitungen();
   QString FormatSterntexte() const;
 
+  DocumentUi& m_ui;
+  QString m_fileName;
+  QString m_path;
+  bool m_reset = false;
+  bool m_runLoaded = false;
   // Stored comment texts for remark points outside the displayed range at opening (the
   // range may be narrowed): written back unchanged after the live ones.
   QList<TEXTDATEN> m_sterntexteOhnePunkt;

@@ -36,9 +36,7 @@ class AbschnittListe {
 
   // The array itself.
   int GetCount() const { return static_cast<int>(m_sections.size()); }
-  int GetSize() const { return GetCount(); }
   const Abschnitt& GetAt(int i) const { return m_sections.at(i); }
-  Abschnitt& ElementAt(int i) { return m_sections[i]; }
   Abschnitt& operator[](int i) { return m_sections[i]; }
   const Abschnitt& operator[](int i) const { return m_sections.at(i); }
   int Add(const Abschnitt& section);

@@ -1,5 +1,6 @@
 #include <QFile>
 
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "RecordingCanvas.h"
 #include "RecordingUserMessages.h"
@@ -7,7 +8,6 @@
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
 #include "fuzz/FuzzHarness.h"
-#include "platform/MemoryProfileStore.h"
 #include "platform/PrintInfo.h"
 #include "view/DiagramView.h"
 

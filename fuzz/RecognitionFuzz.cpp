@@ -1,6 +1,7 @@
 #include <QFile>
 #include <memory>
 
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "RecordingCanvas.h"
 #include "RecordingUserMessages.h"
@@ -9,7 +10,6 @@
 #include "document/RilvanDoc.h"
 #include "evaluation/AuswertungsZeilen.h"
 #include "fuzz/FuzzHarness.h"
-#include "platform/MemoryProfileStore.h"
 #include "platform/PrintInfo.h"
 #include "view/DiagramView.h"
 #include "view/Recognition.h"

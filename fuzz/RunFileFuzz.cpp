@@ -17,10 +17,9 @@ void UseRun(CMessFahrtDaten& run) {
     QString kommentar;
     run.GetStationUndAusgangsstation(i, station, ausgangsstation, kommentar);
   }
-  (void)run.GetRawText();
-  // The raw-file viewer asks for single lines, also beyond both ends.
+  // The raw-file viewer asks for single lines, scrolled through them all and beyond both ends.
   const qsizetype lines = run.GetRawLineCount();
-  for (qsizetype i : {qsizetype(-1), qsizetype(0), lines / 2, lines - 1, lines}) (void)run.GetRawLine(i);
+  for (qsizetype i = -1; i <= lines; ++i) (void)run.GetRawLine(i);
   for (int i = 0; i < CMessFahrtDaten::kProtokollTexte; ++i) (void)run.GetProtokollText(i);
   const QString exported = run.ExportImexport(true, QStringLiteral(";"));
   (void)run.ExportImexport(false, QStringLiteral("\t"));

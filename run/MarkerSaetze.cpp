@@ -105,32 +105,10 @@ QString MarkerSaetze::ExportRow(int record) const {
   return ExportNumbers(satz.wert / 10.0, satz.station / 10000.0, satz.breite / 100.0) + Kommentar(record);
 }
 
-QStringList MarkerSaetze::RawLines() const {
-  QStringList lines;
-  lines.reserve(m_rawLines.Size());
-  m_rawLines.ForEach([&](const QString& text) { lines.append(text); },
-                     [&](int record) { lines.append(ReadableLine(record)); });
-  return lines;
-}
-
 QString MarkerSaetze::RawLine(qsizetype index) const {
   if (index < 0 || index >= m_rawLines.Size()) return QString();
   return m_rawLines.At(
       index, [](const QString& text) { return text; }, [&](int record) { return ReadableLine(record); });
-}
-
-QString MarkerSaetze::RawText() const {
-  QString text;
-  m_rawLines.ForEach(
-      [&](const QString& line) {
-        text += line;
-        text += QLatin1Char('\n');
-      },
-      [&](int record) {
-        text += ReadableLine(record);
-        text += QLatin1Char('\n');
-      });
-  return text;
 }
 
 QString MarkerSaetze::ExportText(bool decimalComma, const QString& separator) const {

@@ -31,9 +31,7 @@ class MarkerSaetze {
   qsizetype RawLineCount() const { return m_rawLines.Size(); }
   // One raw line, built alone; empty outside the lines.
   QString RawLine(qsizetype index) const;
-  QStringList RawLines() const;
-  QString RawText() const;  // the raw lines, each followed by "\n"
-  QStringList ExportRows() const;
+  QStringList ExportRows() const;  // test support, through CMessFahrtDaten::GetExportRows
   // The IMEXPORT001 text of the export rows with the chosen decimal sign and separator.
   QString ExportText(bool decimalComma, const QString& separator) const;
 

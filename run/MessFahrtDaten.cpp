@@ -181,10 +181,6 @@ void CMessFahrtDaten::GetStationUndAusgangsstation(int i, int& station, int& aus
   ausgangsstation = RoundToInt(GetStationsUmrechnung().LtMessfahrt(station / 10.0) * 10.0);
 }
 
-QStringList CMessFahrtDaten::GetRawLines() const {
-  return m_marker.IsEmpty() ? m_rawLines : m_marker.RawLines();
-}
-
 qsizetype CMessFahrtDaten::GetRawLineCount() const {
   return m_marker.IsEmpty() ? m_rawLines.size() : m_marker.RawLineCount();
 }
@@ -192,19 +188,6 @@ qsizetype CMessFahrtDaten::GetRawLineCount() const {
 QString CMessFahrtDaten::GetRawLine(qsizetype index) const {
   if (!m_marker.IsEmpty()) return m_marker.RawLine(index);
   return index >= 0 && index < m_rawLines.size() ? m_rawLines[index] : QString();
-}
-
-QString CMessFahrtDaten::GetRawText() const {
-  if (!m_marker.IsEmpty()) return m_marker.RawText();
-  qsizetype size = 0;
-  for (const QString& line : m_rawLines) size += line.size() + 1;
-  QString text;
-  text.reserve(size);
-  for (const QString& line : m_rawLines) {
-    text += line;
-    text += QLatin1Char('\n');
-  }
-  return text;
 }
 
 void CMessFahrtDaten::Clear() {

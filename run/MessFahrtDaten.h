@@ -120,8 +120,7 @@ class CMessFahrtDaten {
   // whatever its place, so a window can build just the lines it shows.
   qsizetype GetRawLineCount() const;
   QString GetRawLine(qsizetype index) const;  // empty outside the lines
-  QStringList GetRawLines() const;
-  QString GetRawText() const;  // every raw line followed by "\n", built anew on each call
+  // Test support: the export rows as read, before the separator and decimal sign are chosen.
   QStringList GetExportRows() const { return m_marker.ExportRows(); }
   QString ExportImexport(bool decimalComma, const QString& separator) const;
 

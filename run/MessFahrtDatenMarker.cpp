@@ -105,7 +105,6 @@ class MarkerLineCutter {
     Fill();
     return m_filled > 0;
   }
-  const char* Data() const { return m_buffer.get(); }
   qsizetype Filled() const { return m_filled; }
   // Lines in the piece read so far, for a first estimate of the whole file.
   qsizetype LineEndsSoFar() const { return std::count(m_buffer.get(), m_buffer.get() + m_filled, '\n'); }

@@ -11,7 +11,6 @@ class TextListPager {
 
   explicit TextListPager(int count = 0);
 
-  int Count() const { return m_count; }
   int First() const { return m_first; }
   // The record shown in a row, -1 when the row shows none.
   int EntryOfRow(int row) const;

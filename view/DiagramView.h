@@ -138,14 +138,8 @@ class DiagramView : private PageItemPainter {
 
   // The strips of the page drawn last, where a mouse point finds its station.
   CGetMouseDm& MouseMapper() { return m_mouseDm; }
-  // Set anew for every strip: station to x, measured value to y, speed to y.
-  const Skalierung& StationScale() const { return m_stationScale; }
-  const Skalierung& ValueScale() const { return m_valueScale; }
-  const Skalierung& SpeedScale() const { return m_speedScale; }
-
   // The strip areas of the page drawn last, screen or printer, in absolute logical units.
   const QList<LogicalRect>& DrawnStrips() const { return m_drawnStrips; }
-  CTextboxVerwaltung& TextboxPlacer() { return m_textboxes; }
 
   // Caption and lines of the raw-file viewer for this run; false while printing.
   bool FillFileViewer(QString& caption, FileViewerLines& lines) const;
@@ -219,6 +213,7 @@ class DiagramView : private PageItemPainter {
   bool Shows(long long x0, long long x1) const { return x1 >= m_visibleLeft && x0 <= m_visibleRight; }
   // Set until page 1 has given every exceedance its page; set again by any other page.
   bool m_pagePass = true;
+  // Set anew for every strip: station to x, measured value to y, speed to y.
   Skalierung m_stationScale;
   Skalierung m_valueScale;
   Skalierung m_speedScale;

@@ -20,7 +20,6 @@ class CGetMouseDm {
   std::optional<int> GetStation(int x, int y);
 
   int GetCount() const { return m_count; }
-  const Skalierung& GetScale() const { return m_scale; }
 
  private:
   Skalierung m_scale;

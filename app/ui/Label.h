@@ -60,9 +60,6 @@ class CLabel : public QLabel {
 
   int TextColor() const;
   int BackgroundColor() const { return m_backColor; }
-  int SecondColor() const { return m_secondColor; }
-  int Gradient() const { return m_gradient; }
-  bool HasBackgroundColor() const { return m_hasBackBrush; }
   LinkKind GetLinkKind() const { return m_linkKind; }
   bool NotifiesParent() const { return m_notifyParent; }
   FlashKind GetFlashKind() const { return m_flashKind; }

@@ -21,7 +21,6 @@ class CUeberschreitungBearbeitenDlg : public QDialog {
 
   const QString& Bemerkung() const { return m_bemerkung; }
   bool DruckImDiagramm() const { return m_druckImDiagramm; }
-  const QStringList& Verlauf() const { return m_verlauf; }
 
   // "rauf" steps back, "runter" forward.
   void StepBemerkung(bool vorwaerts);

@@ -28,7 +28,6 @@ class CxxTexteDlg : public QDialog {
 
   ~CxxTexteDlg() override;
 
-  const TextListenEintraege& Eintraege() const { return m_eintraege; }
   const TextListPager& Pager() const { return m_pager; }
 
   void accept() override;

@@ -23,7 +23,6 @@ class CChildFrame : public QMdiSubWindow {
   QWidget* View() const { return widget(); }
   // 0 while the document has one window, else the window's number, shown as ":n".
   void SetWindowNumber(int number);
-  int WindowNumber() const { return m_number; }
   const QString& BaseTitle() const { return m_baseTitle; }
 
  signals:

@@ -42,7 +42,7 @@ class CFooApp {
   // set in any case, since the same settings serve print-to-file on a machine without
   // a printer; false when no printer is installed.
   bool SetPrinterLandscape();
-  bool SetPrinterPortrait();
+  bool SetPrinterPortrait();  // test support: the report's print job turns the page itself
 
   // How run windows are made: the document's user interface and the view. Set before
   // InitInstance.
@@ -56,7 +56,6 @@ class CFooApp {
   bool InitInstance(const QStringList& arguments);
   int ExitCode() const { return m_exitCode; }
   CMainFrame* MainFrame() const { return m_mainFrame.get(); }
-  CInstanzSperre* InstanceGuard() const { return m_guard.get(); }
 
   // "Öffnen": asks for a run file, starting at the one chosen last, and opens it in
   // the frame.

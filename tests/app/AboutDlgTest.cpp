@@ -5,12 +5,12 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "app/AboutInhalt.h"
 #include "app/AppServices.h"
 #include "app/ui/AboutDlg.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

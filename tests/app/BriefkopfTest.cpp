@@ -4,11 +4,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "app/AppServices.h"
 #include "app/Briefkopf.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

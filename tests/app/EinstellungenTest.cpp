@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "MemoryProfileStore.h"
 #include "TestSupport.h"
 #include "app/Einstellungen.h"
-#include "platform/MemoryProfileStore.h"
 #include "platform/SettingsProfileStore.h"
 
 namespace {

@@ -27,13 +27,19 @@ QColor Pixel(const QImage& image, int x, int y) {
   return image.pixelColor(x, y);
 }
 
-bool HasDarkPixel(const QImage& image) {
+// The smallest rectangle around the dark pixels; empty when there are none.
+QRect DarkArea(const QImage& image) {
+  QRect area;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      if (image.pixelColor(x, y).lightness() < 100) return true;
+      if (image.pixelColor(x, y).lightness() < 100) area |= QRect(x, y, 1, 1);
     }
   }
-  return false;
+  return area;
+}
+
+bool HasDarkPixel(const QImage& image) {
+  return !DarkArea(image).isEmpty();
 }
 
 void Click(CLabel& label) {
@@ -197,6 +203,42 @@ TEST(Label, SettersChainAndKeepTheirValues) {
   EXPECT_EQ(label.frameShape(), QFrame::Box);
   label.SetBorder(false).SetSunken(true);
   EXPECT_EQ(label.frameShadow(), QFrame::Sunken);
+}
+
+TEST(Label, WholeFontAndLinkCursor) {
+  CLabel label("a");
+  QFont font("Liberation Serif");
+  font.setPointSize(17);
+  font.setItalic(true);
+  font.setWeight(QFont::Bold);
+  CLabel& same = label.SetBold(false).SetLogFont(font).SetLinkCursor(QCursor(Qt::PointingHandCursor));
+  EXPECT_EQ(&same, &label);
+  EXPECT_EQ(label.font().family(), "Liberation Serif");
+  EXPECT_EQ(label.font().pointSize(), 17);
+  EXPECT_TRUE(label.font().italic());
+  EXPECT_EQ(label.font().weight(), QFont::Bold);
+  EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(Label, RotatedTextRunsUpFromTheMiddle) {
+  CLabel label("XXXXXXXX");
+  label.resize(160, 160);
+  label.SetBackgroundColors(RgbColor(255, 255, 255), 0, 0).SetTextColor(0).SetBold(true);
+  const QRect flat = DarkArea(Render(label));
+  ASSERT_FALSE(flat.isEmpty());
+  EXPECT_GT(flat.width(), flat.height());
+
+  // 90 degrees counter-clockwise, starting at the middle of the label.
+  EXPECT_EQ(&label.SetRotation(90, true), &label);
+  const QRect turned = DarkArea(Render(label));
+  ASSERT_FALSE(turned.isEmpty());
+  EXPECT_GT(turned.height(), turned.width());
+  EXPECT_LE(turned.bottom(), 80);
+  EXPECT_GE(turned.right(), 60);
+
+  // Switched off, the angle stays unused.
+  label.SetRotation(90, false);
+  EXPECT_EQ(DarkArea(Render(label)), flat);
 }
 
 TEST_F(LabelLinkTest, WebLinkWithoutTargetOpensItsText) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "MemoryProfileStore.h"
 #include "TestSupport.h"
 #include "app/RecentFileList.h"
-#include "platform/MemoryProfileStore.h"
 
 TEST(RecentFileList, NewestFirstWithoutDuplicatesAndAtMostTen) {
   CRecentFileList list;

@@ -5,10 +5,10 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 
+#include "MemoryProfileStore.h"
 #include "TestSupport.h"
 #include "app/SpaltenLayout.h"
 #include "app/ui/PersListCtrl.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

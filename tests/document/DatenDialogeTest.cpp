@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "DocumentTestAccess.h"
 #include "FocusedField.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
@@ -18,7 +20,6 @@
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
 #include "document/ui/ExportDlg.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/ui/MessstellenVonBisDlg.h"
 #include "run/ui/MesswertkorrekturDlg.h"
 
@@ -41,8 +42,8 @@ class ExportDlgTest : public ::testing::Test {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     doc.m_run.Serialize(file);
     ASSERT_TRUE(doc.m_run.IsLoaded());
-    doc.m_fileName = "MESS1.PBS";
-    doc.m_path = runPath;
+    DocumentTestAccess::SetFileName(doc, "MESS1.PBS");
+    DocumentTestAccess::SetPath(doc, runPath);
   }
 
   // Checks the radios of a choice.
@@ -224,7 +225,7 @@ TEST_F(ExportDlgTest, TheOpenRunFileIsNeverOverwritten) {
   const QString pm1 = dir.filePath("B123_Musterland.pm1");
   ASSERT_TRUE(QFile::copy(runPath, pm1));
   doc.m_run.SetFilePath(pm1);
-  doc.m_path = pm1;
+  DocumentTestAccess::SetPath(doc, pm1);
   CExportDlg dialog(doc);
   EXPECT_EQ(dialog.ProposedPath(), dir.filePath("B123_Musterland.exp"));
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "app/AppServices.h"
@@ -18,7 +19,6 @@
 #include "document/ui/DocumentUiImpl.h"
 #include "document/ui/VorabanpassungenDlg.h"
 #include "evaluation/ui/EinstellungenDlg.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "DocumentTestAccess.h"
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "ScriptedDocumentUi.h"
 #include "TestSupport.h"
@@ -15,7 +17,6 @@
 #include "app/Conversions.h"
 #include "document/RilvanDoc.h"
 #include "evaluation/AbschnittListe.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/MarkerFiles.h"
 #include "run/MessstellenVonBisWerte.h"
 
@@ -358,7 +359,7 @@ TEST_F(RilvanDocTest, ResetDeletesTheEditingStateAndTheNextOpeningIsAFirstOne) {
     EXPECT_FALSE(doc->AskReset());
     ui.messages.answers = {Answer::Cancel};
     EXPECT_FALSE(doc->AskReset());
-    EXPECT_FALSE(doc->m_reset);
+    EXPECT_FALSE(DocumentTestAccess::IsReset(*doc));
     doc->m_freieTexte.append({10, 0, "bleibt", 0});
   }
   EXPECT_EQ(Zi4Values(zi4).value("FREIETEXTE"), "10_bleibt<0>_");
@@ -648,6 +649,39 @@ TEST_F(RilvanDocTest, AStoredHighEndOneDecimetreShortIsMovedOntoTheRunsEnd) {
     }
     EXPECT_EQ(Zi4Values(path + ".zi4").value("MANUVONBIS"), c.expected);
   }
+}
+
+// What the range and correction commands store is what the run shows, now and at the next
+// opening; either keeps the other.
+TEST_F(RilvanDocTest, TheDisplayedRangeAndTheValueCorrectionAreStoredAndShown) {
+  const QString path = Write("fahrt.exp", StandardRun());
+  const auto valueAt = [](const CRilvanDoc& doc, int station) {
+    for (int i = 0; i < doc.m_run.GetCount(); ++i)
+      if (doc.m_run.GetStation(i) == station) return doc.m_run.GetMessung(i).wert;
+    return -1;
+  };
+  const auto expectShown = [&](const CRilvanDoc& doc) {
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetManuVon(), 900);
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetManuBis(), 100);
+    EXPECT_EQ(doc.m_bearbeitungsstand.GetKalibrierwert(), -5);
+    EXPECT_EQ(doc.m_run.GetVon(), 900);
+    EXPECT_EQ(doc.m_run.GetBis(), 100);
+    EXPECT_EQ(doc.m_run.GetCount(), 81);
+    EXPECT_EQ(valueAt(doc, 300), 55);
+    EXPECT_EQ(valueAt(doc, 50), -1);
+  };
+  {
+    auto doc = Open(path);
+    doc->SetValueCorrection(-5);
+    EXPECT_EQ(valueAt(*doc, 300), 55);
+    EXPECT_EQ(doc->m_run.GetCount(), 101);
+    doc->SetDisplayedRange(900, 100);
+    expectShown(*doc);
+  }
+  const QMap<QString, QString> values = Zi4Values(path + ".zi4");
+  EXPECT_EQ(values.value("MANUVONBIS"), "900;100");
+  EXPECT_EQ(values.value("KALIBRIERWERT"), "-5");
+  expectShown(*Open(path));
 }
 
 TEST_F(RilvanDocTest, TheHeadingsCommandSavesAtOnceOnOkAndWritesNothingOnCancel) {

@@ -8,13 +8,13 @@
 #include <QPushButton>
 
 #include "FocusedField.h"
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "app/Conversions.h"
 #include "app/ui/Label.h"
 #include "app/ui/PersListCtrl.h"
 #include "evaluation/ui/BreitenaendernDlg.h"
-#include "platform/MemoryProfileStore.h"
 #include "view/ViewFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QTest>
 
+#include "MemoryProfileStore.h"
 #include "TestSupport.h"
 #include "evaluation/ui/AuswertungDlg.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/UeberschreitungsListe.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "MemoryProfileStore.h"
 #include "TestSupport.h"
 #include "evaluation/ui/AutomErkennungDlg.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

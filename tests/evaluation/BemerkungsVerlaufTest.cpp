@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "MemoryProfileStore.h"
 #include "TestSupport.h"
 #include "evaluation/BemerkungsVerlauf.h"
 #include "evaluation/ui/UeberschreitungBearbeitenDlg.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

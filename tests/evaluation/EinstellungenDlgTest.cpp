@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "app/AppServices.h"
 #include "evaluation/Ueberschriften.h"
 #include "evaluation/ui/EinstellungenDlg.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "app/AppServices.h"
 #include "evaluation/KopfFussTexte.h"
 #include "evaluation/ui/KopfFussTexteDlg.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

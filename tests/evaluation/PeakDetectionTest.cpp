@@ -476,3 +476,26 @@ TEST(PeakDetection, StationRangesAsAnyOfTheRanges) {
     }
   }
 }
+
+TEST(PeakDetection, PeakRecordTakesOnlyTheValueOfAPoint) {
+  WERTEPAAR peak;
+  peak.messung.station = 120;
+  peak.messung.geschwindigkeit = 40.0;
+  peak.p = 3;
+  MESSUNG point;
+  point.wert = 57;
+  point.station = 999;
+  point.geschwindigkeit = 80.0;
+  peak.SetWert(point);
+  EXPECT_EQ(peak.messung.wert, 57);
+  EXPECT_EQ(peak.messung.station, 120);
+  EXPECT_EQ(peak.messung.geschwindigkeit, 40.0);
+  EXPECT_EQ(peak.p, 3);
+
+  WERTEPAAR lower;
+  lower.messung.wert = 56;
+  EXPECT_TRUE(peak.IsNotLowerThan(lower));
+  EXPECT_FALSE(lower.IsNotLowerThan(peak));
+  lower.SetWert(point);
+  EXPECT_TRUE(lower.IsNotLowerThan(peak));
+}

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include "MemoryProfileStore.h"
 #include "TestSupport.h"
-#include "platform/MemoryProfileStore.h"
 #include "platform/SettingsProfileStore.h"
 
 TEST(ProfileStore, IntegerTexts) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "RawLines.h"
 #include "RunFiles.h"
 
 namespace {
@@ -94,7 +95,7 @@ bool Finite(const MESSUNG& point) {
 
 // What holds for every run after any read.
 void ExpectSoundRun(CMessFahrtDaten& run, const std::string& what) {
-  for (const QString& line : run.GetRawLines()) ASSERT_LT(line.size(), 2048) << what;
+  for (const QString& line : RawLines(run)) ASSERT_LT(line.size(), 2048) << what;
   (void)run.ExportImexport(true, ";");
   if (!run.IsLoaded()) {
     EXPECT_TRUE(run.GetAllPoints().empty()) << what;
@@ -110,7 +111,7 @@ void ExpectSoundRun(CMessFahrtDaten& run, const std::string& what) {
   EXPECT_EQ(run.GetBis(), bis) << what;
   run.ResetRangeAndRebuild();
   EXPECT_GE(run.GetCount(), 1) << what;
-  EXPECT_FALSE(run.GetRawText().isEmpty()) << what;
+  EXPECT_FALSE(RawText(run).isEmpty()) << what;
 }
 
 void ExpectSound(const QByteArray& bytes, const std::string& what) {

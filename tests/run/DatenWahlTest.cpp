@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "MemoryProfileStore.h"
 #include "TestSupport.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/ExportWahl.h"
 #include "run/MessFahrtDaten.h"
 #include "run/MessstellenVonBisWerte.h"

@@ -1,6 +1,7 @@
 // The dated file with labelled header lines and named columns.
 #include <gtest/gtest.h>
 
+#include "RawLines.h"
 #include "RunFiles.h"
 
 namespace {
@@ -37,9 +38,9 @@ TEST(DatumSpaltenReader, ReadsHeaderFieldsColumnsAndCommentRows) {
   };
   EXPECT_EQ(Points(run), expected);
   // The raw-file viewer shows the date line in its one normalised form.
-  EXPECT_EQ(run.GetRawLines()[1], "Datum: 12.03.2024 09:41:07");
-  EXPECT_EQ(run.GetRawLines()[2], W("Pr\xC3\xBC"
-                                    "fer:;M. K\xC3\xB6hler"));
+  EXPECT_EQ(RawLines(run)[1], "Datum: 12.03.2024 09:41:07");
+  EXPECT_EQ(RawLines(run)[2], W("Pr\xC3\xBC"
+                                "fer:;M. K\xC3\xB6hler"));
 }
 
 TEST(DatumSpaltenReader, DateLine) {
@@ -52,7 +53,7 @@ TEST(DatumSpaltenReader, DateLine) {
   CMessFahrtDaten run;
   run.LoadFromBytes(file({"Messung", "Datum: 1.2.2020 Zeit: 8:05:00"}));
   ASSERT_TRUE(run.IsLoaded());
-  EXPECT_EQ(run.GetRawLines()[1], "Datum: 01.02.2020 08:05:00");
+  EXPECT_EQ(RawLines(run)[1], "Datum: 01.02.2020 08:05:00");
   EXPECT_EQ(run.GetKopfdaten(), W("Datum: 01.02.2020 08:05:00\xBF"));
 
   const struct {
@@ -70,7 +71,7 @@ TEST(DatumSpaltenReader, DateLine) {
     run.LoadFromBytes(f.bytes);
     EXPECT_NE(run.GetFormatCode(), CMessFahrtDaten::kDatumSpalten) << f.name;
     // A declined file keeps its lines as read.
-    EXPECT_FALSE(run.GetRawText().contains("Datum: 01.02.2020 08:05:00")) << f.name;
+    EXPECT_FALSE(RawText(run).contains("Datum: 01.02.2020 08:05:00")) << f.name;
   }
 }
 

@@ -1,6 +1,7 @@
 // The text capture of the protocol the device prints.
 #include <gtest/gtest.h>
 
+#include "RawLines.h"
 #include "RunFiles.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST(DruckprotokollReader, ReadsHeaderTextsLimitAndRows) {
       {.station = 20, .wert = -3, .kommentar = "o|"},
   };
   EXPECT_EQ(Points(run), expected);
-  EXPECT_EQ(run.GetRawLines().size(), 15);
-  EXPECT_EQ(run.GetRawLines().last(), "    0     0");
+  EXPECT_EQ(RawLines(run).size(), 15);
+  EXPECT_EQ(RawLines(run).last(), "    0     0");
 }
 
 TEST(DruckprotokollReader, RowsAtOneStationMerge) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "RawLines.h"
 #include "RunFiles.h"
 
 namespace {
@@ -47,8 +48,8 @@ TEST(GrenzwertReader, ReadsLimitPointsAndTheCommentTable) {
       {.station = 30, .wert = 21, .geschwindigkeit = 13.0, .grenzwert = 40},
   };
   EXPECT_EQ(Points(run), expected);
-  EXPECT_EQ(run.GetRawLines().size(), 6);
-  EXPECT_EQ(run.GetRawLines()[1], "0.0005 9.9 99.0 9.9");
+  EXPECT_EQ(RawLines(run).size(), 6);
+  EXPECT_EQ(RawLines(run)[1], "0.0005 9.9 99.0 9.9");
 }
 
 TEST(GrenzwertReader, LimitLineAndRows) {

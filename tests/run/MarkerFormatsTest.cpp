@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "MarkerFiles.h"
+#include "RawLines.h"
 #include "TestSupport.h"
 #include "run/MessFahrtDaten.h"
 
@@ -47,7 +48,7 @@ TEST(Pm01bs02, ReadsPointsHeaderAndRawLines) {
                                   "B 17\xBF"));
   EXPECT_EQ(run.GetVon(), 1234);
   EXPECT_EQ(run.GetBis(), 1237);
-  const QStringList raw = run.GetRawLines();
+  const QStringList raw = RawLines(run);
   ASSERT_EQ(raw.size(), 13);
   EXPECT_EQ(raw[2], "Dienststelle|Bauamt Nord");
   EXPECT_EQ(raw[8], "***");
@@ -249,7 +250,7 @@ TEST(MarkerFiles, LargeFilesReadAcrossThePiecesOfTheDevice) {
     EXPECT_EQ(points[7].kommentar, "Riss 7");
     EXPECT_EQ(run.GetKopfdaten(), W("\xBF\xBF\xBFTeam 2\xBF\xBF\xBF"));
     QByteArray raw;
-    for (const QString& line : run.GetRawLines()) raw += Cp1252::Encode(line) + '\n';
+    for (const QString& line : RawLines(run)) raw += Cp1252::Encode(line) + '\n';
     ExpectSameRows(raw, c.raw, c.what);
     ExpectSameRows(Cp1252::Encode(run.ExportImexport(false, ";")), c.exported, c.what);
   }
@@ -261,7 +262,7 @@ TEST(Pm01bs02, DeclinedFilesAreNotTriedAsOtherFormats) {
   EXPECT_FALSE(run.IsLoaded());
   EXPECT_EQ(run.GetFormatCode(), 0);
   EXPECT_TRUE(run.GetExportRows().isEmpty());
-  EXPECT_TRUE(run.GetRawLines().isEmpty());
+  EXPECT_TRUE(RawLines(run).isEmpty());
 }
 
 TEST(Pm01bs02, UnusableValueOrStationSkipsTheRecord) {
@@ -284,7 +285,7 @@ TEST(Pm01bs02, UnusableValueOrStationSkipsTheRecord) {
   const QStringList rows = run.GetExportRows();
   ASSERT_EQ(rows.size(), 6);
   EXPECT_EQ(rows[4], "4_D_000000_S_0_D_400000_S_0_D_000000_S_");
-  EXPECT_EQ(run.GetRawLines()[7], "4.00 0.4000 0.00 ");
+  EXPECT_EQ(RawLines(run)[7], "4.00 0.4000 0.00 ");
 }
 
 TEST(Imexport001, ReadsPointsAndKeepsCommentsAsTheyAre) {
@@ -299,7 +300,7 @@ TEST(Imexport001, ReadsPointsAndKeepsCommentsAsTheyAre) {
                         "ckbau;mit;Trennern")},
                      {46, 1236, 0, false, ""}});
   EXPECT_EQ(run.GetKopfdaten(), W("12.03.2024 08:15\xBF\xBF\xBFTeam 2\xBF\xBF\xBF"));
-  const QStringList raw = run.GetRawLines();
+  const QStringList raw = RawLines(run);
   ASSERT_EQ(raw.size(), 9);
   EXPECT_EQ(raw[0], "IMEXPORT001 FELDTRENNER=;");
   EXPECT_EQ(raw[3], "***");
@@ -349,7 +350,7 @@ TEST(Imexport001, Declined) {
     EXPECT_EQ(run.GetFormatCode(), 0) << text;
     EXPECT_TRUE(run.GetKopfdaten().isEmpty()) << text;
     EXPECT_TRUE(run.GetExportRows().isEmpty()) << text;
-    EXPECT_TRUE(run.GetRawLines().isEmpty()) << text;
+    EXPECT_TRUE(RawLines(run).isEmpty()) << text;
     EXPECT_EQ(run.GetVon(), 0) << text;
     EXPECT_EQ(run.GetBis(), 0) << text;
   }
@@ -389,7 +390,7 @@ TEST(RunFile, TextLinesEndAtAnyLineEndAndDropControlBytes) {
                            "eins\rzwei\rdrei\rvier\r", "eins\r\n\r\n\nzwei\n\f\ndr\fei\r\nvier"}) {
     CMessFahrtDaten run;
     run.LoadFromBytes(text);
-    EXPECT_EQ(run.GetRawLines(), expected) << text;
+    EXPECT_EQ(RawLines(run), expected) << text;
     EXPECT_FALSE(run.IsLoaded());
     EXPECT_EQ(run.GetFormatCode(), 1);
   }
@@ -400,15 +401,15 @@ TEST(RunFile, LongTextLines) {
   QByteArray longLine(129, 'x');
   CMessFahrtDaten run;
   run.LoadFromBytes(QByteArray("a\tb") + '\0' + "c\n" + longLine + '\0' + "y\n");
-  EXPECT_EQ(run.GetRawLines(), QStringList({"a\tbc", QString(129, 'x'), "y"}));
+  EXPECT_EQ(RawLines(run), QStringList({"a\tbc", QString(129, 'x'), "y"}));
 
   QByteArray tenLines;
   for (int i = 1; i <= 9; ++i) tenLines += "line " + QByteArray::number(i) + "\r\n";
   tenLines += QByteArray(3000, 'z') + "\r\nlast\r\n";
   run.LoadFromBytes(tenLines);
-  ASSERT_EQ(run.GetRawLines().size(), 9);
-  EXPECT_EQ(run.GetRawLines().last(), "line 9");
+  ASSERT_EQ(RawLines(run).size(), 9);
+  EXPECT_EQ(RawLines(run).last(), "line 9");
 
   run.LoadFromBytes(QByteArray(2046, 'q') + "\r\nnext");
-  EXPECT_EQ(run.GetRawLines().size(), 2) << "2046 characters still fit";
+  EXPECT_EQ(RawLines(run).size(), 2) << "2046 characters still fit";
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MarkerFiles.h"
+#include "RawLines.h"
 #include "TestSupport.h"
 #include "run/MessFahrtDaten.h"
 
@@ -270,13 +271,13 @@ TEST(MessFahrtDaten, EachRawLineIsTheLineOfTheFileReadLast) {
     }
     EXPECT_TRUE(run.GetRawLine(-1).isNull()) << what;
     EXPECT_TRUE(run.GetRawLine(lines.size()).isNull()) << what;
-    EXPECT_EQ(run.GetRawText(), text) << what;
+    EXPECT_EQ(RawText(run), text) << what;
   };
   for (const auto& file : files) {
     CMessFahrtDaten fresh;
     fresh.LoadFromBytes(file.bytes);
     ASSERT_TRUE(fresh.IsLoaded()) << file.name;
-    const QStringList lines = fresh.GetRawLines();
+    const QStringList lines = RawLines(fresh);
     ASSERT_GT(lines.size(), 2) << file.name;
     expectLinesOf(fresh, lines, file.name);
 
@@ -284,7 +285,7 @@ TEST(MessFahrtDaten, EachRawLineIsTheLineOfTheFileReadLast) {
     for (const auto& before : files) {
       CMessFahrtDaten reused;
       reused.LoadFromBytes(before.bytes);
-      (void)reused.GetRawText();
+      (void)RawText(reused);
       (void)reused.GetRawLine(1);
       reused.LoadFromBytes(file.bytes);
       expectLinesOf(reused, lines, file.name);

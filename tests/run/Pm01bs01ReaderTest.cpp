@@ -1,6 +1,7 @@
 // The PM01BS01 file and the street/start-km file.
 #include <gtest/gtest.h>
 
+#include "RawLines.h"
 #include "RunFiles.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(Pm01bs01Reader, ReadsHeaderPointsAndReadableRawLines) {
   };
   EXPECT_EQ(Points(run), expected);
   // Data rows are shown as value, station, width and comment as read; a short row stays as it was.
-  EXPECT_EQ(run.GetRawLines().mid(7),
+  EXPECT_EQ(RawLines(run).mid(7),
             Lines({"1.5\t0.0000\t3.50\t", "2,5\t0,0010\t3,50\tRiss", "0.8\t0\t0\t0\t0.0015",
                    "4.7\t0.0020\t3.75\tFl\xC3\xA4"
                    "che geflickt"}));
@@ -101,8 +102,8 @@ TEST(StrasseStartKmReader, ReadsStationAndValuePairs) {
   const std::vector<PointFields> expected = {
       {.station = 0, .wert = 12}, {.station = 10, .wert = -4}, {.station = 20, .wert = 46}};
   EXPECT_EQ(Points(run), expected);
-  EXPECT_EQ(run.GetRawLines(), Lines({"Strasse: B 27 Ortsdurchfahrt", "Start-Km: 12,500", "0,000 1,2",
-                                      "0,001\t-0,4", "0,002 4,6", "Ende der Messung"}));
+  EXPECT_EQ(RawLines(run), Lines({"Strasse: B 27 Ortsdurchfahrt", "Start-Km: 12,500", "0,000 1,2",
+                                  "0,001\t-0,4", "0,002 4,6", "Ende der Messung"}));
 }
 
 TEST(StrasseStartKmReader, Rows) {

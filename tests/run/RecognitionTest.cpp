@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "RawLines.h"
 #include "RunFiles.h"
 
 namespace {
@@ -120,6 +121,6 @@ TEST(Recognition, LineEndsOfEveryKindGiveTheSameRun) {
     EXPECT_EQ(run.GetFormatCode(), reference.GetFormatCode());
     EXPECT_EQ(Points(run), Points(reference));
     EXPECT_EQ(run.GetKopfdaten(), reference.GetKopfdaten());
-    EXPECT_EQ(run.GetRawLines(), reference.GetRawLines());
+    EXPECT_EQ(RawLines(run), RawLines(reference));
   }
 }

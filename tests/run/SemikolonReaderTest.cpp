@@ -1,6 +1,7 @@
 // The dated semicolon files with and without lane widths, and the PLANOGRAPH file.
 #include <gtest/gtest.h>
 
+#include "RawLines.h"
 #include "RunFiles.h"
 
 TEST(DatiertReader, FiveColumnsWithLaneWidth) {
@@ -18,7 +19,7 @@ TEST(DatiertReader, FiveColumnsWithLaneWidth) {
       {.station = 20, .wert = -3, .breite = 375},
   };
   EXPECT_EQ(Points(run), expected);
-  EXPECT_EQ(run.GetRawLines()[4], "0,0;1,2;3,50;0;");
+  EXPECT_EQ(RawLines(run)[4], "0,0;1,2;3,50;0;");
 }
 
 TEST(DatiertReader, FourColumns) {
@@ -101,7 +102,7 @@ TEST(PlanographReader, ReadsRowsAndLimit) {
   const std::vector<PointFields> expected = {
       {.station = 0, .wert = 12}, {.station = 10, .wert = 46}, {.station = 20, .wert = -3}};
   EXPECT_EQ(Points(run), expected);
-  EXPECT_EQ(run.GetRawLines()[3], "0,0000;1,2;");
+  EXPECT_EQ(RawLines(run)[3], "0,0000;1,2;");
 
   run.LoadFromBytes(
       CrLf({"PLANOGRAPH: Me\xDF"

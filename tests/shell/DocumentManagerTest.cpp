@@ -5,11 +5,11 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "RunWindowStandIns.h"
 #include "TestSupport.h"
 #include "app/AppServices.h"
-#include "platform/MemoryProfileStore.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/DocumentManager.h"
 

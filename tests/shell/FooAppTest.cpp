@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
 #include "app/DeclaredVersion.h"
 #include "app/ui/MessageBoxMessages.h"
-#include "platform/MemoryProfileStore.h"
 #include "shell/ui/FooApp.h"
 
 TEST(FooApp, SharedServicesStartAtTheirDefaults) {

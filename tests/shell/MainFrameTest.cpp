@@ -30,6 +30,8 @@
 #include <numeric>
 #include <vector>
 
+#include "DocumentTestAccess.h"
+#include "RawLines.h"
 #include "RunWindowStandIns.h"
 #include "TestSupport.h"
 #include "app/Commands.h"
@@ -233,6 +235,18 @@ TEST_F(MainFrameTest, RunWindowCommandsNeedAViewThatHandlesThem) {
   Act(Cmd::kSurfaceFirst + 6).trigger();
   EXPECT_EQ(log.commandsRun.last(), Cmd::kSurfaceFirst + 6);
   EXPECT_TRUE(Act(Cmd::kSurfaceFirst + 5).isChecked());  // the view decides, not the click
+}
+
+// No view handles the headings: the main frame edits them in the active document.
+TEST_F(MainFrameTest, TheHeadingsGoToTheActiveDocumentWithoutTheView) {
+  frame->UpdateCommandUi();
+  EXPECT_FALSE(Act(Cmd::kUeberschriften).isEnabled());
+  ASSERT_NE(frame->OpenDocumentFile(runPath), nullptr);
+  frame->UpdateCommandUi();
+  EXPECT_TRUE(Act(Cmd::kUeberschriften).isEnabled());
+  Act(Cmd::kUeberschriften).trigger();
+  EXPECT_EQ(log.headingsAsked, 1);
+  EXPECT_TRUE(log.commandsRun.isEmpty());
 }
 
 TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
@@ -440,8 +454,8 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   CRilvanDoc* doc = frame->OpenDocumentFile(runPath);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(viewer.windowTitle(), "B27.txt");
-  ASSERT_FALSE(doc->m_run.GetRawLines().isEmpty());
-  EXPECT_EQ(ShownLines(viewer), Repaired(doc->m_run.GetRawLines()));
+  ASSERT_FALSE(RawLines(doc->m_run).isEmpty());
+  EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(doc->m_run)));
 
   // While the active view prints, the viewer keeps what it shows; the frame has no flag of
   // its own.
@@ -450,8 +464,8 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   CRilvanDoc* other = frame->OpenDocumentFile(otherPath);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(viewer.windowTitle(), "L45.txt");
-  EXPECT_EQ(ShownLines(viewer), Repaired(other->m_run.GetRawLines()));
-  other->m_fileName = QStringLiteral("umbenannt.txt");
+  EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(other->m_run)));
+  DocumentTestAccess::SetFileName(*other, QStringLiteral("umbenannt.txt"));
   ActiveView().printing = true;
   EXPECT_TRUE(frame->IsPrinting());
   frame->UpdateFileViewer();
@@ -466,9 +480,9 @@ TEST_F(MainFrameTest, ViewerShowsTheRunFileOfTheActiveWindow) {
   ASSERT_FALSE(viewer.isVisible());
   frame->MdiArea().setActiveSubWindow(frame->MdiArea().subWindowList().first());
   EXPECT_EQ(viewer.windowTitle(), "B27.txt");
-  EXPECT_EQ(ShownLines(viewer), Repaired(other->m_run.GetRawLines()));
+  EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(other->m_run)));
   frame->OnToggleFileViewer();
-  EXPECT_EQ(ShownLines(viewer), Repaired(doc->m_run.GetRawLines()));
+  EXPECT_EQ(ShownLines(viewer), Repaired(RawLines(doc->m_run)));
 
   frame->MdiArea().closeAllSubWindows();
   EXPECT_EQ(viewer.windowTitle(), "keine Datei geladen");

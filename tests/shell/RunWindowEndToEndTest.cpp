@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 
 #include "HeadlessPrint.h"
+#include "MemoryProfileStore.h"
 #include "PdfFiles.h"
 #include "RecordingUserMessages.h"
 #include "ScriptedDocumentUi.h"
 #include "TestSupport.h"
 #include "app/AppServices.h"
-#include "platform/MemoryProfileStore.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/DocumentManager.h"
 #include "view/ui/RilvanView.h"

@@ -1,11 +1,12 @@
 #include "RunWindowStandIns.h"
 
+#include "DocumentTestAccess.h"
 #include "platform/Canvas.h"
 
 StandInView::StandInView(CRilvanDoc& document, StandInLog& log, QWidget* parent)
     : QWidget(parent), doc(document), m_log(log) {
   ++log.viewsMade;
-  m_documentAlive = static_cast<StubDocumentUi&>(doc.m_ui).Alive();
+  m_documentAlive = static_cast<StubDocumentUi&>(DocumentTestAccess::Ui(doc)).Alive();
 }
 
 StandInView::~StandInView() {
@@ -51,8 +52,8 @@ DocumentManager::Factories StandInFactories(StandInLog& log, int pageCount) {
       return false;
     }
     doc.m_run.LoadFromBytes(file.readAll());
-    doc.m_path = path;
-    doc.m_fileName = QFileInfo(path).fileName();
+    DocumentTestAccess::SetPath(doc, path);
+    DocumentTestAccess::SetFileName(doc, QFileInfo(path).fileName());
     return true;
   };
   return factories;

@@ -24,6 +24,7 @@ struct StandInLog {
   int viewsGone = 0;
   bool viewOutlivedDocument = false;
   int failedOpens = 0;
+  int headingsAsked = 0;
   QList<int> commandsRun;
 };
 
@@ -41,7 +42,10 @@ class StubDocumentUi : public DocumentUi {
   void ShowWaitWindow() override {}
   void HideWaitWindow() override {}
   Vorabanpassung AskVorabanpassung(int, int) override { return {}; }
-  bool EditUeberschriften(std::array<QString, 3>&) override { return false; }
+  bool EditUeberschriften(std::array<QString, 3>&) override {
+    ++m_log.headingsAsked;
+    return false;
+  }
 
   // True while the user interface, and so the document before it, lives.
   std::shared_ptr<bool> Alive() const { return m_alive; }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "DocumentTestAccess.h"
 #include "PaintCounter.h"
 #include "RecordingCanvas.h"
 #include "TestSupport.h"
@@ -63,7 +64,7 @@ class RilvanViewCommandsTest : public ::testing::Test, public ViewFixture {
 
 }  // namespace
 
-// The last commands whose dialogs came: offered enabled, without a check mark.
+// The section and evaluation commands: offered enabled, without a check mark.
 TEST_F(RilvanViewCommandsTest, TheSectionAndEvaluationCommandsAreOfferedEnabled) {
   auto view = MakeView();
   for (int id : {Cmd::kShowEvaluation, Cmd::kEditSections}) {
@@ -81,7 +82,9 @@ TEST_F(RilvanViewCommandsTest, TheViewsOwnCommandsAreEnabled) {
                  Cmd::kRecognition, Cmd::kSurfaceFirst, Cmd::kSurfaceFirst + 53, Cmd::kSurfaceFirst + 60})
     EXPECT_TRUE(StateOf(*view, id).enabled) << id;
   CommandTarget::State state;
-  for (int id : {Cmd::kFileOpen, Cmd::kSurfaceFirst + 61, Cmd::kSurfaceFirst - 1, Cmd::kToggleFileViewer}) {
+  // The headings belong to the main frame, which claims them before any view.
+  for (int id : {Cmd::kFileOpen, Cmd::kSurfaceFirst + 61, Cmd::kSurfaceFirst - 1, Cmd::kToggleFileViewer,
+                 Cmd::kUeberschriften}) {
     EXPECT_FALSE(view->UpdateCommand(id, state)) << "not the view's: " << id;
     EXPECT_FALSE(view->OnCommand(id)) << id;
   }
@@ -362,11 +365,11 @@ TEST_F(RilvanViewCommandsTest, TheResetQuestionOnNoLeavesTheStateAlone) {
   for (UserMessages::Answer answer : {UserMessages::Answer::No, UserMessages::Answer::Cancel}) {
     messages.answers = {answer};
     Run(*view, Cmd::kResetEditState);
-    EXPECT_FALSE(doc.m_reset);
+    EXPECT_FALSE(DocumentTestAccess::IsReset(doc));
   }
   messages.answers = {UserMessages::Answer::Yes};
   Run(*view, Cmd::kResetEditState);
-  EXPECT_TRUE(doc.m_reset);
+  EXPECT_TRUE(DocumentTestAccess::IsReset(doc));
   ASSERT_EQ(messages.shown.size(), 3);
   EXPECT_EQ(messages.shown[0].buttons, UserMessages::Buttons::YesNoCancel);
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Exclamation);
@@ -382,11 +385,38 @@ TEST(ViewCommandRules, CommandIdsTurnIntoScalesAndSurfaces) {
   EXPECT_EQ(SurfaceIndexOfCommand(1499), -1);
 }
 
+// The window offers header data, correction and export by the same rules the core answers.
+TEST_F(RilvanViewCommandsTest, HeaderDataCorrectionAndExportFollowTheRunFormat) {
+  auto view = MakeView();
+  struct Case {
+    const char* fixture;  // none: the fixture's IMEXPORT001 run
+    bool headerData;
+    bool binaryRecords;
+  };
+  const Case cases[] = {{nullptr, true, true},
+                        {"pm01bs01.txt", true, false},
+                        {"datum_spalten.csv", true, false},
+                        {"planograph.csv", false, false},
+                        {"strasse_startkm.txt", false, false}};
+  for (const Case& c : cases) {
+    const std::string name = c.fixture ? c.fixture : "IMEXPORT001";
+    if (c.fixture) {
+      doc.m_run.LoadFromBytes(ReadFixture(c.fixture));
+      ASSERT_TRUE(doc.m_run.IsLoaded()) << name;
+    }
+    EXPECT_EQ(HasEditableHeaderData(doc), c.headerData) << name;
+    EXPECT_EQ(HasBinaryRecords(doc), c.binaryRecords) << name;
+    EXPECT_EQ(StateOf(*view, Cmd::kEditHeaderData).enabled, c.headerData) << name;
+    EXPECT_EQ(StateOf(*view, Cmd::kCorrection).enabled, c.binaryRecords) << name;
+    EXPECT_EQ(StateOf(*view, Cmd::kExportData).enabled, c.binaryRecords) << name;
+  }
+}
+
 TEST_F(RilvanViewCommandsTest, RunSettingsAreSavedAtOnceAfterOkAndNotAfterCancel) {
   QTemporaryDir dir;
   const QString path = dir.filePath("fahrt.exp.zi4");
   doc.m_bearbeitungsstand.Load(path);
-  doc.m_runLoaded = true;
+  DocumentTestAccess::SetRunLoaded(doc);
   auto view = MakeView();
   for (bool accept : {false, true}) {
     QTimer::singleShot(0, [accept] {

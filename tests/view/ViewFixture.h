@@ -3,12 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include "DocumentTestAccess.h"
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "app/AppServices.h"
 #include "document/DocumentUi.h"
 #include "document/RilvanDoc.h"
-#include "platform/MemoryProfileStore.h"
 #include "run/MessFahrtDaten.h"
 
 // A run whose displayed points run from first to last station (dm) in 10-dm steps.
@@ -36,7 +37,7 @@ struct ViewFixture {
   CRilvanDoc doc{services, ui};
 
   explicit ViewFixture(int first = 0, int last = 3000) {
-    doc.m_fileName = QStringLiteral("fahrt.exp");
+    DocumentTestAccess::SetFileName(doc, QStringLiteral("fahrt.exp"));
     LoadStations(doc.m_run, first, last);
   }
 };

@@ -100,8 +100,7 @@ class CRilvanView : public QAbstractScrollArea,
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  // One row of the run window's command table; a row without handler is a command whose
-  // dialog is not there yet: present and disabled.
+  // One row of the run window's command table.
   struct CommandEntry;
   using Handler = void (CRilvanView::*)(int id);
   using Rule = bool (CRilvanView::*)(int id) const;
@@ -132,7 +131,6 @@ class CRilvanView : public QAbstractScrollArea,
   void OnReportPrint(int id);
   void OnFilePrint(int id);
   void OnResetWindowLayout(int id);
-  void OnUeberschriften(int id);
   void OnRecognition(int id);
   void OnEditHeaderData(int id);
   void OnEditHeadFootTexts(int id);

@@ -1,6 +1,5 @@
 // The commands of a run window: one table row per command with its handler and its enable and
-// check rules. A row without handler stands for a command whose dialog is not there yet; it is
-// offered, disabled.
+// check rules.
 #include <QFileInfo>
 #include <QPrinter>
 
@@ -70,7 +69,6 @@ const CRilvanView::CommandEntry* CRilvanView::FindViewCommand(int id) {
       {Cmd::kReportPreview, Cmd::kReportPreview, &V::OnReportPrint, &V::CanPrint, nullptr},
       {Cmd::kFilePrint, Cmd::kFilePrint, &V::OnFilePrint, &V::CanPrint, nullptr},
       {Cmd::kResetWindowLayout, Cmd::kResetWindowLayout, &V::OnResetWindowLayout, &V::Always, nullptr},
-      {Cmd::kUeberschriften, Cmd::kUeberschriften, &V::OnUeberschriften, &V::Always, nullptr},
   };
   for (const CommandEntry& entry : kTable) {
     if (id >= entry.first && id <= entry.last) return &entry;
@@ -81,7 +79,7 @@ const CRilvanView::CommandEntry* CRilvanView::FindViewCommand(int id) {
 bool CRilvanView::UpdateCommand(int id, State& state) const {
   const CommandEntry* entry = FindViewCommand(id);
   if (!entry) return false;
-  state.enabled = entry->handler && (!entry->enabled || (this->*entry->enabled)(id));
+  state.enabled = !entry->enabled || (this->*entry->enabled)(id);
   state.checked = entry->checked && (this->*entry->checked)(id);
   return true;
 }
@@ -89,7 +87,7 @@ bool CRilvanView::UpdateCommand(int id, State& state) const {
 bool CRilvanView::OnCommand(int id) {
   const CommandEntry* entry = FindViewCommand(id);
   if (!entry) return false;
-  if (entry->handler) (this->*entry->handler)(id);
+  (this->*entry->handler)(id);
   return true;
 }
 
@@ -120,7 +118,7 @@ bool CRilvanView::IsLengthScaleChosen(int id) const {
 }
 
 bool CRilvanView::HasHeaderDataRule(int) const {
-  return Document().m_run.IsKopfdatenFormat();
+  return HasEditableHeaderData(Document());
 }
 
 bool CRilvanView::IsGridShownRule(int) const {
@@ -234,9 +232,4 @@ void CRilvanView::RunPrintJob(bool preview) {
 
 void CRilvanView::OnResetWindowLayout(int) {
   m_services.profile.RemoveSection(kSpaltenbreiten);
-}
-
-void CRilvanView::OnUeberschriften(int) {
-  Document().OnUeberschriftenBearbeiten();
-  Repaint();
 }

@@ -7,16 +7,17 @@
 #include "run/ui/MessstellenVonBisDlg.h"
 #include "run/ui/MesswertkorrekturDlg.h"
 #include "view/VergleichsfahrtZeilen.h"
+#include "view/ViewCommandRules.h"
 #include "view/ui/RilvanView.h"
 #include "view/ui/VergleichsKurvenDlg.h"
 
 bool CRilvanView::HasExportRowsRule(int) const {
-  return Document().m_run.GetFormatCode() == CMessFahrtDaten::kPm01bs02;
+  return HasBinaryRecords(Document());
 }
 
 void CRilvanView::OnDisplayedStations(int) {
   CRilvanDoc& doc = Document();
-  CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
+  const CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
   int ganzVon = 0;
   int ganzBis = 0;
   doc.m_run.GetFullRange(ganzVon, ganzBis);
@@ -27,18 +28,15 @@ void CRilvanView::OnDisplayedStations(int) {
   int von = 0;
   int bis = 0;
   MessstellenVonBisInDm(dialog.Werte(), dialog.Automatic(), von, bis);
-  stand.SetManuVonBis(von, bis);
-  doc.m_run.SetMessstellenVonBis(stand.GetManuVon(), stand.GetManuBis());
+  doc.SetDisplayedRange(von, bis);
   m_diagram.SetCurrentPage(1);
   Repaint();
 }
 
 void CRilvanView::OnCorrection(int) {
-  CBearbeitungsstand& stand = Document().m_bearbeitungsstand;
-  CMesswertkorrekturDlg dialog(stand.GetKalibrierwert(), this);
+  CMesswertkorrekturDlg dialog(Document().m_bearbeitungsstand.GetKalibrierwert(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  stand.SetKalibrierwert(dialog.Correction());
-  Document().m_run.SetMesswertkorrektur(stand.GetKalibrierwert());
+  Document().SetValueCorrection(dialog.Correction());
   Repaint();
 }
 
