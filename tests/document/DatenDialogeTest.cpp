@@ -242,7 +242,7 @@ TEST_F(ExportDlgTest, TheProposedFileIsNeverTheRunFile) {
   for (const auto& c : cases) {
     messages.shown.clear();
     doc.m_run.SetFilePath(c.run);
-    doc.m_path = c.run;
+    DocumentTestAccess::SetPath(doc, c.run);
     const QByteArray run = ReadBytes(c.run);
     CExportDlg dialog(doc);
     EXPECT_EQ(dialog.ProposedPath(), c.proposed);

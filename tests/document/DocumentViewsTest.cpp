@@ -1,12 +1,12 @@
 // The windows on a document: each one on the list while it lives, every one told of a change.
 #include <gtest/gtest.h>
 
+#include "MemoryProfileStore.h"
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
 #include "app/AppServices.h"
 #include "document/DocumentView.h"
 #include "document/RilvanDoc.h"
-#include "platform/MemoryProfileStore.h"
 
 namespace {
 

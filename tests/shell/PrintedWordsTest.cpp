@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <array>
 
+#include "MemoryProfileStore.h"
 #include "PdfFiles.h"
 #include "PrintedWords.h"
 #include "QuietDocumentUi.h"
@@ -14,7 +15,6 @@
 #include "TestSupport.h"
 #include "app/AppServices.h"
 #include "document/RilvanDoc.h"
-#include "platform/MemoryProfileStore.h"
 #include "shell/ui/CommandLinePrint.h"
 #include "view/ui/RilvanView.h"
 
