@@ -23,7 +23,7 @@ AboutInhalt AboutInhaltFuer(const QString& versionText) {
       QStringLiteral("Programm zur Darstellung und Auswertung der \nMessdaten von Planografen");
   inhalt.kontakt = QStringLiteral(
       "Sendrik\n"
-      "Musterstra\u00dfe 1\n"
+      "Musterstraße 1\n"
       "12345 Musterstadt\n"
       "Telefon: +49 123 456789\n"
       "Telefax: +49 123 456780");

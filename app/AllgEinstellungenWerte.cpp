@@ -5,7 +5,7 @@
 #include "app/TextHelpers.h"
 
 QStringList DickenListe() {
-  return {QStringLiteral("d\u00fcnn"), QStringLiteral("Standard"), QStringLiteral("2-fach"),
+  return {QStringLiteral("dünn"), QStringLiteral("Standard"), QStringLiteral("2-fach"),
           QStringLiteral("3-fach"), QStringLiteral("4-fach")};
 }
 

@@ -2,8 +2,7 @@
 
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError) {
   const QString caption = QStringLiteral("Fehler ") + QString::number(number);
-  const QString text = caption +
-                       QStringLiteral(":\nDie folgende Datei konnte nicht ge\u00f6ffnet werden:\n") + path +
-                       QStringLiteral("\n\nGetLastError(): ") + QString::number(systemError);
+  const QString text = caption + QStringLiteral(":\nDie folgende Datei konnte nicht geöffnet werden:\n") +
+                       path + QStringLiteral("\n\nGetLastError(): ") + QString::number(systemError);
   messages.Error(text, caption);
 }

@@ -31,7 +31,7 @@ const Daten& MakeDaten() {
     for (int i = kExceedances - 1; i >= 0; --i) {
       d.list.Add(i * kStep + 7, 50, 1, 60.0, -999, i % 3 != 0);
       if (i % 4 == 0)
-        d.list.SetBemerkung(CUeberschreitungsListe::StationKey(i * kStep + 7), QStringLiteral("Riss\u00bf1"));
+        d.list.SetBemerkung(CUeberschreitungsListe::StationKey(i * kStep + 7), QStringLiteral("Riss¿1"));
     }
     for (int s = 0; s < kSections; ++s) {
       ABSCHNITT section;

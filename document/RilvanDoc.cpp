@@ -123,8 +123,8 @@ bool CRilvanDoc::OnOpenDocument(const QString& path) {
   QFile file;
   // Only a regular file is read: a folder or a device has no run to give.
   if (OpenRegularFile(file, fullPath, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) {
-    m_ui.Messages().Warning(
-        QStringLiteral("Die folgende Datei konnte nicht ge\u00f6ffnet werden:\n") + fullPath, kTitel);
+    m_ui.Messages().Warning(QStringLiteral("Die folgende Datei konnte nicht geöffnet werden:\n") + fullPath,
+                            kTitel);
     return false;
   }
   if (!Serialize(file)) return false;
@@ -194,13 +194,13 @@ void CRilvanDoc::WarnIfIncomplete() {
   if (!m_run.IsUnvollstaendig()) return;
   const long long von = m_run.GetVon();
   const long long bis = m_run.GetBis();
-  m_ui.Messages().Warning(
-      QStringLiteral("Achtung!\n\nDie Messreihe ist eventuell unvollst\u00e4ndig bzw. wurde "
-                     "abgebrochen.\nEs stehen  ") +
-          FormatFixed(std::llabs(bis - von) / 10.0, 1) +
-          QStringLiteral(" m  Messwerte zur Verf\u00fcgung, von Station  ") + FormatFixed(von / 10.0, 1) +
-          QStringLiteral("  bis  ") + FormatFixed(bis / 10.0, 1) + u'.',
-      kTitel);
+  m_ui.Messages().Warning(QStringLiteral("Achtung!\n\nDie Messreihe ist eventuell unvollständig bzw. wurde "
+                                         "abgebrochen.\nEs stehen  ") +
+                              FormatFixed(std::llabs(bis - von) / 10.0, 1) +
+                              QStringLiteral(" m  Messwerte zur Verfügung, von Station  ") +
+                              FormatFixed(von / 10.0, 1) + QStringLiteral("  bis  ") +
+                              FormatFixed(bis / 10.0, 1) + u'.',
+                          kTitel);
 }
 
 void CRilvanDoc::ApplyDisplayedRange() {
@@ -444,9 +444,9 @@ void CRilvanDoc::OnUeberschriftenBearbeiten() {
 bool CRilvanDoc::AskReset() {
   const QString text = QStringLiteral(
       "ACHTUNG!\n\nAlle Bearbeitungen seit dem erstmaligen Laden der Messfahrtdatei werden verworfen und die "
-      "Datei wird geschlossen. Beim n\u00e4chsten \u00d6ffnen der Messfahrtdatei wird diese also so "
+      "Datei wird geschlossen. Beim nächsten Öffnen der Messfahrtdatei wird diese also so "
       "behandelt, "
-      "als w\u00fcrde sie erstmalig ge\u00f6ffnet.\n\nWollen Sie wirklich alle Bearbeitungen verwerfen?");
+      "als würde sie erstmalig geöffnet.\n\nWollen Sie wirklich alle Bearbeitungen verwerfen?");
   if (m_ui.Messages().Show(text, kTitel, UserMessages::Icon::Exclamation,
                            UserMessages::Buttons::YesNoCancel) != UserMessages::Answer::Yes) {
     return false;

@@ -58,7 +58,7 @@ int EinfuegePosition(const AbschnittListe& list, double positionMeter, bool stei
 
 std::optional<QString> PruefePosition(double positionMeter, const PositionsGrenzen& grenzen) {
   if (positionMeter > grenzen.unten && positionMeter < grenzen.oben) return std::nullopt;
-  return QStringLiteral("Der Wert f\u00fcr die Position muss zwischen %1 m und %2 m liegen!")
+  return QStringLiteral("Der Wert für die Position muss zwischen %1 m und %2 m liegen!")
       .arg(FormatFixed(grenzen.unten, 1), FormatFixed(grenzen.oben, 1));
 }
 

@@ -15,7 +15,7 @@ const AuswertungsSpalte kAuswertungsSpaltenTabelle[kAuswertungsSpalten] = {
     {"Breite", 40, LISTENZEILE::kBreite},
     {"Messwert [mm]", 90, LISTENZEILE::kMesswert},
     {"p [mm]", 50, LISTENZEILE::kP},
-    {"p\u00b2 [mm]", 50, LISTENZEILE::kPQuadrat},
+    {"p² [mm]", 50, LISTENZEILE::kPQuadrat},
     {"Geschw. [km/h]", 100, LISTENZEILE::kGeschwindigkeit},
     {"Bemerkung", 270, LISTENZEILE::kBemerkung},
 };

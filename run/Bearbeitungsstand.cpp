@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kKommentarZeile = QStringLiteral("// Diese Datei darf nicht ver\u00e4ndert werden!!!");
+const QString kKommentarZeile = QStringLiteral("// Diese Datei darf nicht verändert werden!!!");
 const QString kVersionZeile = QStringLiteral("VERSION=40000");
 const QString kVersionFormat = QStringLiteral("%02i%02i%02i%03i");
 constexpr int kFehlerSchreiben = 7722;
@@ -302,8 +302,8 @@ QString CBearbeitungsstand::ReadOnlyWarningText(const QString& path) {
   return QStringLiteral("Achtung!\n\nDer Bearbeitungsstand dieser Messfahrt konnte nicht gelesen werden:\n") +
          path +
          QStringLiteral(
-             "\n\nDie Messfahrt wird wie beim erstmaligen \u00d6ffnen angezeigt. "
-             "Bearbeitungen werden nicht gespeichert, die Datei bleibt unver\u00e4ndert.");
+             "\n\nDie Messfahrt wird wie beim erstmaligen Öffnen angezeigt. "
+             "Bearbeitungen werden nicht gespeichert, die Datei bleibt unverändert.");
 }
 
 // Generic access ------------------------------------------------------------------

@@ -53,11 +53,10 @@ QString ExportTrenner(const ExportWahl& wahl) {
 QString ExportWahlFehler(const ExportWahl& wahl) {
   const QString trenner = ExportTrenner(wahl);
   if (trenner.isEmpty())
-    return QStringLiteral("Bitte Feldtrenner eingeben!\r\nLeerzeichen sind nicht zul\u00e4ssig.");
+    return QStringLiteral("Bitte Feldtrenner eingeben!\r\nLeerzeichen sind nicht zulässig.");
   // The same decimal sign as the export text gets.
   const QString dezimal = wahl.DecimalComma() ? QStringLiteral(",") : QStringLiteral(".");
-  if (trenner == dezimal)
-    return QStringLiteral("Dezimalzeichen und Feldtrenner m\u00fcssen sich unterscheiden.");
+  if (trenner == dezimal) return QStringLiteral("Dezimalzeichen und Feldtrenner müssen sich unterscheiden.");
   return QString();
 }
 
@@ -100,7 +99,7 @@ QString ExportZwischenablageFehlerText() {
 
 QString ExportAufLaufdateiText(const QString& path) {
   return QStringLiteral(
-             "Die Messdaten k\u00f6nnen nicht in die ge\u00f6ffnete Messfahrtdatei selbst "
+             "Die Messdaten können nicht in die geöffnete Messfahrtdatei selbst "
              "gespeichert werden:\n") +
-         path + QStringLiteral("\n\nBitte w\u00e4hlen Sie einen anderen Dateinamen.");
+         path + QStringLiteral("\n\nBitte wählen Sie einen anderen Dateinamen.");
 }

@@ -35,7 +35,7 @@ void CKopfdatenSplitter::DetectLabels() {
 QString CKopfdatenSplitter::DefaultLabel(int index) {
   static const QString kLabels[] = {
       QStringLiteral("Messzeitpunkt"), QStringLiteral("Dienststelle"), QStringLiteral("Abteilung"),
-      QStringLiteral("Pr\u00fcfer"),   QStringLiteral("Str.-Typ"),     QStringLiteral("Str.-Nr."),
+      QStringLiteral("Prüfer"),        QStringLiteral("Str.-Typ"),     QStringLiteral("Str.-Nr."),
   };
   constexpr int kCount = static_cast<int>(std::size(kLabels));
   return index >= 0 && index < kCount ? kLabels[index] : QString();

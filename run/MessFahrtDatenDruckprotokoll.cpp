@@ -53,7 +53,7 @@ bool CMessFahrtDaten::ReadDruckprotokoll() {
   if (limitLine < 0 || !ParseProtokollGrenzwert(m_rawLines[limitLine], runLimit)) return false;
   for (qsizetype i = 0; i < qMin(lineCount, kSpSpaltenLines); ++i) {
     if (m_rawLines[i].contains(kSpSpalten)) {
-      m_ablehnungsMeldung = QStringLiteral(u"FEHLER\r\nDieses Dateiformat wird nicht unterst\u00FCtzt!");
+      m_ablehnungsMeldung = QStringLiteral(u"FEHLER\r\nDieses Dateiformat wird nicht unterstützt!");
       return false;
     }
   }

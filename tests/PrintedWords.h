@@ -184,7 +184,7 @@ inline std::string Describe(const PrintedWord& word) {
 // v of a mean speed on purpose.
 inline QList<std::string> OverlappingWords(const PrintedPage& page) {
   QList<std::string> pairs;
-  const auto isMacron = [](const PrintedWord& word) { return word.text == QStringLiteral("\u00af"); };
+  const auto isMacron = [](const PrintedWord& word) { return word.text == QStringLiteral("¯"); };
   for (qsizetype i = 0; i < page.words.size(); ++i) {
     if (isMacron(page.words[i])) continue;
     for (qsizetype j = i + 1; j < page.words.size(); ++j) {

@@ -9,7 +9,7 @@
 namespace {
 
 const QString kKeinBereich = QStringLiteral(
-    "W\u00e4hlen Sie zuerst durch 2 Mausklicks den Bereich,\nder aus der Auswertung herausgenommen "
+    "Wählen Sie zuerst durch 2 Mausklicks den Bereich,\nder aus der Auswertung herausgenommen "
     "werden soll!");
 const QString kTitel = QStringLiteral("Rilvan");
 

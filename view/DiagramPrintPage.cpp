@@ -166,7 +166,7 @@ void DiagramPageHeader::DrawHeaderBoxProtocol(Canvas& canvas, int x, int y) {
   QString limits;
   const int sections = FormatLimitList(m_in.abschnitte, limits);
   const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
-  const char* left[] = {"Messungs-Nr. :", "Messung vom :", "Dienststelle :", "Abteilung :", "Pr\u00fcfer :"};
+  const char* left[] = {"Messungs-Nr. :", "Messung vom :", "Dienststelle :", "Abteilung :", "Prüfer :"};
   for (int k = 0; k < 5; ++k) {
     LabelAt(canvas, x, row(k), QString::fromUtf8(left[k]));
     ValueAt(canvas, x + 2400, row(k), m_in.protokollTexte[k]);
@@ -178,9 +178,9 @@ void DiagramPageHeader::DrawHeaderBoxProtocol(Canvas& canvas, int x, int y) {
   LabelAt(canvas, x + 6200, row(2),
           sections > 1 ? QStringLiteral("Grenzwerte :") : QStringLiteral("Grenzwert :"));
   ValueAt(canvas, x + 8800, row(2), limits);
-  LabelAt(canvas, x + 6200, row(3), QStringLiteral("Ma\u00dfstab H\u00f6he :"));
+  LabelAt(canvas, x + 6200, row(3), QStringLiteral("Maßstab Höhe :"));
   ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"));
-  LabelAt(canvas, x + 6200, row(4), QStringLiteral("Ma\u00dfstab L\u00e4nge :"));
+  LabelAt(canvas, x + 6200, row(4), QStringLiteral("Maßstab Länge :"));
   ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab));
   LabelAt(canvas, x + 12600, row(0), QStringLiteral("Bearbeitungsstand :"));
   ValueAt(canvas, x + 15600, row(0), m_in.druckdatum);
@@ -199,11 +199,11 @@ void DiagramPageHeader::DrawHeaderBoxText(Canvas& canvas, int x, int y) {
   ValueAt(canvas, x + 2400, row(0), m_in.kopfdatenText);
   LabelAt(canvas, x, row(3), sections > 1 ? QStringLiteral("Grenzwerte:") : QStringLiteral("Grenzwert:"));
   ValueAt(canvas, x + 2400, row(3), limits);
-  LabelAt(canvas, x + 6200, row(3), QStringLiteral("Ma\u00dfstab H\u00f6he:"));
+  LabelAt(canvas, x + 6200, row(3), QStringLiteral("Maßstab Höhe:"));
   ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"));
   LabelAt(canvas, x + 12600, row(3), QStringLiteral("Dateien:"));
   ValueAt(canvas, x + 15600, row(3), m_in.fileName);
-  LabelAt(canvas, x + 6200, row(4), QStringLiteral("Ma\u00dfstab L\u00e4nge:"));
+  LabelAt(canvas, x + 6200, row(4), QStringLiteral("Maßstab Länge:"));
   ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab));
   ValueAt(canvas, x + 15600, row(4), m_in.fileName + QStringLiteral(".zi4"));
 }

@@ -24,7 +24,7 @@ constexpr int kFrameBar = 50;
 constexpr int kGapBeforeFrame = 100;
 constexpr int kGapLabelToValue = 150;
 constexpr int kTableRowsHeight = AuswertungsSeiten::kSeitenhoehe;
-const QString kMacron = QStringLiteral("\u00af");
+const QString kMacron = QStringLiteral("¯");
 
 QString WithComma(QString text) {
   return text.replace(u'.', u',');
@@ -40,12 +40,12 @@ QString FormatLengthKm(int von, int bis) {
 
 QString StandardLine(int variante) {
   if (Auswertungsvariante::IsTpEben2007(variante)) {
-    return QStringLiteral("Diagrammauswertung nach TP Eben \u2013 Ber\u00fchrende Messungen (Ausgabe 2007)");
+    return QStringLiteral("Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2007)");
   }
   if (Auswertungsvariante::IsRvs(variante)) {
-    return QStringLiteral("Diagrammauswertung nach RVS 11.06.62 \u2013 Ebenheitsmessung (Ausgabe 2012)");
+    return QStringLiteral("Diagrammauswertung nach RVS 11.06.62 – Ebenheitsmessung (Ausgabe 2012)");
   }
-  return QStringLiteral("Diagrammauswertung nach TP Eben \u2013 Ber\u00fchrende Messungen (Ausgabe 2017)");
+  return QStringLiteral("Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2017)");
 }
 
 // The values of one page line as the form prints them.
@@ -173,7 +173,7 @@ class ReportPageBuilder {
   void Form() {
     const auto& f = m_in.kopfFuss.felder;
     const int l = m_l, r = m_r, t = m_t;
-    Text(l + 300, Row(1) - 51, QStringLiteral("Ebenheitspr\u00fcfung mit dem Planografen"), Font::Title);
+    Text(l + 300, Row(1) - 51, QStringLiteral("Ebenheitsprüfung mit dem Planografen"), Font::Title);
     PageItem anlage;
     anlage.kind = Kind::TextInRect;
     anlage.rect = {r - 2000, Row(1), r, Row(1) - kPitch};
@@ -198,26 +198,26 @@ class ReportPageBuilder {
     }
     Label(6, QStringLiteral("Auftragsnummer:"));
     FieldText(l + 3600, Row(6) - 51, f[F::kAuftragsnummer]);
-    Label(7, QStringLiteral("Bauma\u00dfnahme:"));
+    Label(7, QStringLiteral("Baumaßnahme:"));
     FieldText(l + 3600, Row(7) - 51, f[F::kBaumassnahme]);
     FieldText(l + 3600, Row(8) - 51, f[F::kBaumassnahme + 1]);
     HLine(l, r, t - 4000);
 
     VLine(l + 8700, t - 4000, t - 6000);
-    Label(9, QStringLiteral("Messung durchgef\u00fchrt:"));
+    Label(9, QStringLiteral("Messung durchgeführt:"));
     FieldText(l + 3600, Row(9) - 51, f[F::kMessungDurch]);
-    Label(9, QStringLiteral("Ger\u00e4t:"), true);
+    Label(9, QStringLiteral("Gerät:"), true);
     FieldText(l + 12300, Row(9) - 51, f[F::kGeraet]);
     Label(10, QStringLiteral("am:"));
     Text(l + 3600, Row(10) - 51, f[F::kMessungAm], Font::Value);
-    Label(10, QStringLiteral("Kalibrierung g\u00fcltig bis:"), true);
+    Label(10, QStringLiteral("Kalibrierung gültig bis:"), true);
     Text(l + 12300, Row(10) - 51, f[F::kKalibrierungGueltigBis], Font::Value);
     HLine(l + 8700, r, t - 5000);
     Label(11, QStringLiteral("Temperatur/Witterung:"));
     FieldText(l + 3600, Row(11) - 51, f[F::kTemperaturWitterung]);
-    Label(11, QStringLiteral("Ma\u00dfstab der L\u00e4nge:"), true);
+    Label(11, QStringLiteral("Maßstab der Länge:"), true);
     Text(l + 12300, Row(11) - 51, QStringLiteral("1 : ") + FormatInt(m_in.massstab), Font::Value);
-    Label(12, QStringLiteral("Ma\u00dfstab der H\u00f6he:"), true);
+    Label(12, QStringLiteral("Maßstab der Höhe:"), true);
     Text(l + 12300, Row(12) - 51, QStringLiteral("1 : 1"), Font::Value);
 
     HLine(l, r, t - 6000);
@@ -256,7 +256,7 @@ class ReportPageBuilder {
     Text(l + 4800, y - 51, FormatStationLabel(von), Font::Value);
     Text(l + 9000, y - 51, QStringLiteral("Ende:"), Font::Label);
     Text(l + 9900, y - 51, FormatStationLabel(bis), Font::Value);
-    Text(r - 2200, y - 51, QStringLiteral("L\u00e4nge [km]:"), Font::Label, HAlign::Right);
+    Text(r - 2200, y - 51, QStringLiteral("Länge [km]:"), Font::Label, HAlign::Right);
     Text(r - 2050, y - 51, FormatLengthKm(von, bis), Font::Value);
   }
 
@@ -281,7 +281,7 @@ class ReportPageBuilder {
 
   void Pruefdaten(int y) {
     const int l = m_l, r = m_r;
-    Text(l + 300, y - 51, QStringLiteral("Grenzwert f\u00fcr die Pr\u00fcfung der Ebenheit:"), Font::Label);
+    Text(l + 300, y - 51, QStringLiteral("Grenzwert für die Prüfung der Ebenheit:"), Font::Label);
     Text(l + 5900, y - 54, OrNone(WithComma(FormatFixed(m_seite.Real(Seitendaten::kGrenzwert) / 10.0, 1))),
          Font::Value);
     Text(l + 6550, y - 54,
@@ -293,7 +293,7 @@ class ReportPageBuilder {
          Font::Value);
     const QString preis = ohne ? QStringLiteral("-")
                                : FormatFixed(m_seite.Real(Seitendaten::kPreis), 2) + u' ' + m_in.waehrung +
-                                     QStringLiteral("/m\u00b2");
+                                     QStringLiteral("/m²");
     // A price that would reach the frame's right bar ends short of it, and its label moves
     // along, as far as it must.
     int preisX = r - 2050;
@@ -302,7 +302,7 @@ class ReportPageBuilder {
       preisX = std::min(preisX, r - kFrameBar - kGapBeforeFrame - m_in.textWidth(Font::Value, preis));
       labelRight = std::min(labelRight, preisX - kGapLabelToValue);
     }
-    Text(labelRight, y - 51, QStringLiteral("Einheitspreis [WE/m\u00b2]:"), Font::Label, HAlign::Right);
+    Text(labelRight, y - 51, QStringLiteral("Einheitspreis [WE/m²]:"), Font::Label, HAlign::Right);
     Text(preisX, y - 54, preis, Font::Value);
   }
 
@@ -314,7 +314,7 @@ class ReportPageBuilder {
     m_c = m_a + 3000;
     m_d = m_a + 4500;
     const int y1 = m_t - 9900, y2 = y1 - kPitch, y3 = y2 - kPitch, yEnd = y3 - kPitch;
-    Text((m_a + m_d) / 2, y1 - 51, QStringLiteral("\u00dcberschreitung"), Font::Label, HAlign::Center);
+    Text((m_a + m_d) / 2, y1 - 51, QStringLiteral("Überschreitung"), Font::Label, HAlign::Center);
     VLine(m_a, y1, y2);
     VLine(m_d, y1, y2);
     if (m_in.nummerierung) {
@@ -326,7 +326,7 @@ class ReportPageBuilder {
     Text(m_s, y3 - 51, QStringLiteral("[km]"), Font::Label);
     HLine(m_a, m_d, y2);
     for (int x : {m_a, m_bCol, m_c, m_d}) VLine(x, y2, yEnd);
-    const QString heads[] = {QStringLiteral("p"), QStringLiteral("p\u00b2"), QStringLiteral("v")};
+    const QString heads[] = {QStringLiteral("p"), QStringLiteral("p²"), QStringLiteral("v")};
     const QString units[] = {QStringLiteral("[mm]"), QStringLiteral("[mm]"), QStringLiteral("[km/h]")};
     for (int i = 0; i < 3; ++i) {
       const int centre = m_a + 750 + i * 1500;
@@ -338,7 +338,7 @@ class ReportPageBuilder {
 
     const int uebertrag = m_seite.Int(Seitendaten::kSummePQUebertrag, "-1");
     if (uebertrag >= 0) {
-      Text(l + 300, yEnd - (kPitch - 350) / 2, QStringLiteral("\u00dcbertrag p\u00b2:"), Font::Label);
+      Text(l + 300, yEnd - (kPitch - 350) / 2, QStringLiteral("Übertrag p²:"), Font::Label);
       Text(m_bCol + 300, m_t - 11451, FormatInt(uebertrag), Font::Value);
     }
   }
@@ -350,14 +350,14 @@ class ReportPageBuilder {
     if (m_in.nummerierung) VLine(m_s - 100, y0, bottom);
     HLine(l, r, y0);
     if (m_keineAuswertung) {
-      Text(l + 5000, y0 - 1500, QStringLiteral("Es erfolgt keine Auswertung f\u00fcr diesen Abschnitt."),
+      Text(l + 5000, y0 - 1500, QStringLiteral("Es erfolgt keine Auswertung für diesen Abschnitt."),
            Font::Value, HAlign::Left, true);
       return;
     }
     if (m_seite.Flag(Seitendaten::kKeineUeberschreitungszeilen)) {
       Text(l + 3400, y0 - 1500,
-           QStringLiteral("Die  Messung  ergab  keine  \u00dcberschreitungen f\u00fcr diesen Abschnitt."),
-           Font::Value, HAlign::Left, true);
+           QStringLiteral("Die  Messung  ergab  keine  Überschreitungen für diesen Abschnitt."), Font::Value,
+           HAlign::Left, true);
       return;
     }
     int y = y0;
@@ -404,8 +404,7 @@ class ReportPageBuilder {
     VLine(m_bCol, m_ys, m_ys - kPitch);
     VLine(m_c, m_ys, m_ys - kPitch);
     Text(l + 300, m_ys - 51,
-         m_unterschrift ? QStringLiteral("Teilstrecke Summe p\u00b2:")
-                        : QStringLiteral("Zwischensumme p\u00b2:"),
+         m_unterschrift ? QStringLiteral("Teilstrecke Summe p²:") : QStringLiteral("Zwischensumme p²:"),
          Font::Label);
     const int summe = m_seite.Int(Seitendaten::kSummePQ, "-1");
     if (summe >= 0 && !m_keineAuswertung) {
@@ -424,9 +423,8 @@ class ReportPageBuilder {
     Text(m_l + 300, y, QStringLiteral("Gesamtstrecke:"), Font::Title);
     QString summen;
     const int gesamt = m_seite.Int(Seitendaten::kSummePQGesamt, "-1");
-    if (gesamt >= 0)
-      summen += QStringLiteral("\u2211 p\u00b2 [mm]: ") + FormatInt(gesamt) + QStringLiteral("       ");
-    summen += QStringLiteral("\u2211 Abz\u00fcge [") + m_in.waehrung + QStringLiteral("]: ") +
+    if (gesamt >= 0) summen += QStringLiteral("∑ p² [mm]: ") + FormatInt(gesamt) + QStringLiteral("       ");
+    summen += QStringLiteral("∑ Abzüge [") + m_in.waehrung + QStringLiteral("]: ") +
               m_seite.Text(Seitendaten::kAbzugGesamt) + QStringLiteral("       ");
     Text(m_a + 100, y, summen, Font::Value);
     const QString stat = m_in.statGes.isEmpty() ? QStringLiteral("-||-") : m_in.statGes;
@@ -443,10 +441,9 @@ class ReportPageBuilder {
       const char16_t* label;
       int name;
       int datum;
-    } pairs[] = {
-        {u"Pr\u00fcfung durchgef\u00fchrt, Institution:", F::kPruefungInstitution, F::kPruefungDatum},
-        {u"F\u00fcr den Auftragnehmer:", F::kFuerAuftragnehmer, F::kFuerAuftragnehmerDatum},
-        {u"F\u00fcr den Auftraggeber:", F::kFuerAuftraggeber, F::kFuerAuftraggeberDatum}};
+    } pairs[] = {{u"Prüfung durchgeführt, Institution:", F::kPruefungInstitution, F::kPruefungDatum},
+                 {u"Für den Auftragnehmer:", F::kFuerAuftragnehmer, F::kFuerAuftragnehmerDatum},
+                 {u"Für den Auftraggeber:", F::kFuerAuftraggeber, F::kFuerAuftraggeberDatum}};
     for (const auto& pair : pairs) {
       Text(m_l + 300, y, QString::fromUtf16(pair.label), Font::Label);
       Text(m_l + 14200, y, QStringLiteral("Datum:"), Font::Label);

@@ -10,10 +10,10 @@ namespace {
 
 const QString kTitel = QStringLiteral("Rilvan");
 const QString kKeinKlick = QStringLiteral(
-    "W\u00e4hlen Sie zuerst durch Mausklick in einem Diagramm die\ngew\u00fcnschte Position f\u00fcr die "
+    "Wählen Sie zuerst durch Mausklick in einem Diagramm die\ngewünschte Position für die "
     "Textbox!");
 const QString kKeinBereich = QStringLiteral(
-    "W\u00e4hlen Sie zuerst durch 2 Mausklicks den Bereich,\nder mit einer Textbox versehen werden soll!");
+    "Wählen Sie zuerst durch 2 Mausklicks den Bereich,\nder mit einer Textbox versehen werden soll!");
 
 void Hinweis(UserMessages& messages, const QString& text) {
   messages.Show(text, kTitel, UserMessages::Icon::None, UserMessages::Buttons::Ok);

@@ -14,7 +14,7 @@
 
 CAboutDlg::CAboutDlg(const AppServices& services, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("IDD_ABOUTBOX"));
-  setWindowTitle(QStringLiteral("Info \u00fcber Rilvan"));
+  setWindowTitle(QStringLiteral("Info über Rilvan"));
   // The version is read at start-up; before that, from the program itself.
   const QString version =
       services.versionText.isEmpty() ? AppServices::ProgramVersionText() : services.versionText;

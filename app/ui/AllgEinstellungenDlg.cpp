@@ -60,8 +60,8 @@ CAllgEinstellungenDlg::CAllgEinstellungenDlg(const EINSTELLUNGEN& record, bool f
       m_messages(messages),
       m_picker(PickWithColorDialog) {
   setObjectName(QStringLiteral("IDD_ALLGEINSTELLUNGEN"));
-  setWindowTitle(forOneRun ? QStringLiteral("Einstellungen f\u00fcr diese Fahrt")
-                           : QStringLiteral("Vorgaben f\u00fcr neue Fahrten"));
+  setWindowTitle(forOneRun ? QStringLiteral("Einstellungen für diese Fahrt")
+                           : QStringLiteral("Vorgaben für neue Fahrten"));
   BuildControls();
   Refresh();
 }
@@ -104,7 +104,7 @@ void CAllgEinstellungenDlg::BuildControls() {
 }
 
 QPushButton* CAllgEinstellungenDlg::AddColorButton(const QString& name, int& color) {
-  auto* button = new QPushButton(QStringLiteral("\u00e4ndern"));
+  auto* button = new QPushButton(QStringLiteral("ändern"));
   button->setObjectName(name);
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, [this, &color] { PickColor(color); });
@@ -112,7 +112,7 @@ QPushButton* CAllgEinstellungenDlg::AddColorButton(const QString& name, int& col
 }
 
 QWidget* CAllgEinstellungenDlg::BuildColorGroup() {
-  auto* group = new QGroupBox(QStringLiteral(" Farbe und Strichst\u00e4rke "));
+  auto* group = new QGroupBox(QStringLiteral(" Farbe und Strichstärke "));
   auto* grid = new QGridLayout(group);
   int row = 0;
   for (const LineRow& line : kLineRows) {
@@ -150,9 +150,9 @@ QWidget* CAllgEinstellungenDlg::BuildTextColorGroup() {
 QWidget* CAllgEinstellungenDlg::BuildPrintGroup() {
   auto* group = new QGroupBox(QStringLiteral(" Druck "));
   auto* layout = new QVBoxLayout(group);
-  m_metadaten = NewCheck(
-      QStringLiteral("Meta-Daten (Messungs-Nr., Pr\u00fcfer, Datum etc.) auch auf Folgeseiten drucken."),
-      QStringLiteral("IDC_METADATEN"));
+  m_metadaten =
+      NewCheck(QStringLiteral("Meta-Daten (Messungs-Nr., Prüfer, Datum etc.) auch auf Folgeseiten drucken."),
+               QStringLiteral("IDC_METADATEN"));
   m_displaySpeed = NewCheck(QStringLiteral("Geschwindigkeit, wenn vorhanden, im Diagramm anzeigen"),
                             QStringLiteral("IDC_DISPLAYSPEED"));
   m_linkerRand = new QLineEdit;
@@ -164,13 +164,13 @@ QWidget* CAllgEinstellungenDlg::BuildPrintGroup() {
           [this] { m_linkerRand->setText(NormalizeGanzzahlText(m_linkerRand->text())); });
   m_varK = NewCheck(QStringLiteral("Variationskoeffizient VarK anzeigen"), QStringLiteral("IDC_VARK"));
   m_nummerierung =
-      NewCheck(QStringLiteral("Nummerierung der \u00dcberschreitungen auch im \u00dcberschreitungsausdruck"),
+      NewCheck(QStringLiteral("Nummerierung der Überschreitungen auch im Überschreitungsausdruck"),
                QStringLiteral("IDC_NUMMERIERUNG"));
 
   auto* margin = new QHBoxLayout;
-  margin->addWidget(new QLabel(QStringLiteral("Korrekturwert f\u00fcr linken Rand in 1/100 mm:")));
+  margin->addWidget(new QLabel(QStringLiteral("Korrekturwert für linken Rand in 1/100 mm:")));
   margin->addWidget(m_linkerRand);
-  auto* note = NewLabel(QStringLiteral("Anmerk.: ein zu gro\u00dfer Wert wird beim 1. Druck bzw. bei der\n "
+  auto* note = NewLabel(QStringLiteral("Anmerk.: ein zu großer Wert wird beim 1. Druck bzw. bei der\n "
                                        "1. Druckvorschau automatisch korrigiert."),
                         QStringLiteral("IDC_LINKERRAND_HINWEIS"));
 
@@ -188,8 +188,7 @@ QWidget* CAllgEinstellungenDlg::BuildLowerGroups() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  layout->addWidget(
-      NewLabel(QStringLiteral("Vorgaben f\u00fcr die Fahrten:"), QStringLiteral("IDC_VORGABEN")));
+  layout->addWidget(NewLabel(QStringLiteral("Vorgaben für die Fahrten:"), QStringLiteral("IDC_VORGABEN")));
   auto* negative = new QGroupBox(QStringLiteral(" Behandlung negativer Werte "));
   auto* negativeLayout = new QVBoxLayout(negative);
   m_checkNegativ = NewCheck(QStringLiteral("negative Messwerte als Werte gleich 0 zeichnen."),
@@ -202,16 +201,16 @@ QWidget* CAllgEinstellungenDlg::BuildLowerGroups() {
   auto* annexGrid = new QGridLayout(annex);
   m_nrAuswertung = NewList(AnlagennummerListe(), QStringLiteral("IDC_NRAUSWERTUNG"), true);
   m_nrDiagramme = NewList(AnlagennummerListe(), QStringLiteral("IDC_NRDIAGRAMME"), true);
-  annexGrid->addWidget(new QLabel(QStringLiteral("Anlagennummer f\u00fcr die Auswertungsseiten")), 0, 0);
+  annexGrid->addWidget(new QLabel(QStringLiteral("Anlagennummer für die Auswertungsseiten")), 0, 0);
   annexGrid->addWidget(m_nrAuswertung, 0, 1);
-  annexGrid->addWidget(new QLabel(QStringLiteral("Anlagennummer f\u00fcr die Diagrammseiten")), 1, 0);
+  annexGrid->addWidget(new QLabel(QStringLiteral("Anlagennummer für die Diagrammseiten")), 1, 0);
   annexGrid->addWidget(m_nrDiagramme, 1, 1);
 
   auto* deduction =
-      new QGroupBox(QStringLiteral("Einstellungen f\u00fcr die \u00dcberschreitungs- und Abzugsermittlung"));
+      new QGroupBox(QStringLiteral("Einstellungen für die Überschreitungs- und Abzugsermittlung"));
   auto* deductionLayout = new QHBoxLayout(deduction);
   m_waerung = NewList(WaehrungsListe(), QStringLiteral("IDC_WAERUNG"), false);
-  deductionLayout->addWidget(new QLabel(QStringLiteral("W\u00e4hrungseinheit WE:")));
+  deductionLayout->addWidget(new QLabel(QStringLiteral("Währungseinheit WE:")));
   deductionLayout->addWidget(m_waerung);
   deductionLayout->addStretch();
 

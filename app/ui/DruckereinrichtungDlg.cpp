@@ -55,7 +55,7 @@ CDruckereinrichtungDlg::CDruckereinrichtungDlg(QPrinter& printer, const QStringL
   m_papierCombo->setObjectName(QStringLiteral("papierGroesse"));
   auto* papierGruppe = new QGroupBox(QStringLiteral("Papier"));
   auto* papierZeilen = new QFormLayout(papierGruppe);
-  QLabel* papierText = NewLabel(QStringLiteral("&Gr\u00f6\u00dfe:"), QStringLiteral("papierGroesseText"));
+  QLabel* papierText = NewLabel(QStringLiteral("&Größe:"), QStringLiteral("papierGroesseText"));
   papierText->setBuddy(m_papierCombo);
   papierZeilen->addRow(papierText, m_papierCombo);
   FillPaperSizes(m_werte.drucker);

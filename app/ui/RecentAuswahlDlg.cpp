@@ -17,7 +17,7 @@ constexpr int kFullText = Qt::UserRole;
 
 CRecentAuswahlDlg::CRecentAuswahlDlg(const QStringList& list, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("IDD_RECENT_AUSWAHL"));
-  setWindowTitle(QStringLiteral("Datensatz ausw\u00e4hlen"));
+  setWindowTitle(QStringLiteral("Datensatz auswählen"));
   m_list = new QTreeWidget;
   m_list->setObjectName(QStringLiteral("IDC_LIST_RECENT"));
   m_list->setRootIsDecorated(false);

@@ -92,7 +92,7 @@ void CExportDlg::BuildControls() {
   datei->setObjectName(QStringLiteral("IDC_IN_DATEI"));
   auto* ablage = new QPushButton(QStringLiteral("in Zwischenablage "));
   ablage->setObjectName(QStringLiteral("IDC_IN_ZWISCHENABLAGE"));
-  auto* schliessen = new QPushButton(QStringLiteral("Schlie\u00dfen"));
+  auto* schliessen = new QPushButton(QStringLiteral("Schließen"));
   schliessen->setObjectName(QStringLiteral("IDOK"));
   schliessen->setDefault(true);
   for (QPushButton* button : {datei, ablage}) button->setAutoDefault(false);

@@ -48,12 +48,12 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(int first, int last, QWidget* parent)
 }
 
 void CVorabanpassungenDlg::BuildControls() {
-  auto* intro = NewLabel(
-      QStringLiteral(
-          "Die Messfahrtdatei wird offensichtlich zum ersten Mal geladen. Deswegen erfolgt hier die "
-          "Abfrage zu Datenanpassungen, die zu einem sp\u00e4teren Zeitpunkt nicht mehr m\u00f6glich "
-          "sind. \n\nSollten Sie keine \u00c4nderungen vornehmen wollen, klicken Sie einfach jetzt OK."),
-      QStringLiteral("IDC_EINLEITUNG"));
+  auto* intro =
+      NewLabel(QStringLiteral(
+                   "Die Messfahrtdatei wird offensichtlich zum ersten Mal geladen. Deswegen erfolgt hier die "
+                   "Abfrage zu Datenanpassungen, die zu einem späteren Zeitpunkt nicht mehr möglich "
+                   "sind. \n\nSollten Sie keine Änderungen vornehmen wollen, klicken Sie einfach jetzt OK."),
+               QStringLiteral("IDC_EINLEITUNG"));
   intro->setWordWrap(true);
 
   m_first = NewLabel(QString(), QStringLiteral("IDC_ERSTER"));

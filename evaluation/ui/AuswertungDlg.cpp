@@ -93,7 +93,7 @@ CAuswertungDlg::CAuswertungDlg(CUeberschreitungsListe& list, const BereichOhneEr
                                AbschnittSuche findAbschnitt, ProfileStore& profile, QWidget* parent)
     : QDialog(parent), m_list(list), m_ranges(ranges), m_findAbschnitt(std::move(findAbschnitt)) {
   setObjectName(QStringLiteral("IDD_AUSWERTUNG"));
-  setWindowTitle(QStringLiteral("Auswertung \u00dcberschreitungen und Abz\u00fcge"));
+  setWindowTitle(QStringLiteral("Auswertung Überschreitungen und Abzüge"));
   m_liste = new CExListCtrl(m_zeilen, profile, this);
   m_liste->setObjectName(QStringLiteral("IDC_LIST"));
   // The list owns its model, so the layout is still there when the list stores it.
@@ -103,20 +103,19 @@ CAuswertungDlg::CAuswertungDlg(CUeberschreitungsListe& list, const BereichOhneEr
     m_liste->header()->resizeSection(i, kAuswertungsSpaltenTabelle[i].width);
   m_liste->LoadColumnState(QStringLiteral("Spaltenbreiten"), QStringLiteral("AuswertungDlg"), QString());
 
-  auto* schliessen = new QPushButton(QStringLiteral("Schlie\u00dfen"));
+  auto* schliessen = new QPushButton(QStringLiteral("Schließen"));
   schliessen->setObjectName(QStringLiteral("IDOK"));
   schliessen->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(NewLabel(
-      QStringLiteral("Doppelklick auf einen Eintrag, um einzelne \u00dcberschreitung zu bearbeiten"), {}));
+      QStringLiteral("Doppelklick auf einen Eintrag, um einzelne Überschreitung zu bearbeiten"), {}));
   buttons->addStretch();
   buttons->addWidget(schliessen);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_liste);
   layout->addWidget(NewLabel(
-      QStringLiteral(
-          "Taste F7, um Bemerkung und Ber\u00fccksichtigungsstatus der \u00dcberschreitung dar\u00fcber zu "
-          "\u00fcbernehmen"),
+      QStringLiteral("Taste F7, um Bemerkung und Berücksichtigungsstatus der Überschreitung darüber zu "
+                     "übernehmen"),
       {}));
   layout->addLayout(buttons);
   resize(820, 480);

@@ -16,13 +16,13 @@ const QString kSonstiges = QStringLiteral("Sonstiges");
 const QString kLastTpEbene = QStringLiteral("LastTpEbene");
 
 const char16_t* const kTexte[CAutomErkennungDlg::kVarianten] = {
-    u"1- Erkennung nach TP-Eben 2007 durchf\u00fchren (veraltet)",
-    u"2 - Erkennung nach TP-Eben 2017 durchf\u00fchren",
+    u"1- Erkennung nach TP-Eben 2007 durchführen (veraltet)",
+    u"2 - Erkennung nach TP-Eben 2017 durchführen",
     u"3 - Erkennung nach RVS 11.06.62 - Ebenheitsmessung (Ausgabe 2012)",
-    u"4 - Bei benachbarten 1m Bereichen wird nur ein Maximum ber\u00fccksichtigt",
-    u"5 - Bei benachbarten 2m Bereichen wird nur ein Maximum ber\u00fccksichtigt",
-    u"6 - Bei \"Mulden\" gr\u00f6\u00dfer 6 m unter der angegebenen Grenze wird nur ein Maximum "
-    u"ber\u00fccksichtigt ",
+    u"4 - Bei benachbarten 1m Bereichen wird nur ein Maximum berücksichtigt",
+    u"5 - Bei benachbarten 2m Bereichen wird nur ein Maximum berücksichtigt",
+    u"6 - Bei \"Mulden\" größer 6 m unter der angegebenen Grenze wird nur ein Maximum "
+    u"berücksichtigt ",
     u"7 - Kombination aus 2,4,5 (s.o.)",
 };
 
@@ -63,7 +63,7 @@ CAutomErkennungDlg::CAutomErkennungDlg(ProfileStore& profile, int variante, cons
   grenzeZeile->addStretch();
   layout->addLayout(grenzeZeile);
 
-  layout->addLayout(NewOkCancelButtons(this, QStringLiteral("Erkennung durchf\u00fchren")));
+  layout->addLayout(NewOkCancelButtons(this, QStringLiteral("Erkennung durchführen")));
 }
 
 void CAutomErkennungDlg::accept() {

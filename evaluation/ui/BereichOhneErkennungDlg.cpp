@@ -17,7 +17,7 @@
 CBereichOhneErkennungDlg::CBereichOhneErkennungDlg(const BereichOhneErkennungWerte& werte, QWidget* parent)
     : QDialog(parent), m_werte(werte) {
   setObjectName(QStringLiteral("IDD_BEREICH_OHNE_ERKENNUNG"));
-  setWindowTitle(QStringLiteral("Bereich ohne \u00dcberschreitungsauswertung"));
+  setWindowTitle(QStringLiteral("Bereich ohne Überschreitungsauswertung"));
   BuildControls();
   OrderBereichEnds(m_werte);
   ValuesToControls();
@@ -37,7 +37,7 @@ void CBereichOhneErkennungDlg::BuildControls() {
   stations->addRow(QStringLiteral("von Station [m]:"), m_von);
   stations->addRow(QStringLiteral("bis Station [m]:"), m_bis);
 
-  auto* remarkLabel = new QLabel(QStringLiteral("Bemerkung (erscheint im \u00dcberschreitungsprotokoll):"));
+  auto* remarkLabel = new QLabel(QStringLiteral("Bemerkung (erscheint im Überschreitungsprotokoll):"));
   m_bemerkung = new QPlainTextEdit;
   m_bemerkung->setObjectName(QStringLiteral("IDC_BEMERKUNG"));
   m_bemerkung->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -45,10 +45,10 @@ void CBereichOhneErkennungDlg::BuildControls() {
   KeepEscapeZeichenOut(m_bemerkung);
   remarkLabel->setBuddy(m_bemerkung);
 
-  m_loeschen = new QCheckBox(QStringLiteral("Bereich wieder l\u00f6schen"));
+  m_loeschen = new QCheckBox(QStringLiteral("Bereich wieder löschen"));
   m_loeschen->setObjectName(QStringLiteral("IDC_LOESCHEN"));
   auto* hint = new QLabel(QStringLiteral(
-      "Hinweis: Nach schlie\u00dfen dieses Dialogs muss die autom. \u00dcberschreitungserkennung wiederholt "
+      "Hinweis: Nach schließen dieses Dialogs muss die autom. Überschreitungserkennung wiederholt "
       "werden."));
   hint->setObjectName(QStringLiteral("IDC_HINWEIS"));
   hint->setWordWrap(true);
@@ -102,7 +102,7 @@ void CBereichOhneErkennungDlg::OnKillfocusStation() {
 
 void CBereichOhneErkennungDlg::OnLoeschenClicked() {
   ControlsToValues();
-  m_ok->setText(m_werte.loeschen ? QStringLiteral("L\u00f6schen") : QStringLiteral("OK"));
+  m_ok->setText(m_werte.loeschen ? QStringLiteral("Löschen") : QStringLiteral("OK"));
   for (QWidget* field :
        {static_cast<QWidget*>(m_von), static_cast<QWidget*>(m_bis), static_cast<QWidget*>(m_bemerkung)})
     field->setEnabled(!m_werte.loeschen);

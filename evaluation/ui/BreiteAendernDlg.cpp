@@ -57,8 +57,8 @@ void CBreiteAendernDlg::BuildControls() {
   m_klick1 = new QPushButton;
   m_klick1->setObjectName(QStringLiteral("IDC_KLICK1"));
   m_hinweis =
-      new CLabel(QStringLiteral("Hinweis: \nVermeiden Sie Abschnittswechsel in genau der H\u00f6he von "
-                                "m\u00f6glichen abzugsf\u00e4higen \u00dcberschreitungspunkten."));
+      new CLabel(QStringLiteral("Hinweis: \nVermeiden Sie Abschnittswechsel in genau der Höhe von "
+                                "möglichen abzugsfähigen Überschreitungspunkten."));
   m_hinweis->setObjectName(QStringLiteral("IDC_HINWEIS"));
   m_hinweis->setWordWrap(true);
   m_hinweis->SetTextColor(kHinweisFarbe);
@@ -91,9 +91,9 @@ void CBreiteAendernDlg::BuildControls() {
   row(0, QStringLiteral("Breite [cm]:"), QStringLiteral("IDC_BREITE_LABEL"), m_breite);
   row(1, QStringLiteral("Grenzwert [mm]:"), QStringLiteral("IDC_GRENZWERT_LABEL"), m_grenzwert);
   row(2, QStringLiteral("Faktor k:"), QStringLiteral("IDC_FAKTOR_K_LABEL"), m_faktorK);
-  row(3, QStringLiteral("Einheitspreis [WE/m\u00b2]:"), QStringLiteral("IDC_EINHEITSPREIS_LABEL"),
+  row(3, QStringLiteral("Einheitspreis [WE/m²]:"), QStringLiteral("IDC_EINHEITSPREIS_LABEL"),
       m_einheitspreis);
-  row(4, QStringLiteral("Fahrbahnoberfl\u00e4che:"), QStringLiteral("IDC_FAHRBAHN_LABEL"), m_fahrbahn);
+  row(4, QStringLiteral("Fahrbahnoberfläche:"), QStringLiteral("IDC_FAHRBAHN_LABEL"), m_fahrbahn);
   fields->addWidget(m_fahrbahnAuswahl, 4, 2);
   row(5, QStringLiteral("Mittlere Geschwindigkeit"), QStringLiteral("IDC_GESCHWINDIGKEIT_LABEL"),
       m_geschwindigkeit);

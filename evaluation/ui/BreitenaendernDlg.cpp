@@ -94,7 +94,7 @@ CBreitenaendernDlg::CBreitenaendernDlg(const QString& abschnittText, const QStri
 void CBreitenaendernDlg::BuildControls() {
   auto* neu = NewButton(QStringLiteral("Neu"), QStringLiteral("IDC_NEU"));
   auto* edit = NewButton(QStringLiteral("Bearbeiten"), QStringLiteral("IDC_BEARBEITEN"));
-  auto* remove = NewButton(QStringLiteral("L\u00f6schen"), QStringLiteral("IDC_LOESCHEN"));
+  auto* remove = NewButton(QStringLiteral("Löschen"), QStringLiteral("IDC_LOESCHEN"));
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setObjectName(QStringLiteral("IDOK"));
   ok->setDefault(true);
@@ -193,12 +193,12 @@ void CBreitenaendernDlg::OnDelete() {
   const int row = SelectedRow();
   if (row < 0 || row >= m_abschnitte.GetCount()) return;
   if (row == 0) {
-    m_messages.Show(QStringLiteral("Der 1. Eintrag kann nicht gel\u00f6scht werden!"), kCaption,
+    m_messages.Show(QStringLiteral("Der 1. Eintrag kann nicht gelöscht werden!"), kCaption,
                     UserMessages::Icon::Error, UserMessages::Buttons::Ok);
     return;
   }
-  if (m_messages.Question(QStringLiteral("Soll der gew\u00e4hlte Eintrag wirklich gel\u00f6scht werden?"),
-                          kCaption, UserMessages::Buttons::YesNoCancel) != UserMessages::Answer::Yes)
+  if (m_messages.Question(QStringLiteral("Soll der gewählte Eintrag wirklich gelöscht werden?"), kCaption,
+                          UserMessages::Buttons::YesNoCancel) != UserMessages::Answer::Yes)
     return;
   m_abschnitte.RemoveAt(m_run, row);
   FillList();

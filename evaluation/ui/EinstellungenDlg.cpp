@@ -22,7 +22,7 @@ const QString kSonstiges = QStringLiteral("Sonstiges");
 const QString kLetzterImportPfad = QStringLiteral("letzterImportPfad");
 
 QString WaehleZi4Datei(QWidget* parent, const QString& startOrdner) {
-  QFileDialog dialog(parent, QStringLiteral("Bitte .zi4-Datei mit den gew\u00fcnschten Daten ausw\u00e4hlen"),
+  QFileDialog dialog(parent, QStringLiteral("Bitte .zi4-Datei mit den gewünschten Daten auswählen"),
                      startOrdner, QStringLiteral("Rilvan4 .zi4-Datei (*.zi4)"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -36,7 +36,7 @@ QString WaehleZi4Datei(QWidget* parent, const QString& startOrdner) {
 CEinstellungenDlg::CEinstellungenDlg(AppServices& services, const UeberschriftZeilen& zeilen, QWidget* parent)
     : QDialog(parent), m_services(services), m_zeilen(zeilen), m_dateiWahl(WaehleZi4Datei) {
   setObjectName(QStringLiteral("IDD_UEBERSCHRIFTEN"));
-  setWindowTitle(QStringLiteral("\u00dcberschriften bearbeiten"));
+  setWindowTitle(QStringLiteral("Überschriften bearbeiten"));
   BuildControls();
   ZeigeZeilen(m_zeilen);
   for (int i = 0; i < static_cast<int>(m_combos.size()); ++i) {
@@ -46,7 +46,7 @@ CEinstellungenDlg::CEinstellungenDlg(AppServices& services, const UeberschriftZe
 
 void CEinstellungenDlg::BuildControls() {
   auto* importButton =
-      new QPushButton(QStringLiteral("Daten aus .zi4-Datei einer anderen Messung \u00fcbernehmen"));
+      new QPushButton(QStringLiteral("Daten aus .zi4-Datei einer anderen Messung übernehmen"));
   importButton->setObjectName(QStringLiteral("IDC_IMPORT_ZI4"));
   importButton->setAutoDefault(false);
 
@@ -65,7 +65,7 @@ void CEinstellungenDlg::BuildControls() {
     m_combos[i] = combo;
   }
 
-  auto* group = new QGroupBox(QStringLiteral("Zeilen unter der \u00dcberschrift"));
+  auto* group = new QGroupBox(QStringLiteral("Zeilen unter der Überschrift"));
   group->setObjectName(QStringLiteral("IDC_ZEILEN"));
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(importButton, 0, Qt::AlignLeft);

@@ -31,24 +31,24 @@ const char16_t* const kLabels[KopfFussTexte::kFelder] = {
     u"Auftragnehmer 2. Zeile",
     u"Auftragnehmer 3. Zeile",
     u"Auftragnummer",
-    u"Bauma\u00dfnahme 1. Zeile",
-    u"Bauma\u00dfnahme 2. Zeile",
-    u"Mess. durchgef\u00fchrt (durch)",
-    u"Mess. durchgef\u00fchrt (Datum)",
+    u"Baumaßnahme 1. Zeile",
+    u"Baumaßnahme 2. Zeile",
+    u"Mess. durchgeführt (durch)",
+    u"Mess. durchgeführt (Datum)",
     u"Messstrecke",
     u"Fahrstreifen Richtung",
     u"Lage der Messlinie",
     u"Messlinie-Nr.",
     u"Anwesend bei der Messung",
-    u"Pr\u00fcfung durchgef., Institution",
+    u"Prüfung durchgef., Institution",
     u"Datum",
-    u"F\u00fcr den Auftragnehmer",
+    u"Für den Auftragnehmer",
     u"Datum",
-    u"F\u00fcr den Auftraggeber",
+    u"Für den Auftraggeber",
     u"Datum",
     u"Temperatur/Witterung",
-    u"Ger\u00e4t (Bezeichung, Nr. etc.)",
-    u"Kalibrierung g\u00fcltig bis",
+    u"Gerät (Bezeichung, Nr. etc.)",
+    u"Kalibrierung gültig bis",
     u"mittlere Geschwindigk. [km/h]",
     u"",
 };
@@ -58,10 +58,10 @@ const int kReihenfolge[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 23, 24, 
                             11, 12, 13, 14, 25, 15, 26, 16, 17, 18, 19, 20, 21};
 
 const char16_t* const kGruppenKnoepfe[] = {u"Auswahl\nAuftraggeber", u"Auswahl\nAuftragnehmer",
-                                           u"Auswahl\nBauma\u00dfnahme"};
+                                           u"Auswahl\nBaumaßnahme"};
 
 QString WaehleZi4Datei(QWidget* parent, const QString& startOrdner) {
-  QFileDialog dialog(parent, QStringLiteral("Bitte .zi4-Datei mit den gew\u00fcnschten Daten ausw\u00e4hlen"),
+  QFileDialog dialog(parent, QStringLiteral("Bitte .zi4-Datei mit den gewünschten Daten auswählen"),
                      startOrdner, QStringLiteral("Rilvan4-.zi4-Datei (*.zi4)"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -87,7 +87,7 @@ CKopfFussTexteDlg::CKopfFussTexteDlg(AppServices& services, const QString& text,
       m_dateiWahl(WaehleZi4Datei),
       m_auswahl(ZeigeAuswahl) {
   setObjectName(QStringLiteral("IDD_KOPF_FUSS_TEXTE"));
-  setWindowTitle(QStringLiteral("Kopf- und Fu\u00dftexte "));
+  setWindowTitle(QStringLiteral("Kopf- und Fußtexte "));
   BuildControls();
   for (int feld : KopfFussComboFelder()) {
     FillCombo(m_services.recent, KopfFussHistorienSchluessel(feld),
@@ -101,7 +101,7 @@ CKopfFussTexteDlg::CKopfFussTexteDlg(AppServices& services, const QString& text,
 
 void CKopfFussTexteDlg::BuildControls() {
   auto* importButton =
-      new QPushButton(QStringLiteral("Daten aus .zi4-Datei einer anderen Messung \u00fcbernehmen"));
+      new QPushButton(QStringLiteral("Daten aus .zi4-Datei einer anderen Messung übernehmen"));
   importButton->setObjectName(QStringLiteral("IDC_IMPORT_ZI4"));
   importButton->setAutoDefault(false);
   connect(importButton, &QPushButton::clicked, this, &CKopfFussTexteDlg::Importieren);

@@ -70,7 +70,7 @@ void NeuerTextDlg::accept() {
 CNeuerFreierTextDlg::CNeuerFreierTextDlg(const NeuerTextWerte& werte, QWidget* parent)
     : NeuerTextDlg(werte, parent) {
   setObjectName(QStringLiteral("IDD_NEUER_FREIER_TEXT"));
-  setWindowTitle(QStringLiteral("freien Text einf\u00fcgen"));
+  setWindowTitle(QStringLiteral("freien Text einfügen"));
   QLineEdit* angepasst = NewStationField(QStringLiteral("IDC_STATION"));
   QLineEdit* messfahrt = NewStationField(QStringLiteral("IDC_STATION_MESSFAHRT"));
   BindPaar(&NeuerTextWerte::von, angepasst, messfahrt);
@@ -92,7 +92,7 @@ CNeuerFreierTextDlg::CNeuerFreierTextDlg(const NeuerTextWerte& werte, QWidget* p
 CNeuerVonBisTextDlg::CNeuerVonBisTextDlg(const NeuerTextWerte& werte, QWidget* parent)
     : NeuerTextDlg(werte, parent) {
   setObjectName(QStringLiteral("IDD_NEUER_BEREICHSTEXT"));
-  setWindowTitle(QStringLiteral("Bereichstext einf\u00fcgen"));
+  setWindowTitle(QStringLiteral("Bereichstext einfügen"));
   QLineEdit* von = NewStationField(QStringLiteral("IDC_VON"));
   QLineEdit* vonMessfahrt = NewStationField(QStringLiteral("IDC_VON_MESSFAHRT"));
   QLineEdit* bis = NewStationField(QStringLiteral("IDC_BIS"));

@@ -27,7 +27,7 @@ CUeberschreitungBearbeitenDlg::CUeberschreitungBearbeitenDlg(const QString& stat
                                                              QWidget* parent)
     : QDialog(parent), m_profile(profile), m_bemerkung(bemerkung), m_druckImDiagramm(druckImDiagramm) {
   setObjectName(QStringLiteral("IDD_UEBERSCHREITUNG_BEARBEITEN"));
-  setWindowTitle(QStringLiteral("\u00dcberschreitung"));
+  setWindowTitle(QStringLiteral("Überschreitung"));
   BuildControls();
   m_station->setText(station);
   m_edit->setPlainText(BemerkungForEdit(m_bemerkung));
@@ -66,7 +66,7 @@ void CUeberschreitungBearbeitenDlg::BuildControls() {
   station->addWidget(NewLabel(QStringLiteral("Station [m]:"), {}));
   station->addWidget(m_station);
   auto* verlauf = new QHBoxLayout;
-  auto* verlaufLabel = NewLabel(QStringLiteral("Die max. 10 letzten Eintr\u00e4ge"), {});
+  auto* verlaufLabel = NewLabel(QStringLiteral("Die max. 10 letzten Einträge"), {});
   verlaufLabel->setAlignment(Qt::AlignCenter);
   verlauf->addWidget(verlaufLabel);
   verlauf->addWidget(rauf);

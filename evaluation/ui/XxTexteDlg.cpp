@@ -186,16 +186,12 @@ QWidget* CxxTexteDlg::BuildPagingButtons() {
     void (TextListPager::*step)();
   };
   const Knopf knoepfe[] = {
-      {"IDC_ERSTE", QStringLiteral("|\u25b2"), QStringLiteral("Anfang"), &TextListPager::OnFirst},
-      {"IDC_SEITE_HOCH", QStringLiteral("\u25b2\u25b2"), QStringLiteral("Seite zur\u00fcck"),
-       &TextListPager::OnPageUp},
-      {"IDC_ZEILE_HOCH", QStringLiteral("\u25b2"), QStringLiteral("Zeile zur\u00fcck"),
-       &TextListPager::OnLineUp},
-      {"IDC_ZEILE_RUNTER", QStringLiteral("\u25bc"), QStringLiteral("Zeile weiter"),
-       &TextListPager::OnLineDown},
-      {"IDC_SEITE_RUNTER", QStringLiteral("\u25bc\u25bc"), QStringLiteral("Seite weiter"),
-       &TextListPager::OnPageDown},
-      {"IDC_LETZTE", QStringLiteral("\u25bc|"), QStringLiteral("Ende"), &TextListPager::OnLast},
+      {"IDC_ERSTE", QStringLiteral("|▲"), QStringLiteral("Anfang"), &TextListPager::OnFirst},
+      {"IDC_SEITE_HOCH", QStringLiteral("▲▲"), QStringLiteral("Seite zurück"), &TextListPager::OnPageUp},
+      {"IDC_ZEILE_HOCH", QStringLiteral("▲"), QStringLiteral("Zeile zurück"), &TextListPager::OnLineUp},
+      {"IDC_ZEILE_RUNTER", QStringLiteral("▼"), QStringLiteral("Zeile weiter"), &TextListPager::OnLineDown},
+      {"IDC_SEITE_RUNTER", QStringLiteral("▼▼"), QStringLiteral("Seite weiter"), &TextListPager::OnPageDown},
+      {"IDC_LETZTE", QStringLiteral("▼|"), QStringLiteral("Ende"), &TextListPager::OnLast},
   };
   auto* column = new QWidget;
   auto* layout = new QVBoxLayout(column);

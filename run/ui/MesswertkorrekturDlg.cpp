@@ -14,7 +14,7 @@
 CMesswertkorrekturDlg::CMesswertkorrekturDlg(int correction, QWidget* parent)
     : QDialog(parent), m_correction(correction) {
   setObjectName(QStringLiteral("IDD_MESSWERTKORREKTUR"));
-  setWindowTitle(QStringLiteral("Korrekturwert f\u00fcr die Messwerte"));
+  setWindowTitle(QStringLiteral("Korrekturwert für die Messwerte"));
 
   m_list = new QComboBox;
   m_list->setObjectName(QStringLiteral("IDC_KORREKTUR"));
@@ -32,12 +32,11 @@ CMesswertkorrekturDlg::CMesswertkorrekturDlg(int correction, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
-  layout->addWidget(NewLabel(QStringLiteral("Der ausgew\u00e4hlte Wert wird zum Messwert addiert."),
+  layout->addWidget(NewLabel(QStringLiteral("Der ausgewählte Wert wird zum Messwert addiert."),
                              QStringLiteral("IDC_HINWEIS1")));
-  layout->addWidget(
-      NewLabel(QStringLiteral("Eine ggf. bereits durchgef\u00fchrte \u00dcberschreitungsermittlung "
-                              "muss wiederholt werden."),
-               QStringLiteral("IDC_HINWEIS2")));
+  layout->addWidget(NewLabel(QStringLiteral("Eine ggf. bereits durchgeführte Überschreitungsermittlung "
+                                            "muss wiederholt werden."),
+                             QStringLiteral("IDC_HINWEIS2")));
   layout->addLayout(buttons);
 }
 

@@ -37,7 +37,7 @@ void PrintLine(const QString& text, std::FILE* stream) {
 }
 
 QString ChooseWithFileDialog(QWidget* parent, const QString& start) {
-  QFileDialog dialog(parent, QStringLiteral("\u00d6ffnen"));
+  QFileDialog dialog(parent, QStringLiteral("Öffnen"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   // Run files come with any name; "*.*" would hide those without an extension.

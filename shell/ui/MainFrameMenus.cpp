@@ -137,7 +137,7 @@ QMenu* CMainFrame::BuildEditMenu() {
                  Cmd::kEditComments})
     menu->addAction(m_actions[id]);
   menu->addSeparator();
-  QMenu* surfaces = menu->addMenu(QStringLiteral("Fahrbahnoberfl\u00e4che"));
+  QMenu* surfaces = menu->addMenu(QStringLiteral("Fahrbahnoberfläche"));
   surfaces->setObjectName(QStringLiteral("runMenuFahrbahnoberflaeche"));
   connect(surfaces, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
   bool first = true;

@@ -39,8 +39,8 @@ TEST_F(BriefkopfTest, LinesAreReadInWindows1252WithoutTheEmptyEnd) {
     QByteArray bytes;
     QStringList lines;
   };
-  const QString buero = QStringLiteral("Ingenieurb\u00fcro M\u00fcller");
-  const QString strasse = QStringLiteral("Hauptstra\u00dfe 1");
+  const QString buero = QStringLiteral("Ingenieurbüro Müller");
+  const QString strasse = QStringLiteral("Hauptstraße 1");
   const Case cases[] = {
       {"CR LF",
        "Ingenieurb\xfcro M\xfcller\r\nHauptstra\xdf"

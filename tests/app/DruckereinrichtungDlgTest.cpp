@@ -87,7 +87,7 @@ TEST_F(DruckereinrichtungDlgTest, TheLabelsGiveAccessKeysToTheirLists) {
     const char* control;
     Qt::Key key;
   } cases[] = {{"druckerNameText", "Name:", "druckerName", Qt::Key_N},
-               {"papierGroesseText", "Gr\u00f6\u00dfe:", "papierGroesse", Qt::Key_G}};
+               {"papierGroesseText", "Größe:", "papierGroesse", Qt::Key_G}};
   CDruckereinrichtungDlg dialog(printer, {"Buero", "Labor"});
   dialog.show();
   QApplication::setActiveWindow(&dialog);

@@ -20,8 +20,7 @@ QStringList Entries(const CRecentVerwaltung& store, const QString& key) {
 }
 
 QString FileErrorText(int number, const QString& path, long error) {
-  return QString(
-             "Fehler %1:\nDie folgende Datei konnte nicht ge\u00f6ffnet werden:\n%2\n\nGetLastError(): %3")
+  return QString("Fehler %1:\nDie folgende Datei konnte nicht geöffnet werden:\n%2\n\nGetLastError(): %3")
       .arg(number)
       .arg(path)
       .arg(error);
@@ -228,7 +227,7 @@ TEST_F(RecentVerwaltungTest, SavingWithoutALoadedFileIsReported) {
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
   EXPECT_TRUE(messages.shown[0].text.startsWith(
-      "Fehler 1211:\nDie folgende Datei konnte nicht ge\u00f6ffnet werden:\n\n\nGetLastError(): "));
+      "Fehler 1211:\nDie folgende Datei konnte nicht geöffnet werden:\n\n\nGetLastError(): "));
 }
 
 TEST(RecentVerwaltung, PathBelowTheDataFolder) {

@@ -5,18 +5,18 @@
 
 // Each place a typed text is stored in keeps out what would break its own form.
 TEST(StoredText, EachTargetHasItsRule) {
-  const QString typed = QStringLiteral("a[b]|c\r\nd\re\nf\u00bfg");
+  const QString typed = QStringLiteral("a[b]|c\r\nd\re\nf¿g");
   struct Case {
     StoredTextTarget target;
     QString stored;
   };
   const Case cases[] = {
-      {StoredTextTarget::kKeyMapValue, QStringLiteral("a[b]|cdef\u00bfg")},
-      {StoredTextTarget::kHistoryEntry, QStringLiteral("a[b]|cdef\u00bfg")},
-      {StoredTextTarget::kHistoryValue, QStringLiteral("a(b)|cdef\u00bfg")},
-      {StoredTextTarget::kSectionToken, QStringLiteral("a(b)\u00a6c  d e f\u00bfg")},
+      {StoredTextTarget::kKeyMapValue, QStringLiteral("a[b]|cdef¿g")},
+      {StoredTextTarget::kHistoryEntry, QStringLiteral("a[b]|cdef¿g")},
+      {StoredTextTarget::kHistoryValue, QStringLiteral("a(b)|cdef¿g")},
+      {StoredTextTarget::kSectionToken, QStringLiteral("a(b)¦c  d e f¿g")},
       {StoredTextTarget::kRemarkPart, QStringLiteral("a(b)|c{{CRLF}}d{{CRLF}}e{{CRLF}}f?g")},
-      {StoredTextTarget::kRemarkValue, QStringLiteral("a(b)|c{{CRLF}}d{{CRLF}}e{{CRLF}}f\u00bfg")},
+      {StoredTextTarget::kRemarkValue, QStringLiteral("a(b)|c{{CRLF}}d{{CRLF}}e{{CRLF}}f¿g")},
       {StoredTextTarget::kHeadFootField, QStringLiteral("a(b)|c  d e f?g")},
   };
   for (const Case& c : cases) {

@@ -215,9 +215,9 @@ TEST_F(ExportDlgTest, TheOpenRunFileIsNeverOverwritten) {
     dialog.InDateiSpeichern();
     ASSERT_EQ(messages.shown.size(), 1) << path.toStdString();
     EXPECT_EQ(messages.shown[0].text,
-              QStringLiteral("Die Messdaten k\u00f6nnen nicht in die ge\u00f6ffnete Messfahrtdatei selbst "
+              QStringLiteral("Die Messdaten können nicht in die geöffnete Messfahrtdatei selbst "
                              "gespeichert werden:\n") +
-                  path + QStringLiteral("\n\nBitte w\u00e4hlen Sie einen anderen Dateinamen."));
+                  path + QStringLiteral("\n\nBitte wählen Sie einen anderen Dateinamen."));
     EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
     EXPECT_EQ(ReadBytes(runPath), run);
   }

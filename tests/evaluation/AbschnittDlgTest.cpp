@@ -106,8 +106,7 @@ TEST_F(BreiteAendernDlgTest, APositionOnABoundIsRefusedAndTheDialogStaysOpen) {
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted) << position;
     ASSERT_EQ(messages.shown.size(), 1) << position;
-    EXPECT_EQ(messages.shown[0].text,
-              "Der Wert f\u00fcr die Position muss zwischen 100.0 m und 300.0 m liegen!");
+    EXPECT_EQ(messages.shown[0].text, "Der Wert für die Position muss zwischen 100.0 m und 300.0 m liegen!");
     EXPECT_EQ(messages.shown[0].icon, Icon::Error);
   }
 }
@@ -269,7 +268,7 @@ TEST_F(BreitenaendernDlgTest, DeleteAsksAndOnlyYesDeletes) {
   dialog->SelectRow(0);
   dialog->OnDelete();
   ASSERT_EQ(messages.shown.size(), 1);
-  EXPECT_EQ(messages.shown[0].text, "Der 1. Eintrag kann nicht gel\u00f6scht werden!");
+  EXPECT_EQ(messages.shown[0].text, "Der 1. Eintrag kann nicht gelöscht werden!");
   EXPECT_EQ(messages.shown[0].icon, Icon::Error);
   dialog->SelectRow(1);
   messages.answers = {Answer::No, Answer::Cancel, Answer::Yes};
@@ -277,7 +276,7 @@ TEST_F(BreitenaendernDlgTest, DeleteAsksAndOnlyYesDeletes) {
   dialog->OnDelete();
   EXPECT_EQ(dialog->RowCount(), 4);
   dialog->OnDelete();
-  EXPECT_EQ(messages.shown[1].text, "Soll der gew\u00e4hlte Eintrag wirklich gel\u00f6scht werden?");
+  EXPECT_EQ(messages.shown[1].text, "Soll der gewählte Eintrag wirklich gelöscht werden?");
   EXPECT_EQ(messages.shown[1].buttons, UserMessages::Buttons::YesNoCancel);
   EXPECT_EQ(Starts(*dialog), (QStringList{"0.0", "200.0", "300.0"}));
   EXPECT_EQ(dialog->RowTexts(0)[1], "200.0");

@@ -68,7 +68,7 @@ TEST(AbschnittEditor, APositionAtABoundIsRefusedWithBothBounds) {
   for (double ok : {100.1, 200.0, 299.9}) EXPECT_FALSE(PruefePosition(ok, bounds)) << ok;
   for (double refused : {100.0, 300.0, 0.0, 301.0}) {
     EXPECT_EQ(PruefePosition(refused, bounds),
-              QString::fromUtf8("Der Wert f\u00fcr die Position muss zwischen 100.0 m und 300.0 m liegen!"))
+              QString::fromUtf8("Der Wert für die Position muss zwischen 100.0 m und 300.0 m liegen!"))
         << refused;
   }
 }

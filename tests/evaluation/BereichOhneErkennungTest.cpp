@@ -129,7 +129,7 @@ TEST(BereichOhneErkennungWerte, TheRangeAtAStationIsTheFirstHoldingIt) {
 
 TEST(BereichOhneErkennungDlg, ShowsTheValuesAndHidesTheDeleteTickForANewRange) {
   CBereichOhneErkennungDlg fresh({"123.4", "100.0", "", false, true, true});
-  EXPECT_EQ(fresh.windowTitle(), "Bereich ohne \u00dcberschreitungsauswertung");
+  EXPECT_EQ(fresh.windowTitle(), "Bereich ohne Überschreitungsauswertung");
   EXPECT_EQ(Control<QLineEdit>(fresh, "IDC_VON")->text(), "100.0");
   EXPECT_EQ(Control<QLineEdit>(fresh, "IDC_BIS")->text(), "123.4");
   EXPECT_TRUE(Control<QCheckBox>(fresh, "IDC_LOESCHEN")->isHidden());
@@ -200,7 +200,7 @@ TEST(BereichOhneErkennungDlg, TheDeleteTickTurnsOkIntoDeleteAndBackAgain) {
   auto* tick = Control<QCheckBox>(dialog, "IDC_LOESCHEN");
   auto* ok = Control<QPushButton>(dialog, "IDOK");
   QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(2, tick->height() / 2));
-  EXPECT_EQ(ok->text(), "L\u00f6schen");
+  EXPECT_EQ(ok->text(), "Löschen");
   EXPECT_FALSE(Control<QLineEdit>(dialog, "IDC_VON")->isEnabled());
   EXPECT_FALSE(Control<QPlainTextEdit>(dialog, "IDC_BEMERKUNG")->isEnabled());
   QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(2, tick->height() / 2));

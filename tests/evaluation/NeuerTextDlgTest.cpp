@@ -82,7 +82,7 @@ TEST(NeuerTextWerteTest, TheMeasuringRunStationIsTheAdjustedOnePlusTheOffset) {
 
 TEST(NeuerTextDlgTest, AFreeTextsStationsFollowEachOtherWhenAFieldIsLeft) {
   CNeuerFreierTextDlg dialog(NeuerTextAusKlicks("1000", QString(), 12.0));
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("freien Text einf\u00fcgen"));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("freien Text einfügen"));
   EXPECT_EQ(Field(dialog, "IDC_STATION")->text(), "100.0");
   EXPECT_EQ(Field(dialog, "IDC_STATION_MESSFAHRT")->text(), "112.0");
   EXPECT_EQ(Field(dialog, "IDC_TEXT")->text(), "???");
@@ -125,7 +125,7 @@ TEST(NeuerTextDlgTest, TheFieldTypedIntoLastIsCommittedBeforeOkReadsTheStations)
 
 TEST(NeuerTextDlgTest, ARangeTextShowsBothEndsInBothColumns) {
   CNeuerVonBisTextDlg dialog(NeuerTextAusKlicks("1234", "1000", 0.0));
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Bereichstext einf\u00fcgen"));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Bereichstext einfügen"));
   EXPECT_EQ(Field(dialog, "IDC_VON")->text(), "123.4");
   EXPECT_EQ(Field(dialog, "IDC_VON_MESSFAHRT")->text(), "123.4");
   EXPECT_EQ(Field(dialog, "IDC_BIS")->text(), "100.0");

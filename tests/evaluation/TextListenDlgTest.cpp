@@ -278,11 +278,11 @@ TEST_F(TextListenDlgTest, TheWheelOverAGroupWithoutFocusChangesNothing) {
 // Nothing a user types splits a stored list: separators stay text, line breaks go.
 TEST_F(TextListenDlgTest, TypedSeparatorsStayInTheTextOnOneLine) {
   CBereichsTexteDlg dialog({{0, 10, "x", 0}}, 0.0, einstellungen);
-  Field(dialog, "text", 0)->setText(QStringLiteral("a_b\u00bfc[d]e|f<1>\r\ng"));
+  Field(dialog, "text", 0)->setText(QStringLiteral("a_b¿c[d]e|f<1>\r\ng"));
   Field(dialog, "von", 0)->setText("km 3");
   dialog.accept();
   ASSERT_EQ(dialog.Liste().size(), 1);
-  EXPECT_EQ(dialog.Liste()[0].text, QStringLiteral("a_b\u00bfc[d]e|f<1>g"));
+  EXPECT_EQ(dialog.Liste()[0].text, QStringLiteral("a_b¿c[d]e|f<1>g"));
   EXPECT_EQ(dialog.Liste()[0].von, 0) << "a station that is not a number reads as 0";
 }
 

@@ -30,5 +30,5 @@ TEST(Cp1252, KnownCharacters) {
 }
 
 TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-  EXPECT_EQ(Cp1252::Encode(QString::fromUtf8("a\u03A9b\u0085")), QByteArray("a?b?"));
+  EXPECT_EQ(Cp1252::Encode(QString::fromUtf8("aΩb\u0085")), QByteArray("a?b?"));
 }

@@ -118,22 +118,22 @@ TEST_F(MainFrameTest, MenusWithoutARun) {
   ASSERT_FALSE(frame->ShowsRunMenus());
   const QList<QMenu*> menus = frame->CurrentMenus();
   EXPECT_EQ(Titles(menus), QStringList({"&Datei", "&Ansicht", "&?"}));
-  ExpectItems(menus[0], {{57601, "\u00d6&ffnen...\tStrg+O"},
+  ExpectItems(menus[0], {{57601, "Ö&ffnen...\tStrg+O"},
                          {57606, "Drucker&einrichtung..."},
                          {0, "-"},
-                         {32791, "Vorgaben f\u00fcr neue Fahrten"},
+                         {32791, "Vorgaben für neue Fahrten"},
                          {0, "-"},
                          {57616, "Letzte Datei"},
                          {0, "-"},
                          {57665, "&Beenden"}});
   ExpectItems(menus[1], {{59392, "&Symbolleiste"}, {59393, "S&tatusleiste"}});
-  ExpectItems(menus[2], {{57664, "Inf&o \u00fcber Rilvan..."}});
+  ExpectItems(menus[2], {{57664, "Inf&o über Rilvan..."}});
   EXPECT_EQ(frame->menuBar()->actions().size(), 3);
 }
 
 TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirTooltips) {
   const QList<Item> expected = {
-      {57601, "\u00d6ffnen"},
+      {57601, "Öffnen"},
       {0, "-"},
       {32824, "Seitenansicht"},
       {32823, "Diagramm Drucken"},
@@ -142,17 +142,17 @@ TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirTooltips) {
       {32780, "Messungskommentare"},
       {32813, "Messungskopfdaten bearbeiten"},
       {0, "-"},
-      {32807, "freien Text einf\u00fcgen"},
+      {32807, "freien Text einfügen"},
       {32799, "freie Textboxen bearbeiten"},
       {0, "-"},
-      {32808, "Berichstext einf\u00fcgen"},
+      {32808, "Berichstext einfügen"},
       {32809, "Bereichstexte bearbeiten"},
       {0, "-"},
       {32789, "Datei-Viewer ein-/ausblenden"},
       {0, "-"},
       {32787, "Zoom"},
       {0, "-"},
-      {32785, "Seite zur\u00fcck"},
+      {32785, "Seite zurück"},
       {32786, "Seite weiter"},
       {0, "-"},
       {32827, "2m-Raster ein-/ausblenden"},
@@ -173,7 +173,7 @@ TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirTooltips) {
     EXPECT_FALSE(actions[i]->icon().isNull()) << i;
   }
   // Prompts of the status bar where they differ from the tooltip.
-  EXPECT_EQ(Act(Cmd::kPagePrev).statusTip(), "Eine Seite zur\u00fcck");
+  EXPECT_EQ(Act(Cmd::kPagePrev).statusTip(), "Eine Seite zurück");
   EXPECT_EQ(Act(Cmd::kPageNext).statusTip(), "Eine Seite weiter");
   EXPECT_EQ(Act(Cmd::kZoom).statusTip(), "Zoomstufe weiter schalten");
   EXPECT_EQ(Act(Cmd::kToggleStrips).statusTip(), "Diagrammansicht mit 2 oder 3 Streifen umschalten");
@@ -257,8 +257,8 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
   EXPECT_EQ(Titles(menus),
             QStringList({"&Datei", "&Bearbeiten", "&Überschreitungen", "&Ansicht", "&Fenster", "&?"}));
   EXPECT_EQ(frame->menuBar()->actions().size(), 6);
-  ExpectItems(menus[0], {{57601, "\u00d6&ffnen...\tStrg+O"},
-                         {57602, "&Schlie\u00dfen"},
+  ExpectItems(menus[0], {{57601, "Ö&ffnen...\tStrg+O"},
+                         {57602, "&Schließen"},
                          {0, "-"},
                          {32823, "&Drucken...\tStrg+P"},
                          {32824, "Sei&tenansicht"},
@@ -268,28 +268,28 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
                          {0, "-"},
                          {32818, "Messdaten e&xportieren"},
                          {0, "-"},
-                         {32791, "Vorgaben f\u00fcr neue Fahrten"},
+                         {32791, "Vorgaben für neue Fahrten"},
                          {0, "-"},
                          {57616, "Letzte Datei"},
                          {0, "-"},
                          {57665, "&Beenden"}});
-  ExpectItems(menus[1], {{32788, "\u00dcberschriften bearbeiten"},
-                         {32816, "Kopf-/Fu\u00dftexte f\u00fcr den Ausdruck"},
+  ExpectItems(menus[1], {{32788, "Überschriften bearbeiten"},
+                         {32816, "Kopf-/Fußtexte für den Ausdruck"},
                          {32813, "Messungskopfdaten bearbeiten"},
                          {0, "-"},
-                         {32807, "freien Text einf\u00fcgen"},
+                         {32807, "freien Text einfügen"},
                          {32799, "freie Texte bearbeiten"},
-                         {32808, "Bereichstext einf\u00fcgen"},
+                         {32808, "Bereichstext einfügen"},
                          {32809, "Bereichstexte bearbeiten"},
                          {32780, "Messungskommentare bearbeiten"},
                          {0, "-"},
-                         {-1, "Fahrbahnoberfl\u00e4che"},
+                         {-1, "Fahrbahnoberfläche"},
                          {32790, "darzustellende Messstellen"},
-                         {32821, "Korrekturwert f\u00fcr Messwerte"},
+                         {32821, "Korrekturwert für Messwerte"},
                          {32837, "&Vergleichsfahrten"},
                          {0, "-"},
-                         {32898, "Einstellungen f\u00fcr die Fahrt"},
-                         {32826, "Bearbeitungsstand  auf Ursprung zur\u00fccksetzen ..."}});
+                         {32898, "Einstellungen für die Fahrt"},
+                         {32826, "Bearbeitungsstand  auf Ursprung zurücksetzen ..."}});
   ExpectItems(menus[2], {{32815, "Streckenabschnitte bearbeiten"},
                          {32796, "Automatische Erkennung"},
                          {32838, "Auswertung anzeigen/bearbeiten"}});
@@ -303,8 +303,8 @@ TEST_F(MainFrameTest, RunMenusWhileARunWindowIsOpen) {
                          {32833, "1 : 2000"},
                          {32834, "1 : 5000"},
                          {0, "-"},
-                         {30002, "&Fensterlayout zur\u00fccksetzen"}});
-  ExpectItems(menus[4], {{57648, "Neues &Fenster"}, {57650, "\u00dc&berlappend"}, {57651, "&Nebeneinander"}});
+                         {30002, "&Fensterlayout zurücksetzen"}});
+  ExpectItems(menus[4], {{57648, "Neues &Fenster"}, {57650, "Ü&berlappend"}, {57651, "&Nebeneinander"}});
 
   // Every road surface once, grouped by material.
   auto* surfaces = menus[1]->findChild<QMenu*>("runMenuFahrbahnoberflaeche");
@@ -675,8 +675,7 @@ TEST_F(MainFrameTest, DefaultsThatCannotBeStoredAreReported) {
   });
   frame->OnCommand(Cmd::kNewRunDefaults);
   QDir(location).removeRecursively();
-  EXPECT_TRUE(
-      shown.startsWith("Fehler 1212:\nDie folgende Datei konnte nicht ge\u00f6ffnet werden:\n" + location))
+  EXPECT_TRUE(shown.startsWith("Fehler 1212:\nDie folgende Datei konnte nicht geöffnet werden:\n" + location))
       << shown.toStdString();
 }
 

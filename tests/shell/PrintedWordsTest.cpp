@@ -85,15 +85,14 @@ TEST(PrintedWords, NoWordStandsOnAnotherOnTheFirstPages) {
     CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
     ASSERT_TRUE(doc.m_run.HasSpeedData());
     stand.GetEinstellungen().DisplaySpeed = 1;
-    const std::array<QString, 3> headings = {
-        Repeated(QStringLiteral("Ortsdurchfahrt Nordstadt, "), 120),
-        Repeated(QStringLiteral("Deckenerneuerung Los 3 "), 160),
-        Repeated(QStringLiteral("Fahrstreifen Richtung S\u00fcd "), 200)};
+    const std::array<QString, 3> headings = {Repeated(QStringLiteral("Ortsdurchfahrt Nordstadt, "), 120),
+                                             Repeated(QStringLiteral("Deckenerneuerung Los 3 "), 160),
+                                             Repeated(QStringLiteral("Fahrstreifen Richtung Süd "), 200)};
     stand.SetUeberschriftZeile1(headings[0]);
     stand.SetUeberschriftZeile2(headings[1]);
     stand.SetUeberschriftZeile3(headings[2]);
-    const QString letterhead = Repeated(QStringLiteral("Musterstra\u00dfe 12, 12345 Musterstadt, "), 180);
-    run.services.briefkopf = {QStringLiteral("Ingenieurb\u00fcro Muster"), letterhead};
+    const QString letterhead = Repeated(QStringLiteral("Musterstraße 12, 12345 Musterstadt, "), 180);
+    run.services.briefkopf = {QStringLiteral("Ingenieurbüro Muster"), letterhead};
     stand.SetAbschnitte(QStringLiteral("[0|350|40|0|0.6|%1|1|Asphalt|50.0|2.0|4.0]").arg(c.preis));
     doc.m_ueberschreitungen.Add(1500, 62, 2, 50.0, 1, true);
     doc.m_ueberschreitungen.Add(5500, 71, 3, 48.5, 1, true);
@@ -109,7 +108,7 @@ TEST(PrintedWords, NoWordStandsOnAnotherOnTheFirstPages) {
     ExpectNone(WordsOffTheSheet(diagram), "words off the diagram sheet");
 
     const PrintedPage report = run.PrintPageOne(PrintMode::Report);
-    EXPECT_EQ(DrawnText(report, QString::fromLatin1(c.preis)), QString::fromLatin1(c.preis) + " EUR/m\u00b2");
+    EXPECT_EQ(DrawnText(report, QString::fromLatin1(c.preis)), QString::fromLatin1(c.preis) + " EUR/m²");
     ExpectNone(OverlappingWords(report), "pairs of words on the report page");
     ExpectNone(WordsCrossingFrames(report), "words crossing the report's frame");
     ExpectNone(WordsOffTheSheet(report), "words off the report sheet");

@@ -82,7 +82,7 @@ TEST_F(StartUpTest, ReadsTheLetterheadBesideTheHistory) {
   QFile::remove(folder + "/briefkopf.txt");
   QFile::remove(folder + "/logo.bmp");
   ASSERT_TRUE(started);
-  EXPECT_EQ(app.Services().briefkopf, QStringList({QStringLiteral("Ingenieurb\u00fcro"), "Am Markt 2"}));
+  EXPECT_EQ(app.Services().briefkopf, QStringList({QStringLiteral("Ingenieurbüro"), "Am Markt 2"}));
   EXPECT_TRUE(app.Services().logo.IsValid());
   EXPECT_EQ(app.Services().logo.GetWidth(), 4);
 }

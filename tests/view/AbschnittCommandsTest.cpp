@@ -160,7 +160,7 @@ TEST_F(RoundTripTest, SectionsAndRemarksComeBackAfterReopening) {
         return true;
       });
       dialog.EditSelectedRow();
-      dialog.accept();  // "Schlie\u00dfen" stores the remarks
+      dialog.accept();  // "Schließen" stores the remarks
     });
   }
   auto doc = Open();

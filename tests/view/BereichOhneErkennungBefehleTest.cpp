@@ -35,7 +35,7 @@ TEST_F(BereichOhneErkennungBefehleTest, WithoutASecondClickTheUserIsToldToClickT
     EXPECT_FALSE(InsertBereichOhneErkennung(doc, messages, dialog.Get()));
     ASSERT_EQ(messages.shown.size(), clicks + 1);
     EXPECT_EQ(messages.shown.last().text,
-              "W\u00e4hlen Sie zuerst durch 2 Mausklicks den Bereich,\nder aus der Auswertung herausgenommen "
+              "Wählen Sie zuerst durch 2 Mausklicks den Bereich,\nder aus der Auswertung herausgenommen "
               "werden soll!");
     EXPECT_EQ(messages.shown.last().icon, UserMessages::Icon::Exclamation);
     EXPECT_EQ(messages.shown.last().buttons, UserMessages::Buttons::Ok);

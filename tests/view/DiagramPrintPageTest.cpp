@@ -190,7 +190,7 @@ TEST_F(DiagramPrintPageTest, EnclosureLabelRunsUpward) {
 }
 
 TEST_F(DiagramPrintPageTest, LogoTakesTheLetterheadBox) {
-  input.briefkopf = {QStringLiteral("Ingenieurb\u00fcro")};
+  input.briefkopf = {QStringLiteral("Ingenieurbüro")};
   EXPECT_NE(Draw(1, 1).FindText(U("Ingenieurbüro")), nullptr);
   EXPECT_TRUE(painter.logos.isEmpty());
   input.logo = true;
@@ -228,17 +228,17 @@ TEST_F(DiagramPrintPageTest, ALetterheadLineStopsAtItsBoxsEdge) {
       {QString(74, u'a'), QString(74, u'a')},  // 74 * 175 = 12950 of 13100
       {QString(75, u'a'), QString(73, u'a') + ellipsis},
       {QString(72, u'a') + QStringLiteral("  bbb"), QString(72, u'a') + ellipsis},
-      {QStringLiteral("Musterstra\u00dfe 12, 12345 Musterstadt, ").repeated(5),
-       QStringLiteral("Musterstra\u00dfe 12, 12345 Musterstadt, ").repeated(2) + u'M' + ellipsis},
+      {QStringLiteral("Musterstraße 12, 12345 Musterstadt, ").repeated(5),
+       QStringLiteral("Musterstraße 12, 12345 Musterstadt, ").repeated(2) + u'M' + ellipsis},
   };
   for (const auto& c : cases) {
-    input.briefkopf = {QStringLiteral("Ingenieurb\u00fcro"), c.line};
+    input.briefkopf = {QStringLiteral("Ingenieurbüro"), c.line};
     Draw(1, 1);
     const RecordedOp* op = canvas.FindText(c.drawn);
     ASSERT_NE(op, nullptr) << c.line.toStdString() << " drawn as " << canvas.Texts().join('|').toStdString();
     EXPECT_EQ(op->points[0], QPoint(900, -2000));
     EXPECT_LE(900 + c.drawn.size() * 175, 14000);
-    EXPECT_NE(canvas.FindText(QStringLiteral("Ingenieurb\u00fcro")), nullptr);
+    EXPECT_NE(canvas.FindText(QStringLiteral("Ingenieurbüro")), nullptr);
   }
 }
 

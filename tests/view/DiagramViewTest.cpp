@@ -285,7 +285,7 @@ TEST_F(DiagramViewTest, PreparingAReportPrintoutBuildsTheReport) {
   info.currentPage = 1;
   info.drawRect = {0, 0, 20000, -28700};
   view.PrintPage(canvas, info);
-  EXPECT_NE(canvas.FindText(QString::fromUtf8("Ebenheitspr\u00fcfung mit dem Planografen")), nullptr);
+  EXPECT_NE(canvas.FindText(QString::fromUtf8("Ebenheitsprüfung mit dem Planografen")), nullptr);
 }
 
 TEST(DiagramViewPrintedPage, LeftEdgeOfTheStrips) {

@@ -155,7 +155,7 @@ TEST_F(RecognitionCommandTest, HandEditedEditingStatePrintsItsReport) {
     // Every page is the whole form, on the sheet; the run's totals stand on the last one only.
     int titles = 0;
     for (const RecordedOp& op : canvas.ops) {
-      if (op.text == QString::fromUtf8("Ebenheitspr\u00fcfung mit dem Planografen")) ++titles;
+      if (op.text == QString::fromUtf8("Ebenheitsprüfung mit dem Planografen")) ++titles;
       for (const QPoint& p : op.points)
         EXPECT_TRUE(onSheet(p)) << page << " " << op.text.left(20).toStdString();
       if (op.kind == RecordedOp::Kind::Rectangle || op.kind == RecordedOp::Kind::TextInRect) {

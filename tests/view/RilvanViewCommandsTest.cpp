@@ -314,8 +314,7 @@ TEST_F(RilvanViewCommandsTest, TheRunsOwnCurrencyReachesItsDeductionsAndStays) {
   QByteArray run = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
   for (int dm = 0; dm <= 1000; dm += 10) run += "1;" + QByteArray::number(dm / 10000.0, 'f', 4) + ";3,5;\r\n";
   WriteBytes(runPath, run + "***\r\n");
-  const QString sum =
-      QString::fromUtf8("\u2211 p\u00b2 [mm]: 25       \u2211 Abz\u00fcge [%1]: 525.00       ");
+  const QString sum = QString::fromUtf8("∑ p² [mm]: 25       ∑ Abzüge [%1]: 525.00       ");
   {
     CRilvanDoc fahrt(services, ui);
     ASSERT_TRUE(fahrt.OnOpenDocument(runPath));

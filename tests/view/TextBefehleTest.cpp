@@ -51,10 +51,10 @@ TEST_F(TextBefehleTest, WithoutTheNeededClicksTheUserIsToldToClickFirst) {
   EXPECT_FALSE(InsertBereichstext(doc, messages, dialog.Get()));
   ASSERT_EQ(messages.shown.size(), 2);
   EXPECT_EQ(messages.shown[0].text,
-            QStringLiteral("W\u00e4hlen Sie zuerst durch Mausklick in einem Diagramm die\ngew\u00fcnschte "
-                           "Position f\u00fcr die Textbox!"));
+            QStringLiteral("Wählen Sie zuerst durch Mausklick in einem Diagramm die\ngewünschte "
+                           "Position für die Textbox!"));
   EXPECT_EQ(messages.shown[1].text,
-            QStringLiteral("W\u00e4hlen Sie zuerst durch 2 Mausklicks den Bereich,\nder mit einer Textbox "
+            QStringLiteral("Wählen Sie zuerst durch 2 Mausklicks den Bereich,\nder mit einer Textbox "
                            "versehen werden soll!"));
   for (const auto& shown : messages.shown) {
     EXPECT_EQ(shown.icon, UserMessages::Icon::None);

@@ -16,11 +16,10 @@ void CRilvanView::AutoRecognize() {
   CBearbeitungsstand& stand = doc.m_bearbeitungsstand;
   if (!stand.HasMarkierterAbschnitt()) {
     m_services.messages.Warning(
-        QStringLiteral(
-            "Noch wurde kein Streckenabschnitt f\u00fcr die Auswertung vorgesehen!\nDeshalb kann noch "
-            "keine Auswertung erfolgen.\n\n\u00dcber den Men\u00fcpunkt \"\u00dcberschreitungen\"->"
-            "\"Streckenabschnitte bearbeiten\"\nk\u00f6nnen Sie Angaben zu den einzelnen Abschnitten "
-            "machen."),
+        QStringLiteral("Noch wurde kein Streckenabschnitt für die Auswertung vorgesehen!\nDeshalb kann noch "
+                       "keine Auswertung erfolgen.\n\nÜber den Menüpunkt \"Überschreitungen\"->"
+                       "\"Streckenabschnitte bearbeiten\"\nkönnen Sie Angaben zu den einzelnen Abschnitten "
+                       "machen."),
         AppServices::Title());
     return;
   }
