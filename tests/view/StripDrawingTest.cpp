@@ -650,8 +650,9 @@ TEST_F(StripDrawingTest, TheProductLineKeepsClearOfTheSpeedTitle) {
     RecordingCanvas printed;
     PrintPage(printed, 1);
     const LogicalRect first = view.DrawnStrips().value(0);
+    const QList<RecordedOp> texts = printed.OpsOfKind(RecordedOp::Kind::Text);
     const RecordedOp* line = nullptr;
-    for (const RecordedOp& op : printed.OpsOfKind(RecordedOp::Kind::Text))
+    for (const RecordedOp& op : texts)
       if (op.text.startsWith("Rilvan")) line = &op;
     ASSERT_NE(line, nullptr);
     const int baseline = displaySpeed ? first.right + 1000 + 300 + 200 : first.right + 1200 - 60;
