@@ -65,6 +65,10 @@ RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBy
   return RegularFileResult::Refused;
 }
 
+bool NothingAt(const QString& path) {
+  return NothingThere(QFile::encodeName(path));
+}
+
 RegularFileResult ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
   bytes.clear();
   if (path.isEmpty()) return RegularFileResult::Missing;

@@ -89,6 +89,12 @@ bool CFooApp::SetPrinterOrientation(QPageLayout::Orientation orientation) {
 bool CFooApp::InitInstance(const QStringList& arguments) {
   m_exitCode = 0;
   const CCommandLineInfo info = CCommandLineInfo::Parse(arguments.mid(1));
+  // A printout nobody can answer for says everything on standard error from the first step
+  // on: a message box of the start-up would wait for ever and keep the single-instance lock.
+  if (info.IsPrint()) {
+    m_services.unattended = NobodyCanAnswer();
+    m_messages.SetUnattended(m_services.unattended);
+  }
   m_guard = std::make_unique<CInstanzSperre>();
   if (!m_guard->Acquire(ProductText())) {
     // The running copy comes to the front, but it prints nothing for this one.
@@ -129,8 +135,6 @@ void CFooApp::PrepareUserFiles() {
 }
 
 int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
-  m_services.unattended = NobodyCanAnswer();
-  m_messages.SetUnattended(m_services.unattended);
   if (info.fileName.isEmpty()) {
     Tell(QStringLiteral("Es wurde keine Datei zum Drucken angegeben."), true);
     return 1;

@@ -63,3 +63,23 @@ TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
     EXPECT_EQ(ReadTextFileLines(path, kBound, lines), test.expected == RegularFileResult::Opened);
   }
 }
+
+TEST(RegularFile, NothingAtMeansNoEntryAtAll) {
+  const std::pair<const char*, std::function<void(const QString&)>> somethings[] = {
+      {"a file", [](const QString& path) { WriteBytes(path, "abc"); }},
+      {"a folder", [](const QString& path) { QDir().mkdir(path); }},
+      {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }},
+      {"a link that leads nowhere", [](const QString& path) { QFile::link(path + ".gone", path); }},
+      {"a link into a missing folder", [](const QString& path) { QFile::link(path + ".gone/f", path); }},
+      {"a link to itself", [](const QString& path) { QFile::link(path, path); }},
+  };
+  for (const auto& [what, place] : somethings) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    place(path);
+    EXPECT_FALSE(NothingAt(path)) << what;
+  }
+  QTemporaryDir dir;
+  EXPECT_TRUE(NothingAt(dir.filePath("f")));
+  EXPECT_TRUE(NothingAt(dir.filePath("fehlt/f")));
+}

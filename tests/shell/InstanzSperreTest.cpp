@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "HeadlessPrint.h"
 #include "TestSupport.h"
 #include "shell/ui/FooApp.h"
 #include "shell/ui/InstanzSperre.h"
@@ -115,4 +116,34 @@ TEST(InstanzSperre, SecondProgramEndsAndTheFirstComesToTheFront) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished(5000);
+}
+
+TEST(InstanzSperre, APrintEndsAsAlreadyRunningOnlyWhileAnotherCopyRuns) {
+  QTemporaryDir dir;
+  const QString runPath = dir.filePath("L45_Beispielheim.exp");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/L45_Beispielheim.exp"), runPath));
+  QProcessEnvironment environment = HeadlessEnvironment(dir);
+  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  QProcess first;
+  first.setProcessEnvironment(environment);
+  first.setWorkingDirectory(dir.path());
+  first.start(RILVAN_BINARY, {});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  QByteArray firstOutput;
+  ASSERT_TRUE(WaitForOutput(first, "listening", firstOutput, 20000)) << firstOutput.constData();
+
+  const HeadlessPrint refused = PrintHeadless(dir, runPath, kHangMs);
+  ASSERT_TRUE(refused.finished);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(refused.err.contains("l\xc3\xa4uft bereits")) << refused.err.constData();
+  EXPECT_FALSE(QFile::exists(runPath + ".pdf"));
+
+  // A copy that was killed leaves its lock behind, but no copy that runs.
+  first.kill();
+  ASSERT_TRUE(first.waitForFinished(5000));
+  const HeadlessPrint printed = PrintHeadless(dir, runPath, kHangMs);
+  ASSERT_TRUE(printed.finished);
+  EXPECT_EQ(printed.exitCode, 0) << printed.err.constData();
+  EXPECT_FALSE(printed.err.contains("bereits")) << printed.err.constData();
+  EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
 }
