@@ -235,6 +235,35 @@ TEST(RecentVerwaltung, PathBelowTheDataFolder) {
   EXPECT_EQ(CRecentVerwaltung::PathIn("/home/u/.local/share"), "/home/u/.local/share/Rilvan4/recent.txt");
 }
 
+TEST_F(RecentVerwaltungTest, ALinkThatLeadsNowhereIsNeitherReadNorWrittenOver) {
+  struct Case {
+    const char* what;
+    QString target;  // the link's target, relative to the folder
+  };
+  const Case cases[] = {
+      {"a link to itself", "recent.txt"},
+      {"a link into a missing folder", "fehlt/recent.txt"},
+      {"a link to a missing file", "weg.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("recent.txt");
+    ASSERT_TRUE(QFile::link(c.target, path));
+    RecordingUserMessages shown;
+    CRecentVerwaltung history(shown);
+    EXPECT_FALSE(history.Load(path));
+    history.AddFromArray("K", {}, "x");
+    EXPECT_FALSE(history.Save());
+    EXPECT_EQ(QFile::symLinkTarget(path), folder.filePath(c.target));
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"recent.txt"})
+        << "nothing was written";
+    EXPECT_TRUE(shown.shown.isEmpty());
+  }
+}
+
 TEST_F(RecentVerwaltungTest, AHistoryThatCannotBeReadIsNeitherReadNorWrittenOver) {
   const QString pipe = PathOf("recent.txt");
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);

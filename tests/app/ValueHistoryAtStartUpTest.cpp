@@ -77,6 +77,27 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
          EXPECT_FALSE(QFileInfo::exists(dir.filePath("fehlt")));
          EXPECT_EQ(Entries(HistoryFolder(dir)), QStringList{"recent.txt"});
        }},
+      {"the history a link to itself",
+       [](const QTemporaryDir& dir) {
+         QDir().mkpath(HistoryFolder(dir));
+         return QFile::link("recent.txt", History(dir));
+       },
+       "",
+       [](const QTemporaryDir& dir) {
+         ExpectLink(History(dir), History(dir));
+         EXPECT_EQ(Entries(HistoryFolder(dir)), QStringList{"recent.txt"}) << "nothing was written";
+       }},
+      {"the history one of two links to each other",
+       [](const QTemporaryDir& dir) {
+         QDir().mkpath(HistoryFolder(dir));
+         return QFile::link("andere.txt", History(dir)) &&
+                QFile::link("recent.txt", HistoryFolder(dir) + "/andere.txt");
+       },
+       "",
+       [](const QTemporaryDir& dir) {
+         ExpectLink(History(dir), HistoryFolder(dir) + "/andere.txt");
+         EXPECT_EQ(Entries(HistoryFolder(dir)), QStringList({"andere.txt", "recent.txt"}));
+       }},
   };
   for (const HistoryCase& test : cases) {
     SCOPED_TRACE(test.what);
