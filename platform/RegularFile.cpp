@@ -25,7 +25,10 @@ int OpenRegularDescriptor(const QByteArray& name, qint64 maxBytes, struct stat& 
   result = RegularFileResult::Refused;
   // Looked at before opening, so that no device or pipe is ever opened ...
   if (::stat(name.constData(), &info) != 0) {
-    if (NothingThere(name)) result = RegularFileResult::Missing;
+    if (errno == ENAMETOOLONG)
+      result = RegularFileResult::NameTooLong;
+    else if (NothingThere(name))
+      result = RegularFileResult::Missing;
     return -1;
   }
   if (!IsRegularWithin(info, maxBytes)) return -1;

@@ -9,8 +9,9 @@
 // ever, a device reads without end, a folder reads nothing.
 enum class RegularFileResult {
   Opened,       // a regular file of at most the bound, open for reading
-  Missing,  // nothing at all by that name
-  Refused,  // there but not readable: no access, not a regular file, or beyond the bound
+  Missing,      // nothing at all by that name
+  Refused,      // there but not readable: no access, not a regular file, or beyond the bound
+  NameTooLong,  // no file can have that name: it is longer than the folder allows
 };
 
 // Opens the file read-only by its name, which it keeps; what is there is looked at through a

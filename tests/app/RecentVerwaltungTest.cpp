@@ -203,20 +203,22 @@ TEST_F(RecentVerwaltungTest, AFileThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(RecentVerwaltungTest, AFailedSaveKeepsTheOldFile) {
-  // The file itself can be there, but no temporary file beside it: its name would be
-  // longer than the file system allows.
-  const QString path = PathOf(QString(245, u'r') + ".txt");
+  const QString path = PathOf("recent.txt");
   const QByteArray old = "[ALT][eins\xBFzwei]\r\nEOF";
   WriteBytes(path, old);
   ASSERT_TRUE(store.Load(path));
   store.AddFromArray("ALT", {"eins", "zwei"}, "drei");
 
-  EXPECT_FALSE(store.Save());
+  {
+    // The new file does not fit, as on a full disk.
+    FileSizeLimit full(old.size());
+    EXPECT_FALSE(store.Save());
+  }
   EXPECT_EQ(ReadBytes(path), old);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"recent.txt"});
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
-  EXPECT_EQ(messages.shown[0].text, FileErrorText(1211, path, ENAMETOOLONG));
+  EXPECT_EQ(messages.shown[0].text, FileErrorText(1211, path, EFBIG));
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
   // The history still works in memory.
   EXPECT_EQ(Entries(store, "ALT"), (QStringList{"drei", "eins", "zwei"}));

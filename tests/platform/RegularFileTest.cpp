@@ -64,6 +64,17 @@ TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
   }
 }
 
+TEST(RegularFile, ANameLongerThanAFolderHoldsIsNoMissingFile) {
+  QTemporaryDir dir;
+  QByteArray bytes;
+  QFile file;
+  EXPECT_EQ(ReadRegularFile(dir.filePath(QString(255, u'n')), 16, bytes), RegularFileResult::Missing);
+  const QString tooLong = dir.filePath(QString(256, u'n'));
+  EXPECT_EQ(ReadRegularFile(tooLong, 16, bytes), RegularFileResult::NameTooLong);
+  EXPECT_EQ(OpenRegularFile(file, tooLong, 16), RegularFileResult::NameTooLong);
+  EXPECT_FALSE(NothingAt(tooLong));
+}
+
 TEST(RegularFile, NothingAtMeansNoEntryAtAll) {
   const std::pair<const char*, std::function<void(const QString&)>> somethings[] = {
       {"a file", [](const QString& path) { WriteBytes(path, "abc"); }},
