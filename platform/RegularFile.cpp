@@ -68,6 +68,16 @@ RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBy
   return RegularFileResult::Refused;
 }
 
+RegularFileResult LookAtFile(const QString& path, qint64 maxBytes) {
+  if (path.isEmpty()) return RegularFileResult::Missing;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::stat(name.constData(), &info) == 0)
+    return IsRegularWithin(info, maxBytes) ? RegularFileResult::Opened : RegularFileResult::Refused;
+  if (errno == ENAMETOOLONG) return RegularFileResult::NameTooLong;
+  return NothingThere(name) ? RegularFileResult::Missing : RegularFileResult::Refused;
+}
+
 bool NothingAt(const QString& path) {
   return NothingThere(QFile::encodeName(path));
 }

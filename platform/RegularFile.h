@@ -19,6 +19,9 @@ enum class RegularFileResult {
 RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes);
 // Reads the whole of such a file, never more than maxBytes, through that descriptor alone.
 RegularFileResult ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes);
+// What the readers above would find at the path, found without opening anything: for a file that
+// something else opens by its name in the blocking way (the profile of QSettings).
+RegularFileResult LookAtFile(const QString& path, qint64 maxBytes);
 // True when the folder holds no entry at all by that name, not even a link that leads nowhere or
 // round in a loop: only then may a file be made there.
 bool NothingAt(const QString& path);

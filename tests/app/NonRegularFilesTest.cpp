@@ -73,6 +73,27 @@ TEST(NonRegularFiles, CommandLinePrintNeverWaitsOnNorWritesOverThem) {
          return fifoAt(dir.filePath("data/Rilvan3/recent.txt"));
        },
        true, ""},
+      // The profile is opened by QSettings, which would wait on a pipe.
+      {"a pipe as the profile", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) {
+         return fifoAt(dir.filePath("config/Sendrik/Rilvan.ini"));
+       },
+       true, ""},
+      {"a pipe as the profile's lock", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) {
+         return fifoAt(dir.filePath("config/Sendrik/Rilvan.ini.lock"));
+       },
+       true, ""},
+      {"a folder as the profile's lock, which nobody ever frees", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) {
+         const QString lock = dir.filePath("config/Sendrik/Rilvan.ini.lock");
+         QDir().mkpath(lock);
+         return lock;
+       },
+       true, ""},
+      {"a pipe as the organisation's profile", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) { return fifoAt(dir.filePath("config/Sendrik.ini")); },
+       true, ""},
   };
   for (const NonRegularFileCase& test : cases) {
     SCOPED_TRACE(test.what);
@@ -90,6 +111,8 @@ TEST(NonRegularFiles, CommandLinePrintNeverWaitsOnNorWritesOverThem) {
     EXPECT_TRUE(run.err.contains(test.told)) << run.err.constData();
     if (wasFifo) {
       EXPECT_TRUE(IsFifo(placed)) << "nothing is written over it";
+    } else if (QFileInfo(placed).isDir()) {
+      EXPECT_TRUE(QDir(placed).isEmpty()) << "nothing is put into it";
     } else {
       EXPECT_EQ(QFileInfo(placed).symLinkTarget(), "/dev/zero");
     }

@@ -48,6 +48,7 @@ TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
     test.place(path);
+    EXPECT_EQ(LookAtFile(path, kBound), test.expected) << "the same without opening";
     QByteArray bytes = "old";
     EXPECT_EQ(ReadRegularFile(path, kBound, bytes), test.expected);
     if (test.expected == RegularFileResult::Opened) {
@@ -72,6 +73,7 @@ TEST(RegularFile, ANameLongerThanAFolderHoldsIsNoMissingFile) {
   const QString tooLong = dir.filePath(QString(256, u'n'));
   EXPECT_EQ(ReadRegularFile(tooLong, 16, bytes), RegularFileResult::NameTooLong);
   EXPECT_EQ(OpenRegularFile(file, tooLong, 16), RegularFileResult::NameTooLong);
+  EXPECT_EQ(LookAtFile(tooLong, 16), RegularFileResult::NameTooLong);
   EXPECT_FALSE(NothingAt(tooLong));
 }
 
