@@ -1,23 +1,21 @@
 #include "app/Briefkopf.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "app/AppServices.h"
-#include "platform/Cp1252.h"
 #include "platform/TextFile.h"
 
 namespace {
 
-// A letterhead is a few lines; whatever a larger file holds beyond this is not read.
+// A letterhead is a few lines; a file far beyond that is not one.
 constexpr qint64 kMaxBriefkopfBytes = 64 * 1024;
 
 }  // namespace
 
 QStringList ReadBriefkopf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QStringList lines = SplitTextLines(Cp1252::Decode(file.read(kMaxBriefkopfBytes)));
+  // Only a regular file is read: a pipe in its place would block the start-up.
+  QStringList lines;
+  if (!ReadTextFileLines(path, kMaxBriefkopfBytes, lines)) return {};
   while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
   return lines;
 }

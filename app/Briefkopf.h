@@ -12,7 +12,7 @@ inline const QString kBriefkopfDatei = QStringLiteral("briefkopf.txt");
 inline const QString kLogoDatei = QStringLiteral("logo.bmp");
 
 // The letterhead lines of a Windows-1252 text file, without the empty lines at its end; empty
-// when the file cannot be read.
+// when the file cannot be read or is no regular file of at most 64 KiB.
 QStringList ReadBriefkopf(const QString& path);
 // Fills the services' letterhead lines and logo from the folder; what is missing stays empty.
 void LoadBriefkopf(const QString& folder, AppServices& services);

@@ -1,10 +1,9 @@
 #include "app/RecentVerwaltung.h"
 
-#include <QFileInfo>
-
 #include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "app/UserMessages.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -24,7 +23,9 @@ QString CRecentVerwaltung::PathIn(const QString& appDataFolder) {
 bool CRecentVerwaltung::Load(const QString& path) {
   m_path = path;
   m_unreadable = false;
-  if (!QFileInfo::exists(path)) {
+  // Only where there is nothing at all: a link that leads nowhere or round in a loop "does not
+  // exist" for QFileInfo, yet it is the user's, and is refused below like any other.
+  if (NothingAt(path)) {
     long systemError = 0;
     if (!WriteTextFile(path, QString(), systemError)) {
       ShowFileError(m_messages, 3377, path, systemError);

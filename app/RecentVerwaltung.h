@@ -22,8 +22,9 @@ class CRecentVerwaltung {
   static QString PathIn(const QString& appDataFolder);
 
   // Reads the file into the lists (keys read replace those held, others stay); a missing
-  // file is created empty, and "Fehler 3377" is shown when that fails. A file that is
-  // there but cannot be read is left alone: the history is then neither read nor saved.
+  // file is created empty, and "Fehler 3377" is shown when that fails. Whatever else is
+  // there but cannot be read (a pipe, a link that leads nowhere or round in a loop) is left
+  // alone: the history is then neither read nor saved.
   bool Load(const QString& path);
   // Writes every list to the file; "Fehler 1211" when that fails, and the old file stays.
   bool Save();

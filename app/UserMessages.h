@@ -25,5 +25,8 @@ class UserMessages {
 };
 
 // The one style of file errors: "Fehler <number>:" with the file name and the system's
-// error number of the failed call, caption "Fehler <number>", error icon.
+// error number of the failed call, caption "Fehler <number>", error icon. A name longer than
+// the file system allows is said so before the number.
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError);
+// What every message of a file that cannot exist by its name says.
+QString NameTooLongText();

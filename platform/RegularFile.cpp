@@ -25,7 +25,10 @@ int OpenRegularDescriptor(const QByteArray& name, qint64 maxBytes, struct stat& 
   result = RegularFileResult::Refused;
   // Looked at before opening, so that no device or pipe is ever opened ...
   if (::stat(name.constData(), &info) != 0) {
-    if (NothingThere(name)) result = RegularFileResult::Missing;
+    if (errno == ENAMETOOLONG)
+      result = RegularFileResult::NameTooLong;
+    else if (NothingThere(name))
+      result = RegularFileResult::Missing;
     return -1;
   }
   if (!IsRegularWithin(info, maxBytes)) return -1;
@@ -63,6 +66,20 @@ RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBy
   if (same) return RegularFileResult::Opened;
   file.close();
   return RegularFileResult::Refused;
+}
+
+RegularFileResult LookAtFile(const QString& path, qint64 maxBytes) {
+  if (path.isEmpty()) return RegularFileResult::Missing;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::stat(name.constData(), &info) == 0)
+    return IsRegularWithin(info, maxBytes) ? RegularFileResult::Opened : RegularFileResult::Refused;
+  if (errno == ENAMETOOLONG) return RegularFileResult::NameTooLong;
+  return NothingThere(name) ? RegularFileResult::Missing : RegularFileResult::Refused;
+}
+
+bool NothingAt(const QString& path) {
+  return NothingThere(QFile::encodeName(path));
 }
 
 RegularFileResult ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {

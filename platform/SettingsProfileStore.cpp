@@ -1,10 +1,16 @@
 #include "platform/SettingsProfileStore.h"
 
+#include <QStandardPaths>
 #include <QStringList>
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/RegularFile.h"
+
 namespace {
+
+// A profile of a few hundred lines; a file far beyond that is not one.
+constexpr qint64 kMaxProfileBytes = 16 * 1024 * 1024;
 
 QString Key(const QString& section, const QString& name) {
   return section + u'/' + name;
@@ -33,12 +39,33 @@ bool ParseProfileInt(const QString& text, int& value) {
   return true;
 }
 
-SettingsProfileStore::SettingsProfileStore(const QString& application)
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             QStringLiteral("Sendrik"), application)) {}
+SettingsProfileStore::SettingsProfileStore(const QString& application) {
+  // Where QSettings keeps the profile of the user scope on this system.
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString organisation = QStringLiteral("Sendrik");
+  OpenUnlessRefused(folder + u'/' + organisation + u'/' + application + QStringLiteral(".ini"),
+                    {folder + u'/' + organisation + QStringLiteral(".ini")}, [&] {
+                      return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                         organisation, application);
+                    });
+}
 
-SettingsProfileStore::SettingsProfileStore(const QString& iniPath, PathTag)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+SettingsProfileStore::SettingsProfileStore(const QString& iniPath, PathTag) {
+  OpenUnlessRefused(iniPath, {}, [&] { return std::make_unique<QSettings>(iniPath, QSettings::IniFormat); });
+}
+
+void SettingsProfileStore::OpenUnlessRefused(const QString& fileName, const QStringList& alsoRead,
+                                             const std::function<std::unique_ptr<QSettings>()>& open) {
+  m_fileName = fileName;
+  for (const QString& path : QStringList{fileName, fileName + QStringLiteral(".lock")} + alsoRead) {
+    const RegularFileResult found = LookAtFile(path, kMaxProfileBytes);
+    m_inMemoryOnly =
+        m_inMemoryOnly || (found != RegularFileResult::Opened && found != RegularFileResult::Missing);
+  }
+  // Without a file name QSettings keeps the values in memory and reports every sync as failed.
+  m_settings = m_inMemoryOnly ? std::make_unique<QSettings>(QString(), QSettings::IniFormat) : open();
+  if (!m_inMemoryOnly) m_fileName = m_settings->fileName();
+}
 
 SettingsProfileStore SettingsProfileStore::AtPath(const QString& iniPath) {
   return SettingsProfileStore(iniPath, PathTag());
@@ -70,6 +97,8 @@ void SettingsProfileStore::RemoveSection(const QString& section) {
 }
 
 bool SettingsProfileStore::Flush() {
+  // Refused: no call of the system failed, so there is no number to give.
+  if (m_inMemoryOnly) return false;
   errno = 0;
   m_settings->sync();
   const bool written = m_settings->status() == QSettings::NoError;

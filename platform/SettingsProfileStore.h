@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QSettings>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/ProfileStore.h"
 
 // The profile in an INI file of QSettings: organisation "Sendrik", the application's
-// title as application name, one group per section.
+// title as application name, one group per section. QSettings opens its files in the blocking
+// way and writes over a loop of links: where a pipe, a device, a folder or a link that leads
+// nowhere stands in the place of the INI file, of its lock or of the organisation's INI file,
+// the profile is held in memory only, neither read nor written over.
 class SettingsProfileStore : public ProfileStore {
  public:
   explicit SettingsProfileStore(const QString& application);
@@ -20,7 +25,9 @@ class SettingsProfileStore : public ProfileStore {
   QString Location() const override { return FileName(); }
   long LastSystemError() const override { return m_lastError; }
 
-  QString FileName() const { return m_settings->fileName(); }
+  QString FileName() const { return m_fileName; }
+  // Whether the profile's files were refused and it lives in memory.
+  bool InMemoryOnly() const { return m_inMemoryOnly; }
 
  protected:
   void StoreInt(const QString& section, const QString& name, int value) override;
@@ -31,7 +38,12 @@ class SettingsProfileStore : public ProfileStore {
   SettingsProfileStore(const QString& iniPath, PathTag);
   QVariant Value(const QString& section, const QString& name) const;
 
+  void OpenUnlessRefused(const QString& fileName, const QStringList& alsoRead,
+                         const std::function<std::unique_ptr<QSettings>()>& open);
+
   std::unique_ptr<QSettings> m_settings;
+  QString m_fileName;
+  bool m_inMemoryOnly = false;
   long m_lastError = 0;
 };
 

@@ -9,3 +9,7 @@ long LastSystemError() {
 void ClearSystemError() {
   errno = 0;
 }
+
+bool IsNameTooLong(long systemError) {
+  return systemError == ENAMETOOLONG;
+}

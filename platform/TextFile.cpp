@@ -1,13 +1,8 @@
 #include "platform/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
-
 #include "platform/Cp1252.h"
 #include "platform/RegularFile.h"
-#include "platform/SystemError.h"
+#include "platform/SaveFile.h"
 
 bool ReadTextFileLines(const QString& path, qint64 maxBytes, QStringList& lines) {
   QByteArray bytes;
@@ -36,30 +31,5 @@ bool WriteTextFile(const QString& path, const QString& text, long& systemError) 
 }
 
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, long& systemError) {
-  // QSaveFile refuses a folder before any system call could fail and give a number.
-  if (QFileInfo(path).isDir()) {
-    systemError = EISDIR;
-    return false;
-  }
-  ClearSystemError();
-  // A process killed between QSaveFile's link of the finished copy and its rename leaves that
-  // copy beside the file, named "<file>." and six random letters. It is not cleared away on a
-  // later save: a copy the user made ("B27.zi4.backup") can have a name of the same shape,
-  // and nothing in either tells them apart.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    systemError = LastSystemError();
-    return false;
-  }
-  if (file.write(bytes) != bytes.size()) {
-    systemError = LastSystemError();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    systemError = LastSystemError();
-    return false;
-  }
-  systemError = 0;
-  return true;
+  return SaveBytes(path, bytes, systemError);
 }

@@ -12,8 +12,8 @@ bool ReadTextFileLines(const QString& path, qint64 maxBytes, QStringList& lines)
 // The lines of a text; the same line ends as above.
 QStringList SplitTextLines(const QString& text);
 // Writes the text through a temporary file that replaces the old one only when all of it
-// was written, so a failure leaves the old file as it was. On failure systemError is the
-// system's error number of the failed call.
+// was written (SaveFile), so a failure leaves the old file as it was. On failure systemError
+// is the system's error number of the failed call.
 bool WriteTextFile(const QString& path, const QString& text, long& systemError);
 // The same for bytes already encoded.
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, long& systemError);

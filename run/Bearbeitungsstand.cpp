@@ -128,7 +128,7 @@ constexpr VglKeys kVglKeys[kVergleichsfahrten] = {
     {K::kVglPath4, K::kVglOff4, K::kVglMirror4},
 };
 
-enum class Leseergebnis { Gelesen, Fehlt, NichtLesbar };
+enum class Leseergebnis { Gelesen, Fehlt, NichtLesbar, NameZuLang };
 
 // Only a file that is not there at all means a run opened for the first time.
 Leseergebnis ReadZi4Bytes(const QString& path, QByteArray& bytes) {
@@ -137,6 +137,8 @@ Leseergebnis ReadZi4Bytes(const QString& path, QByteArray& bytes) {
       return Leseergebnis::Gelesen;
     case RegularFileResult::Missing:
       return Leseergebnis::Fehlt;
+    case RegularFileResult::NameTooLong:
+      return Leseergebnis::NameZuLang;
     case RegularFileResult::Refused:
       break;
   }
@@ -164,7 +166,8 @@ bool CBearbeitungsstand::ReadFile() {
   const Leseergebnis result = ReadZi4Bytes(m_path, bytes);
   if (result != Leseergebnis::Gelesen) {
     m_fileExisted = false;
-    m_readOnly = result == Leseergebnis::NichtLesbar;
+    m_nameTooLong = result == Leseergebnis::NameZuLang;
+    m_readOnly = result == Leseergebnis::NichtLesbar || m_nameTooLong;
     StartFresh();
     return false;
   }
@@ -180,6 +183,7 @@ void CBearbeitungsstand::ReadFromBytes(const QByteArray& bytes) {
 void CBearbeitungsstand::ResetForReading() {
   m_fileExisted = true;
   m_readOnly = false;
+  m_nameTooLong = false;
   m_map.clear();
   m_abschnitteValid = false;
   m_einstellungen = EINSTELLUNGEN::Defaults();
@@ -295,7 +299,19 @@ QString CBearbeitungsstand::VersionText() const {
 }
 
 void CBearbeitungsstand::WarnIfReadOnly(const QString& caption) const {
-  if (m_readOnly) m_messages.Warning(ReadOnlyWarningText(m_path), caption);
+  if (m_nameTooLong)
+    m_messages.Warning(NameTooLongWarningText(m_path), caption);
+  else if (m_readOnly)
+    m_messages.Warning(ReadOnlyWarningText(m_path), caption);
+}
+
+QString CBearbeitungsstand::NameTooLongWarningText(const QString& path) {
+  return QStringLiteral(
+             "Achtung!\n\nDer Bearbeitungsstand dieser Messfahrt kann nicht gespeichert werden:\n") +
+         path + QStringLiteral("\n\n") + NameTooLongText() +
+         QStringLiteral(
+             " Die Messfahrt wird wie beim erstmaligen Öffnen angezeigt, Bearbeitungen werden nicht "
+             "gespeichert. Mit einem kürzeren Namen der Messfahrtdatei lässt er sich speichern.");
 }
 
 QString CBearbeitungsstand::ReadOnlyWarningText(const QString& path) {

@@ -78,8 +78,8 @@ class CBearbeitungsstand {
   // Life cycle.
   bool Load(const QString& path);
   // Whether the file was opened. A missing file starts a fresh state from the global
-  // settings; so does one that exists but cannot be read, which also makes the store
-  // read-only.
+  // settings; so does one that exists but cannot be read, or one whose name is too long to
+  // exist, which also make the store read-only.
   bool ReadFile();
   // False when nothing was written: the store is read-only, or the write failed
   // ("Fehler 7722"; the old file stays as it was).
@@ -90,11 +90,14 @@ class CBearbeitungsstand {
   void ReadFromBytes(const QByteArray& bytes);
   QByteArray SaveToBytes();
   bool IsLoaded() const { return m_fileExisted; }
-  // The file exists but could not be read: its edits are not ours to overwrite.
+  // The file exists but could not be read: its edits are not ours to overwrite. Or no file
+  // can have its name, longer than the folder allows: nothing can be kept.
   bool IsReadOnly() const { return m_readOnly; }
-  // Tells the user, once the run is open, that its edits will not be saved.
+  bool IsNameTooLong() const { return m_nameTooLong; }
+  // Tells the user, once the run is open, that its edits will not be saved, and why.
   void WarnIfReadOnly(const QString& caption) const;
   static QString ReadOnlyWarningText(const QString& path);
+  static QString NameTooLongWarningText(const QString& path);
   const QString& GetPath() const { return m_path; }
 
   // Generic access.
@@ -226,6 +229,7 @@ class CBearbeitungsstand {
   int m_fahrbahnIndex = 0;
   bool m_fileExisted = false;
   bool m_readOnly = false;
+  bool m_nameTooLong = false;
   QString m_path;
   CMapString2String m_map;
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The program's "/p" as a process, for the tests that start the program itself.
@@ -14,9 +15,15 @@ struct HeadlessPrint {
   QByteArray err;
 };
 
-// "/p" on the program itself without a screen, where nobody could answer a question; its
-// data, settings and working folder lie in dir.
-inline HeadlessPrint PrintHeadless(const QTemporaryDir& dir, const QString& path) {
+// Far more than the program needs even under the sanitizers; a blocked open never ends.
+constexpr int kHeadlessPrintMs = 60000;
+// For the tests of what once made the program wait for ever: a printout of a sample ends
+// well within this, so one that has not ended waits for something that never comes.
+constexpr int kHangMs = 15000;
+
+// The program without a screen, where nobody could answer a question; its data, settings and
+// working folder lie in dir.
+inline QProcessEnvironment HeadlessEnvironment(const QTemporaryDir& dir) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("XDG_DATA_HOME", dir.filePath("data"));
@@ -24,13 +31,19 @@ inline HeadlessPrint PrintHeadless(const QTemporaryDir& dir, const QString& path
   environment.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
   QDir().mkpath(dir.filePath("runtime"));
   QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return environment;
+}
+
+// "/p" on the program itself in that environment; a program still running after timeoutMs is
+// killed and the run counts as not finished.
+inline HeadlessPrint PrintHeadless(const QTemporaryDir& dir, const QString& path,
+                                   int timeoutMs = kHeadlessPrintMs) {
   QProcess rilvan;
-  rilvan.setProcessEnvironment(environment);
+  rilvan.setProcessEnvironment(HeadlessEnvironment(dir));
   rilvan.setWorkingDirectory(dir.path());
   rilvan.start(RILVAN_BINARY, {"/p", path});
   HeadlessPrint run;
-  // Far more than the program needs even under the sanitizers; a blocked open never ends.
-  run.finished = rilvan.waitForFinished(60000);
+  run.finished = rilvan.waitForFinished(timeoutMs);
   if (!run.finished) {
     rilvan.kill();
     rilvan.waitForFinished();

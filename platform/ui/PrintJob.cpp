@@ -1,16 +1,13 @@
 #include "platform/ui/PrintJob.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 
+#include "platform/SaveFile.h"
 #include "platform/ui/QPainterCanvas.h"
 
 namespace {
@@ -19,19 +16,6 @@ namespace {
 // are laid out for A4 less these: a diagram page needs 201 mm of printable height, so the header
 // data at its foot stay clear of the lowest strip's station labels.
 constexpr double kPdfMarginPt = 10.0;
-
-bool ReplaceFileWith(const QString& sourcePath, const QString& targetPath) {
-  QFile source(sourcePath);
-  if (!source.open(QIODevice::ReadOnly)) return false;
-  QSaveFile target(targetPath);
-  if (!target.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = source.readAll();
-  if (target.write(bytes) != bytes.size()) {
-    target.cancelWriting();
-    return false;
-  }
-  return target.commit();
-}
 
 }  // namespace
 
@@ -69,20 +53,25 @@ bool PrintJob::PrintDirect() {
   return printed;
 }
 
-bool PrintJob::PrintToPdf(const QString& path) {
+bool PrintJob::PrintToPdf(const QString& path, long* systemError) {
   // Written beside the target first, so a failed printout leaves an existing file alone.
-  QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/XXXXXX.pdf"));
-  if (!temporary.open()) return false;
-  temporary.close();
+  SaveFile file(path);
+  const auto fail = [&] {
+    if (systemError) *systemError = file.SystemError();
+    return false;
+  };
+  if (systemError) *systemError = 0;
+  if (!file.Open()) return fail();
   printer_.setOutputFormat(QPrinter::PdfFormat);
-  printer_.setOutputFileName(temporary.fileName());
+  printer_.setOutputFileName(file.TemporaryPath());
   printer_.setPageSize(QPageSize(QPageSize::A4));
   printer_.setPageMargins(QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt),
                           QPageLayout::Point);
   if (!Prepare()) return false;
   const bool printed = RenderPages(printer_);
   printable_.EndPrinting();
-  return printed && ReplaceFileWith(temporary.fileName(), path);
+  if (!printed) return false;
+  return file.Commit() || fail();
 }
 
 void PrintJob::Preview(QWidget* parent) {

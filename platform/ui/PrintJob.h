@@ -19,8 +19,9 @@ class PrintJob {
   // Prints all pages with the printer's current settings, without a dialog.
   bool PrintDirect();
   // Switches the printer to an A4 PDF file at the path and prints all pages into it; an existing
-  // file stays as it was when that fails.
-  bool PrintToPdf(const QString& path);
+  // file stays as it was when that fails. systemError, when given, is the system's error number
+  // of a file that could not be written, else 0.
+  bool PrintToPdf(const QString& path, long* systemError = nullptr);
   // Shows the preview, opened at the page the preparation named as current.
   void Preview(QWidget* parent);
 

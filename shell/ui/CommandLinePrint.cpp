@@ -15,7 +15,7 @@ DirectPrintResult PrintDirectOrToPdf(QPrinter& printer, IPrintable& printable, c
   PrintJob job(printer, printable);
   if (!hasPrinter) {
     result.pdfPath = PdfPathFor(runPath);
-    result.printed = job.PrintToPdf(result.pdfPath);
+    result.printed = job.PrintToPdf(result.pdfPath, &result.systemError);
     return result;
   }
   if (!printerName.isEmpty() && !QPrinterInfo::printerInfo(printerName).isNull())

@@ -9,6 +9,8 @@ struct DirectPrintResult {
   bool printed = false;
   // Where the pages went on a machine without a printer; empty when they went to a printer.
   QString pdfPath;
+  // The system's error number when that file could not be written, else 0.
+  long systemError = 0;
 };
 
 // The PDF file that stands in for the printer beside a run file: its name + ".pdf".

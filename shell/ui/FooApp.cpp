@@ -10,8 +10,10 @@
 #include "app/Briefkopf.h"
 #include "app/CommandLineInfo.h"
 #include "app/HistoryFolder.h"
+#include "app/UserMessages.h"
 #include "app/ui/AboutDlg.h"
 #include "platform/IPrintable.h"
+#include "platform/SystemError.h"
 #include "platform/UserDataFolder.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/CommandLinePrint.h"
@@ -89,6 +91,12 @@ bool CFooApp::SetPrinterOrientation(QPageLayout::Orientation orientation) {
 bool CFooApp::InitInstance(const QStringList& arguments) {
   m_exitCode = 0;
   const CCommandLineInfo info = CCommandLineInfo::Parse(arguments.mid(1));
+  // A printout nobody can answer for says everything on standard error from the first step
+  // on: a message box of the start-up would wait for ever and keep the single-instance lock.
+  if (info.IsPrint()) {
+    m_services.unattended = NobodyCanAnswer();
+    m_messages.SetUnattended(m_services.unattended);
+  }
   m_guard = std::make_unique<CInstanzSperre>();
   if (!m_guard->Acquire(ProductText())) {
     // The running copy comes to the front, but it prints nothing for this one.
@@ -129,17 +137,16 @@ void CFooApp::PrepareUserFiles() {
 }
 
 int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
-  m_services.unattended = NobodyCanAnswer();
-  m_messages.SetUnattended(m_services.unattended);
   if (info.fileName.isEmpty()) {
     Tell(QStringLiteral("Es wurde keine Datei zum Drucken angegeben."), true);
     return 1;
   }
   CRilvanDoc* doc = m_mainFrame->OpenDocumentFile(info.fileName);
   if (!doc) return 1;  // the document has told why
-  if (doc->m_bearbeitungsstand.IsReadOnly()) {
+  if (doc->m_bearbeitungsstand.IsReadOnly() && !doc->m_bearbeitungsstand.IsNameTooLong()) {
     // The document has told that the editing state cannot be read; pages without it would
-    // pass unattended for the ones the user set up.
+    // pass unattended for the ones the user set up. One whose name is too long never held
+    // anything: its pages are those of a first opening.
     Tell(QStringLiteral("Die Datei\n%1\nkann nicht gedruckt werden.").arg(info.fileName), true);
     return 1;
   }
@@ -158,8 +165,8 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
                .arg(result.pdfPath),
            false);
     else
-      Tell(QStringLiteral("Der Ausdruck konnte nicht in die Datei\n%1\ngeschrieben werden.")
-               .arg(result.pdfPath),
+      Tell(QStringLiteral("Der Ausdruck konnte nicht in die Datei\n%1\ngeschrieben werden.%2")
+               .arg(result.pdfPath, IsNameTooLong(result.systemError) ? u' ' + NameTooLongText() : QString()),
            true);
   }
   return result.printed ? 0 : 1;

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcInstance, "rilvan.instance", QtInfoMsg)
@@ -21,6 +23,8 @@ constexpr int kWaitMs = 1000;
 // The running copy may hold its lock a moment before it listens.
 constexpr int kConnectTries = 20;
 constexpr int kConnectPauseMs = 100;
+// A lock holds a process number, a program name and a host name.
+constexpr qint64 kMaxLockBytes = 64 * 1024;
 
 }  // namespace
 
@@ -56,7 +60,15 @@ QString CInstanzSperre::SocketPath(const QString& name) {
 
 bool CInstanzSperre::Acquire(const QString& productText) {
   m_name = productText.section(u'\n', 0, 0) + QStringLiteral(" Class");
-  m_lock = std::make_unique<QLockFile>(LockPath(m_name));
+  const QString lockPath = LockPath(m_name);
+  // QLockFile reads a lock it cannot take in the blocking way; a pipe there would hold the
+  // start for ever, and no lock could be made in the place of a folder either.
+  const RegularFileResult found = LookAtFile(lockPath, kMaxLockBytes);
+  if (found != RegularFileResult::Missing && found != RegularFileResult::Opened) {
+    qCDebug(lcInstance) << "no lock possible: no file in its place";
+    return true;  // better a second copy than none
+  }
+  m_lock = std::make_unique<QLockFile>(lockPath);
   // A lock is stale only when its process is gone, never by its age.
   m_lock->setStaleLockTime(0);
   if (m_lock->tryLock(0)) {
@@ -68,7 +80,15 @@ bool CInstanzSperre::Acquire(const QString& productText) {
     qCDebug(lcInstance) << "no lock possible:" << m_lock->error();
     return true;
   }
-  AskRunningCopy(SocketPath(m_name));
+  if (AskRunningCopy(SocketPath(m_name))) return false;
+  // Nobody answers: a lock that QLockFile cannot read as stale (empty or broken, as a copy
+  // killed while it wrote the lock leaves it) would keep every later start out for ever.
+  // It goes only when no living copy holds it, which the system's own lock on it tells.
+  if (m_lock->removeStaleLockFile() && m_lock->tryLock(0)) {
+    qCDebug(lcInstance) << "took over a lock nobody held";
+    Listen();
+    return true;
+  }
   return false;
 }
 

@@ -19,7 +19,8 @@ class CInstanzSperre : public QObject {
 
   // productText: the program's name and version, "Rilvan 4.5.49"; only its first line
   // counts. True when this is the only running copy; false when another one runs and has
-  // been asked to come to the front.
+  // been asked to come to the front, or holds the lock without answering. A lock that no
+  // living copy holds is taken over.
   bool Acquire(const QString& productText);
   // The name of lock and socket: the product text + " Class".
   const QString& GetClassName() const { return m_name; }

@@ -40,3 +40,13 @@ TEST_F(HistoryFolderTest, CarriesTheOldHistoryOverOnce) {
 TEST_F(HistoryFolderTest, NoDataFolderNoHistoryFile) {
   EXPECT_TRUE(PrepareHistoryFile(QString()).isEmpty());
 }
+
+TEST_F(HistoryFolderTest, CarriesNothingOverOntoALinkThatLeadsNowhere) {
+  WriteBytes(appData() + "/Rilvan3/recent.txt", "[KEY][old]\r\n");
+  QDir().mkpath(appData() + "/Rilvan4");
+  const QString path = appData() + "/Rilvan4/recent.txt";
+  ASSERT_TRUE(QFile::link("weg.txt", path));
+  EXPECT_EQ(PrepareHistoryFile(appData()), path);
+  EXPECT_EQ(QFile::symLinkTarget(path), appData() + "/Rilvan4/weg.txt");
+  EXPECT_FALSE(QFileInfo::exists(appData() + "/Rilvan4/weg.txt"));
+}

@@ -62,6 +62,38 @@ TEST(NonRegularFiles, CommandLinePrintNeverWaitsOnNorWritesOverThem) {
        true, ""},
       {"a pipe as the page labels in the working folder", "L45_Beispielheim.exp",
        [&](const QTemporaryDir& dir, const QString&) { return fifoAt(dir.filePath("lang.txt")); }, true, ""},
+      {"a pipe as the letterhead beside the value history", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) {
+         return fifoAt(dir.filePath("data/Rilvan4/briefkopf.txt"));
+       },
+       true, ""},
+      // The old history is carried over only while the new one is missing.
+      {"a pipe as the old value history", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) {
+         return fifoAt(dir.filePath("data/Rilvan3/recent.txt"));
+       },
+       true, ""},
+      // The profile is opened by QSettings, which would wait on a pipe.
+      {"a pipe as the profile", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) {
+         return fifoAt(dir.filePath("config/Sendrik/Rilvan.ini"));
+       },
+       true, ""},
+      {"a pipe as the profile's lock", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) {
+         return fifoAt(dir.filePath("config/Sendrik/Rilvan.ini.lock"));
+       },
+       true, ""},
+      {"a folder as the profile's lock, which nobody ever frees", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) {
+         const QString lock = dir.filePath("config/Sendrik/Rilvan.ini.lock");
+         QDir().mkpath(lock);
+         return lock;
+       },
+       true, ""},
+      {"a pipe as the organisation's profile", "L45_Beispielheim.exp",
+       [&](const QTemporaryDir& dir, const QString&) { return fifoAt(dir.filePath("config/Sendrik.ini")); },
+       true, ""},
   };
   for (const NonRegularFileCase& test : cases) {
     SCOPED_TRACE(test.what);
@@ -71,13 +103,19 @@ TEST(NonRegularFiles, CommandLinePrintNeverWaitsOnNorWritesOverThem) {
     const QString placed = test.place(dir, runPath);
     const bool wasFifo = IsFifo(placed);
 
-    const HeadlessPrint run = PrintHeadless(dir, runPath);
-    ASSERT_TRUE(run.finished);
+    const HeadlessPrint run = PrintHeadless(dir, runPath, kHangMs);
+    EXPECT_TRUE(run.finished) << "still waiting after " << kHangMs << " ms";
+    if (!run.finished) continue;
     EXPECT_EQ(run.exitCode == 0, test.prints) << run.err.constData();
     EXPECT_EQ(QFile::exists(runPath + ".pdf"), test.prints);
     EXPECT_TRUE(run.err.contains(test.told)) << run.err.constData();
-    if (wasFifo) EXPECT_TRUE(IsFifo(placed)) << "nothing is written over it";
-    if (!wasFifo) EXPECT_EQ(QFileInfo(placed).symLinkTarget(), "/dev/zero");
+    if (wasFifo) {
+      EXPECT_TRUE(IsFifo(placed)) << "nothing is written over it";
+    } else if (QFileInfo(placed).isDir()) {
+      EXPECT_TRUE(QDir(placed).isEmpty()) << "nothing is put into it";
+    } else {
+      EXPECT_EQ(QFileInfo(placed).symLinkTarget(), "/dev/zero");
+    }
   }
 }
 

@@ -202,20 +202,22 @@ TEST_F(RecentVerwaltungTest, AFileThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(RecentVerwaltungTest, AFailedSaveKeepsTheOldFile) {
-  // The file itself can be there, but no temporary file beside it: its name would be
-  // longer than the file system allows.
-  const QString path = PathOf(QString(245, u'r') + ".txt");
+  const QString path = PathOf("recent.txt");
   const QByteArray old = "[ALT][eins\xBFzwei]\r\nEOF";
   WriteBytes(path, old);
   ASSERT_TRUE(store.Load(path));
   store.AddFromArray("ALT", {"eins", "zwei"}, "drei");
 
-  EXPECT_FALSE(store.Save());
+  {
+    // The new file does not fit, as on a full disk.
+    FileSizeLimit full(old.size());
+    EXPECT_FALSE(store.Save());
+  }
   EXPECT_EQ(ReadBytes(path), old);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"recent.txt"});
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
-  EXPECT_EQ(messages.shown[0].text, FileErrorText(1211, path, ENAMETOOLONG));
+  EXPECT_EQ(messages.shown[0].text, FileErrorText(1211, path, EFBIG));
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
   // The history still works in memory.
   EXPECT_EQ(Entries(store, "ALT"), (QStringList{"drei", "eins", "zwei"}));
@@ -232,6 +234,35 @@ TEST_F(RecentVerwaltungTest, SavingWithoutALoadedFileIsReported) {
 
 TEST(RecentVerwaltung, PathBelowTheDataFolder) {
   EXPECT_EQ(CRecentVerwaltung::PathIn("/home/u/.local/share"), "/home/u/.local/share/Rilvan4/recent.txt");
+}
+
+TEST_F(RecentVerwaltungTest, ALinkThatLeadsNowhereIsNeitherReadNorWrittenOver) {
+  struct Case {
+    const char* what;
+    QString target;  // the link's target, relative to the folder
+  };
+  const Case cases[] = {
+      {"a link to itself", "recent.txt"},
+      {"a link into a missing folder", "fehlt/recent.txt"},
+      {"a link to a missing file", "weg.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("recent.txt");
+    ASSERT_TRUE(QFile::link(c.target, path));
+    RecordingUserMessages shown;
+    CRecentVerwaltung history(shown);
+    EXPECT_FALSE(history.Load(path));
+    history.AddFromArray("K", {}, "x");
+    EXPECT_FALSE(history.Save());
+    EXPECT_EQ(QFile::symLinkTarget(path), folder.filePath(c.target));
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"recent.txt"})
+        << "nothing was written";
+    EXPECT_TRUE(shown.shown.isEmpty());
+  }
 }
 
 TEST_F(RecentVerwaltungTest, AHistoryThatCannotBeReadIsNeitherReadNorWrittenOver) {

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 
 #include "PdfFiles.h"
 #include "platform/DcZustand.h"
@@ -202,7 +203,8 @@ TEST_F(PrintJobTest, NothingToPrintLeavesAnExistingFileAlone) {
   EXPECT_TRUE(view.printed.isEmpty());
   EXPECT_EQ(view.ended, 1);
   EXPECT_EQ(ReadBytes(PdfPath()), QByteArray("old"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lauf.pdf"});  // no temporary file left
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Lauf.pdf"})
+      << "no temporary file is left";
 }
 
 TEST_F(PrintJobTest, ACancelledPreparationPrintsNothingAndEndsNothing) {
@@ -215,11 +217,33 @@ TEST_F(PrintJobTest, ACancelledPreparationPrintsNothingAndEndsNothing) {
   EXPECT_FALSE(QFile::exists(PdfPath()));
 }
 
-TEST_F(PrintJobTest, AnUnwritableFolderFailsWithoutDrawing) {
-  PrintJob job(printer, view);
-  EXPECT_FALSE(job.PrintToPdf(dir.filePath("missing/Lauf.pdf")));
-  EXPECT_EQ(view.prepared, 0);
-  EXPECT_TRUE(view.printed.isEmpty());
+TEST_F(PrintJobTest, AFileThatCannotBeWrittenFailsWithoutDrawing) {
+  const std::pair<QString, long> cases[] = {
+      {dir.filePath("missing/Lauf.pdf"), ENOENT},
+      {dir.filePath(QString(252, u'n') + ".pdf"), ENAMETOOLONG},
+  };
+  for (const auto& [path, reason] : cases) {
+    FakePrintable printable;
+    PrintJob job(printer, printable);
+    long error = 0;
+    EXPECT_FALSE(job.PrintToPdf(path, &error));
+    EXPECT_EQ(error, reason);
+    EXPECT_EQ(printable.prepared, 0);
+    EXPECT_TRUE(printable.printed.isEmpty());
+  }
+}
+
+TEST_F(PrintJobTest, APdfWithTheLongestNameIsReplacedAgain) {
+  const QString path = dir.filePath(QString(251, u'n') + ".pdf");
+  for (int pages : {2, 3}) {
+    view.pageCount = pages;
+    PrintJob job(printer, view);
+    long error = -1;
+    ASSERT_TRUE(job.PrintToPdf(path, &error)) << pages;
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(PdfPageCount(ReadBytes(path)), pages);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(PrintJobTest, PrintDirectPrintsAllPagesWhateverRangeWasLeft) {

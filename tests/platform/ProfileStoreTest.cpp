@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <limits>
 
 #include "MemoryProfileStore.h"
@@ -107,5 +110,48 @@ TEST(ProfileStore, RemovingASectionTakesAllItsValuesAndNothingElse) {
     EXPECT_EQ(profile->GetInt("Spaltenbreiten2", "Liste1", -1), 7);
     EXPECT_EQ(profile->GetInt("Sonstiges", "Spaltenbreiten", -1), 5);
     profile->RemoveSection("Fehlt");
+  }
+}
+
+namespace {
+
+// The folder's entries, each with what it is: a link with its target, a folder with a slash.
+QStringList Described(const QString& folder) {
+  QStringList described;
+  for (const QFileInfo& entry : QDir(folder).entryInfoList(
+           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (entry.isSymLink())
+      described.append(entry.fileName() + " -> " + entry.symLinkTarget());
+    else
+      described.append(entry.fileName() + (entry.isDir() ? "/" : ""));
+  }
+  return described;
+}
+
+}  // namespace
+
+TEST(ProfileStore, AProfileInAPlaceThatIsNoFileLivesInMemoryAndLeavesThePlaceAlone) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("profile.ini");
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a link to itself", [&] { QFile::link(path, path); }},
+      {"a link to a missing folder", [&] { QFile::link(dir.filePath("fehlt/profile.ini"), path); }},
+      {"a folder", [&] { QDir().mkdir(path); }},
+  };
+  for (const auto& [what, place] : cases) {
+    SCOPED_TRACE(what);
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    place();
+    const QStringList before = Described(dir.path());
+    {
+      SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+      EXPECT_TRUE(profile.InMemoryOnly());
+      EXPECT_EQ(profile.Location(), path);
+      profile.WriteInt("Farben", "Farbe3", 7);
+      EXPECT_EQ(profile.GetInt("Farben", "Farbe3", 0), 7);
+      EXPECT_FALSE(profile.Flush());
+    }
+    EXPECT_EQ(Described(dir.path()), before) << "nothing was written";
   }
 }

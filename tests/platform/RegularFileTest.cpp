@@ -48,6 +48,7 @@ TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
     test.place(path);
+    EXPECT_EQ(LookAtFile(path, kBound), test.expected) << "the same without opening";
     QByteArray bytes = "old";
     EXPECT_EQ(ReadRegularFile(path, kBound, bytes), test.expected);
     if (test.expected == RegularFileResult::Opened) {
@@ -62,4 +63,36 @@ TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
     QStringList lines;
     EXPECT_EQ(ReadTextFileLines(path, kBound, lines), test.expected == RegularFileResult::Opened);
   }
+}
+
+TEST(RegularFile, ANameLongerThanAFolderHoldsIsNoMissingFile) {
+  QTemporaryDir dir;
+  QByteArray bytes;
+  QFile file;
+  EXPECT_EQ(ReadRegularFile(dir.filePath(QString(255, u'n')), 16, bytes), RegularFileResult::Missing);
+  const QString tooLong = dir.filePath(QString(256, u'n'));
+  EXPECT_EQ(ReadRegularFile(tooLong, 16, bytes), RegularFileResult::NameTooLong);
+  EXPECT_EQ(OpenRegularFile(file, tooLong, 16), RegularFileResult::NameTooLong);
+  EXPECT_EQ(LookAtFile(tooLong, 16), RegularFileResult::NameTooLong);
+  EXPECT_FALSE(NothingAt(tooLong));
+}
+
+TEST(RegularFile, NothingAtMeansNoEntryAtAll) {
+  const std::pair<const char*, std::function<void(const QString&)>> somethings[] = {
+      {"a file", [](const QString& path) { WriteBytes(path, "abc"); }},
+      {"a folder", [](const QString& path) { QDir().mkdir(path); }},
+      {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }},
+      {"a link that leads nowhere", [](const QString& path) { QFile::link(path + ".gone", path); }},
+      {"a link into a missing folder", [](const QString& path) { QFile::link(path + ".gone/f", path); }},
+      {"a link to itself", [](const QString& path) { QFile::link(path, path); }},
+  };
+  for (const auto& [what, place] : somethings) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    place(path);
+    EXPECT_FALSE(NothingAt(path)) << what;
+  }
+  QTemporaryDir dir;
+  EXPECT_TRUE(NothingAt(dir.filePath("f")));
+  EXPECT_TRUE(NothingAt(dir.filePath("fehlt/f")));
 }

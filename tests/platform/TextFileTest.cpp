@@ -45,5 +45,5 @@ TEST(TextFile, AFailedWriteLeavesNothingBehind) {
   EXPECT_EQ(error, ENOENT);
   EXPECT_FALSE(WriteTextFile(dir.path(), "x", error));
   EXPECT_EQ(error, EISDIR);
-  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

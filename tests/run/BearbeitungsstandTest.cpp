@@ -646,8 +646,7 @@ TEST_F(BearbeitungsstandTest, IntegrityMark) {
 }
 
 TEST_F(BearbeitungsstandTest, AFailedWriteShowsError7722AndKeepsTheOldFile) {
-  // A name at the file system's limit leaves no room for the temporary file beside it.
-  const QString path = PathOf(QString(251, u'f') + ".zi4");
+  const QString path = PathOf("fahrt.zi4");
   const QByteArray old = "KALIBRIERWERT=3\r\n";
   WriteBytes(path, old);
   CBearbeitungsstand store = NewStore();
@@ -655,7 +654,11 @@ TEST_F(BearbeitungsstandTest, AFailedWriteShowsError7722AndKeepsTheOldFile) {
   ASSERT_TRUE(store.IsLoaded());
   store.SetKalibrierwert(9);
   store.GetEinstellungen().CheckNegativ = 1;
-  EXPECT_FALSE(store.Save());
+  {
+    // The new file does not fit, as on a full disk.
+    FileSizeLimit full(old.size());
+    EXPECT_FALSE(store.Save());
+  }
   EXPECT_EQ(ReadBytes(path), old);
   ASSERT_EQ(messages.shown.size(), 1);
   const auto& shown = messages.shown.front();
@@ -663,11 +666,41 @@ TEST_F(BearbeitungsstandTest, AFailedWriteShowsError7722AndKeepsTheOldFile) {
   EXPECT_EQ(shown.icon, UserMessages::Icon::Error);
   EXPECT_EQ(shown.text, W("Fehler 7722:\nDie folgende Datei konnte nicht ge\xF6"
                           "ffnet werden:\n") +
-                            path + "\n\nGetLastError(): " + QString::number(ENAMETOOLONG));
+                            path + "\n\nGetLastError(): " + QString::number(EFBIG));
   // The map is as it was: the settings block reached it only with a written file.
   EXPECT_FALSE(store.GetMap().contains("NEGWERTENULL"));
   EXPECT_EQ(store.GetKalibrierwert(), 9);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+}
+
+TEST_F(BearbeitungsstandTest, NamesAtTheLimitAreSavedAgainAndThoseBeyondAreToldAsTooLong) {
+  // 251 bytes and ".zi4" are the longest name a folder holds.
+  const QString longest = PathOf(QString(251, u'f') + ".zi4");
+  CBearbeitungsstand store = NewStore();
+  store.Load(longest);
+  for (int kalibrierwert : {3, 5}) {
+    store.SetKalibrierwert(kalibrierwert);
+    EXPECT_TRUE(store.Save()) << "the second save replaces the file of the first";
+  }
+  EXPECT_TRUE(messages.shown.isEmpty());
+  store.Load(longest);
+  EXPECT_EQ(store.GetKalibrierwert(), 5);
+
+  const QString tooLong = PathOf(QString(252, u'f') + ".zi4");
+  store.Load(tooLong);
+  EXPECT_FALSE(store.IsLoaded());
+  EXPECT_TRUE(store.IsReadOnly());
+  EXPECT_TRUE(store.IsNameTooLong());
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(messages.shown.isEmpty()) << "nothing is tried, so nothing fails";
+  store.WarnIfReadOnly("Rilvan");
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown.front().text, CBearbeitungsstand::NameTooLongWarningText(tooLong));
+  EXPECT_TRUE(messages.shown.front().text.contains(tooLong));
+  EXPECT_TRUE(messages.shown.front().text.contains("zu lang"));
+  EXPECT_FALSE(messages.shown.front().text.contains("konnte nicht gelesen werden"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QFileInfo(longest).fileName()});
 }
 
 TEST_F(BearbeitungsstandTest, AMissingFolderShowsError7722) {

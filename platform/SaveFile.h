@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Every file the program writes is written whole or not at all: into a temporary file of our
+// own beside it, which then takes the file's place in one rename. The temporary name is short
+// whatever the file is called, so a file whose name is at the file system's limit can be
+// replaced, and it is recognisable: ".rilvan-" + eight hex digits of the file name's SHA-1 +
+// "-" + six random letters or digits + ".tmp". A save first clears what a killed save of the
+// same file left behind: only regular files of the user's own, not links, with exactly that
+// shape, and only when no save holds them (a save keeps its temporary file locked while it
+// lives, and the system drops the lock of a process that dies).
+//
+// A link in the file's place is followed, so the link stays and its target is replaced, as
+// QSaveFile does; a loop of links is refused. On every failure the old file stays as it was
+// and SystemError() gives the system's error number of the failed call.
+class SaveFile {
+ public:
+  explicit SaveFile(const QString& path);
+  ~SaveFile();
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  // Creates the temporary file; false when it cannot be (no folder, no rights, a name too long
+  // for the folder, a folder in the file's place).
+  bool Open();
+  // The temporary file, for a writer that opens it by its name (the PDF printer).
+  const QString& TemporaryPath() const { return m_temporaryPath; }
+  bool Write(const QByteArray& bytes);
+  // Brings what was written to the disk and puts it in the file's place; without a commit the
+  // temporary file goes when the object does.
+  bool Commit();
+  long SystemError() const { return m_systemError; }
+
+  // The name that every temporary file of a file of this name (without folder) starts with.
+  static QString TemporaryPrefix(const QString& fileName);
+
+ private:
+  bool Fail();
+  void Discard();
+
+  QString m_path;
+  QByteArray m_target;  // the file to replace, links followed
+  QByteArray m_temporary;
+  QString m_temporaryPath;
+  int m_fd = -1;
+  bool m_failed = false;
+  long m_systemError = 0;
+};
+
+// The bytes as the whole new content of the file, through a SaveFile.
+bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError);

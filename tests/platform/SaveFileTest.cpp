@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cerrno>
+
+#include "TestSupport.h"
+#include "platform/SaveFile.h"
+
+namespace {
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat info {};
+  ::stat(QFile::encodeName(path).constData(), &info);
+  return info.st_mode & 07777;
+}
+
+}  // namespace
+
+TEST(SaveFile, ReplacesTheFileWholeThroughAShortTemporaryNameBesideIt) {
+  QTemporaryDir dir;
+  // The longest name a folder holds, with letters of two bytes.
+  const QString name = QString(249, u'a') + QStringLiteral("äöü");
+  ASSERT_EQ(QFile::encodeName(name).size(), 255);
+  const QString path = dir.filePath(name);
+  for (const QByteArray& bytes : {QByteArray("erste"), QByteArray("zweite, l\xE4nger")}) {
+    SaveFile file(path);
+    ASSERT_TRUE(file.Open()) << file.SystemError();
+    const QFileInfo temporary(file.TemporaryPath());
+    EXPECT_EQ(temporary.absolutePath(), dir.path());
+    EXPECT_TRUE(temporary.fileName().startsWith(SaveFile::TemporaryPrefix(name)));
+    EXPECT_TRUE(QRegularExpression("^\\.rilvan-[0-9a-f]{8}-[a-z0-9]{6}\\.tmp$")
+                    .match(temporary.fileName())
+                    .hasMatch())
+        << temporary.fileName().toStdString();
+    ASSERT_TRUE(file.Write(bytes));
+    EXPECT_EQ(ReadBytes(path), bytes == "erste" ? QByteArray("<unreadable>") : QByteArray("erste"))
+        << "the old file stays until the commit";
+    ASSERT_TRUE(file.Commit()) << file.SystemError();
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(Entries(dir.path()), QStringList{name});
+  }
+}
+
+TEST(SaveFile, TheTemporaryNameDependsOnTheFileName) {
+  EXPECT_EQ(SaveFile::TemporaryPrefix("B27.txt.zi4"), SaveFile::TemporaryPrefix("B27.txt.zi4"));
+  EXPECT_NE(SaveFile::TemporaryPrefix("B27.txt.zi4"), SaveFile::TemporaryPrefix("B27.txt.pdf"));
+  EXPECT_EQ(SaveFile::TemporaryPrefix("B27.txt.zi4").size(), 17);
+}
+
+TEST(SaveFile, ANewFileTakesTheUsualRightsAReplacedOneKeepsItsOwn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("f.txt");
+  long error = -1;
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(SaveBytes(path, "neu", error));
+  EXPECT_EQ(ModeOf(path), mode_t(0644));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  ASSERT_TRUE(SaveBytes(path, "wieder", error));
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(path), mode_t(0640));
+  EXPECT_EQ(error, 0);
+}
+
+TEST(SaveFile, WhatIsNotCommittedLeavesTheOldFileAndNoTrace) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("f.txt");
+  WriteBytes(path, "alt");
+  {
+    SaveFile file(path);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("neu"));
+  }
+  EXPECT_EQ(ReadBytes(path), "alt");
+  EXPECT_EQ(Entries(dir.path()), QStringList{"f.txt"});
+
+  long error = 0;
+  {
+    // The new file does not fit, as on a full disk.
+    FileSizeLimit full(2);
+    EXPECT_FALSE(SaveBytes(path, "viel zu viel", error));
+  }
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(ReadBytes(path), "alt");
+  EXPECT_EQ(Entries(dir.path()), QStringList{"f.txt"});
+}
+
+TEST(SaveFile, RefusedPlacesGiveTheSystemsReason) {
+  QTemporaryDir dir;
+  QDir().mkdir(dir.filePath("ordner"));
+  ASSERT_TRUE(QFile::link("schleife", dir.filePath("schleife")));
+  WriteBytes(dir.filePath("datei"), "x");
+  const std::pair<QString, long> cases[] = {
+      {dir.filePath("ordner"), EISDIR},       {dir.filePath("fehlt/f.txt"), ENOENT},
+      {dir.filePath("datei/f.txt"), ENOTDIR}, {dir.filePath(QString(256, u'n')), ENAMETOOLONG},
+      {dir.filePath("schleife"), ELOOP},      {QString(), ENOENT},
+  };
+  for (const auto& [path, reason] : cases) {
+    long error = 0;
+    EXPECT_FALSE(SaveBytes(path, "x", error)) << path.toStdString();
+    EXPECT_EQ(error, reason) << path.toStdString();
+  }
+  EXPECT_EQ(QFile::symLinkTarget(dir.filePath("schleife")), dir.filePath("schleife")) << "the loop stays";
+  EXPECT_EQ(Entries(dir.path()), QStringList({"datei", "ordner", "schleife"}));
+  EXPECT_TRUE(Entries(dir.filePath("ordner")).isEmpty());
+}
+
+TEST(SaveFile, ALinkStaysAndWhatItLeadsToIsReplaced) {
+  QTemporaryDir dir;
+  QDir().mkdir(dir.filePath("ziel"));
+  WriteBytes(dir.filePath("ziel/echt.txt"), "alt");
+  ASSERT_TRUE(QFile::link("ziel/echt.txt", dir.filePath("verweis.txt")));
+  long error = 0;
+  ASSERT_TRUE(SaveBytes(dir.filePath("verweis.txt"), "neu", error));
+  EXPECT_TRUE(QFileInfo(dir.filePath("verweis.txt")).isSymLink());
+  EXPECT_EQ(ReadBytes(dir.filePath("ziel/echt.txt")), "neu");
+  EXPECT_EQ(Entries(dir.filePath("ziel")), QStringList{"echt.txt"})
+      << "the temporary file was beside the target";
+}
+
+TEST(SaveFile, ClearsOnlyLeftOversThatNoSaveHolds) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("f.zi4");
+  const QString prefix = SaveFile::TemporaryPrefix("f.zi4");
+  WriteBytes(dir.filePath(prefix + "abc123.tmp"), "von einem abgebrochenen Speichern");
+
+  // A save in progress holds its temporary file.
+  SaveFile running(path);
+  ASSERT_TRUE(running.Open());
+  ASSERT_TRUE(running.Write("laufend"));
+  const QString runningName = QFileInfo(running.TemporaryPath()).fileName();
+  ASSERT_TRUE(Entries(dir.path()).contains(runningName));
+
+  long error = 0;
+  ASSERT_TRUE(SaveBytes(path, "anderes", error));
+  QStringList entries = Entries(dir.path());
+  EXPECT_FALSE(entries.contains(prefix + "abc123.tmp")) << "the left-over is cleared";
+  EXPECT_TRUE(entries.contains(runningName)) << "the running save's file stays";
+  EXPECT_TRUE(running.Commit()) << running.SystemError();
+  EXPECT_EQ(ReadBytes(path), "laufend");
+  EXPECT_EQ(Entries(dir.path()), QStringList{"f.zi4"});
+}
+
+TEST(SaveFile, LeavesAnotherUsersFileOfTheSameShape) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+  QTemporaryDir dir;
+  const QString foreign = dir.filePath(SaveFile::TemporaryPrefix("f.zi4") + "abc123.tmp");
+  WriteBytes(foreign, "fremd");
+  ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+  long error = 0;
+  ASSERT_TRUE(SaveBytes(dir.filePath("f.zi4"), "x", error));
+  EXPECT_EQ(ReadBytes(foreign), "fremd");
+}
