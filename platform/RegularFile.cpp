@@ -18,20 +18,26 @@ bool NothingThere(const QByteArray& name) {
   return ::lstat(name.constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+// What a name that stat could not follow stands for; errno is stat's.
+RegularFileResult NotFollowed(const QByteArray& name) {
+  if (errno == ENAMETOOLONG) return RegularFileResult::NameTooLong;
+  return NothingThere(name) ? RegularFileResult::Missing : RegularFileResult::Refused;
+}
+
+// What stat finds at the name, looked at without opening anything.
+RegularFileResult Look(const QByteArray& name, qint64 maxBytes, struct stat& info) {
+  if (::stat(name.constData(), &info) != 0) return NotFollowed(name);
+  return IsRegularWithin(info, maxBytes) ? RegularFileResult::Opened : RegularFileResult::Refused;
+}
+
 // The file descriptor of a regular file of at most maxBytes, opened without blocking; -1 with
 // the result when there is none.
 int OpenRegularDescriptor(const QByteArray& name, qint64 maxBytes, struct stat& info,
                           RegularFileResult& result) {
-  result = RegularFileResult::Refused;
   // Looked at before opening, so that no device or pipe is ever opened ...
-  if (::stat(name.constData(), &info) != 0) {
-    if (errno == ENAMETOOLONG)
-      result = RegularFileResult::NameTooLong;
-    else if (NothingThere(name))
-      result = RegularFileResult::Missing;
-    return -1;
-  }
-  if (!IsRegularWithin(info, maxBytes)) return -1;
+  result = Look(name, maxBytes, info);
+  if (result != RegularFileResult::Opened) return -1;
+  result = RegularFileResult::Refused;
   // ... and again after, since the name may have been given to something else in between;
   // without O_NONBLOCK a pipe put there would block the opening.
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -70,12 +76,8 @@ RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBy
 
 RegularFileResult LookAtFile(const QString& path, qint64 maxBytes) {
   if (path.isEmpty()) return RegularFileResult::Missing;
-  const QByteArray name = QFile::encodeName(path);
   struct stat info {};
-  if (::stat(name.constData(), &info) == 0)
-    return IsRegularWithin(info, maxBytes) ? RegularFileResult::Opened : RegularFileResult::Refused;
-  if (errno == ENAMETOOLONG) return RegularFileResult::NameTooLong;
-  return NothingThere(name) ? RegularFileResult::Missing : RegularFileResult::Refused;
+  return Look(QFile::encodeName(path), maxBytes, info);
 }
 
 bool NothingAt(const QString& path) {
