@@ -117,14 +117,6 @@ void CMainFrame::CreateFileViewer() {
 // One row per command that the frame handles itself, with its handler and its enable and check
 // rules (none: always enabled, never checked). Every other command goes to the active run
 // window's view.
-struct CMainFrame::FrameCommand {
-  int first;
-  int last;
-  Handler handler;
-  Rule enabled;
-  Rule checked;
-};
-
 const CMainFrame::FrameCommand* CMainFrame::FindFrameCommand(int id) {
   using F = CMainFrame;
   static const FrameCommand kTable[] = {
@@ -147,10 +139,7 @@ const CMainFrame::FrameCommand* CMainFrame::FindFrameCommand(int id) {
       // The document's command: the frame runs it on the active window's document.
       {Cmd::kUeberschriften, Cmd::kUeberschriften, &F::Run<&F::OnUeberschriften>, &F::HasRunWindow, nullptr},
   };
-  for (const FrameCommand& command : kTable) {
-    if (id >= command.first && id <= command.last) return &command;
-  }
-  return nullptr;
+  return FindCommandRow(kTable, id);
 }
 
 CommandTarget::State CMainFrame::StateOf(const FrameCommand& command) const {

@@ -116,9 +116,9 @@ class CMainFrame : public QMainWindow, public FrameHost {
   void OnFramesChanged();
   void OpenRecentFile(int index);
   // The frame's command table (shell/ui/MainFrame.cpp); null for a command of the view.
-  struct FrameCommand;
   using Handler = void (CMainFrame::*)(int id);
   using Rule = bool (CMainFrame::*)() const;
+  using FrameCommand = CommandRow<Handler, Rule>;
   static const FrameCommand* FindFrameCommand(int id);
   CommandTarget::State StateOf(const FrameCommand& command) const;
   // A handler of the table for a command that needs no id.

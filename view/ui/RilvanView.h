@@ -101,9 +101,9 @@ class CRilvanView : public QAbstractScrollArea,
 
  private:
   // One row of the run window's command table.
-  struct CommandEntry;
   using Handler = void (CRilvanView::*)(int id);
   using Rule = bool (CRilvanView::*)(int id) const;
+  using CommandEntry = CommandRow<Handler, Rule>;
   static const CommandEntry* FindViewCommand(int id);
 
   void ApplyScrollRanges();

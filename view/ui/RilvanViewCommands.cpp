@@ -20,14 +20,6 @@ const QString kSpaltenbreiten = QStringLiteral("Spaltenbreiten");
 
 }  // namespace
 
-struct CRilvanView::CommandEntry {
-  int first;
-  int last;
-  Handler handler;
-  Rule enabled;
-  Rule checked;
-};
-
 const CRilvanView::CommandEntry* CRilvanView::FindViewCommand(int id) {
   using V = CRilvanView;
   static const CommandEntry kTable[] = {
@@ -70,10 +62,7 @@ const CRilvanView::CommandEntry* CRilvanView::FindViewCommand(int id) {
       {Cmd::kFilePrint, Cmd::kFilePrint, &V::OnFilePrint, &V::CanPrint, nullptr},
       {Cmd::kResetWindowLayout, Cmd::kResetWindowLayout, &V::OnResetWindowLayout, &V::Always, nullptr},
   };
-  for (const CommandEntry& entry : kTable) {
-    if (id >= entry.first && id <= entry.last) return &entry;
-  }
-  return nullptr;
+  return FindCommandRow(kTable, id);
 }
 
 bool CRilvanView::UpdateCommand(int id, State& state) const {
