@@ -166,9 +166,12 @@ bool SaveFile::Open() {
     errno = EEXIST;
     return Fail();
   }
-  m_temporaryPath = QFile::decodeName(m_temporary);
   if (exists) ::fchmod(m_fd, old.st_mode & 0777);
   return true;
+}
+
+QString SaveFile::TemporaryPath() const {
+  return QFile::decodeName(m_temporary);
 }
 
 bool SaveFile::Write(const QByteArray& bytes) {

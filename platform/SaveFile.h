@@ -25,8 +25,8 @@ class SaveFile {
   // Creates the temporary file; false when it cannot be (no folder, no rights, a name too long
   // for the folder, a folder in the file's place).
   bool Open();
-  // The temporary file, for a writer that opens it by its name (the PDF printer).
-  const QString& TemporaryPath() const { return m_temporaryPath; }
+  // The temporary file after Open, for a writer that opens it by its name (the PDF printer).
+  QString TemporaryPath() const;
   bool Write(const QByteArray& bytes);
   // Brings what was written to the disk and puts it in the file's place; without a commit the
   // temporary file goes when the object does.
@@ -43,7 +43,6 @@ class SaveFile {
   QString m_path;
   QByteArray m_target;  // the file to replace, links followed
   QByteArray m_temporary;
-  QString m_temporaryPath;
   int m_fd = -1;
   bool m_failed = false;
   long m_systemError = 0;
