@@ -22,12 +22,15 @@ struct Place {
   QString mapKey;
 };
 
+constexpr QLatin1String kFarben("Farben");
+constexpr QLatin1String kDicken("Dicken");
+constexpr QLatin1String kDruck("Druck");
+
 // A value without a ".zi4" key of its own is kept under its section and name.
-Place MakePlace(const char* section, const char* name, int number, std::optional<Zi4Key> mapKey) {
+Place MakePlace(QLatin1String section, const char* name, int number, std::optional<Zi4Key> mapKey) {
   const QString placeName =
       number < 0 ? QString(QLatin1String(name)) : QLatin1String(name) + QString::number(number);
-  return {QLatin1String(section), placeName,
-          mapKey ? Zi4KeyName(*mapKey) : QLatin1String(section) + u'_' + placeName};
+  return {section, placeName, mapKey ? Zi4KeyName(*mapKey) : section + u'_' + placeName};
 }
 
 // The walk over every value of the record in its storage order, each with the same value of
@@ -39,26 +42,27 @@ template <class Record, class Namer, class Visitor>
 void Walk(Record& record, Namer&& place, Visitor&& visit) {
   static const EINSTELLUNGEN d = EINSTELLUNGEN::Defaults();
   for (int i = 0; i < EINSTELLUNGEN::kFarben; ++i) {
-    visit(place("Farben", "Farbe", i, std::nullopt), record.Farbe[i], d.Farbe[i]);
-    visit(place("Dicken", "Dicke", i, std::nullopt), record.Dicke[i], d.Dicke[i]);
+    visit(place(kFarben, "Farbe", i, std::nullopt), record.Farbe[i], d.Farbe[i]);
+    visit(place(kDicken, "Dicke", i, std::nullopt), record.Dicke[i], d.Dicke[i]);
   }
   for (int i = 0; i < EINSTELLUNGEN::kTextgruppen; ++i) {
-    visit(place("Farben", "TextFarbe", i, std::nullopt), record.TextFarbe[i], d.TextFarbe[i]);
+    visit(place(kFarben, "TextFarbe", i, std::nullopt), record.TextFarbe[i], d.TextFarbe[i]);
   }
-  visit(place("Druck", "linkerRand", -1, std::nullopt), record.linkerRand, d.linkerRand);
-  visit(place("Druck", "VarKanzeigen", -1, std::nullopt), record.VarKanzeigen, d.VarKanzeigen);
-  visit(place("Druck", "Nummerierung", -1, std::nullopt), record.Nummerierung, d.Nummerierung);
-  visit(place("Druck", "MetadatenAufFolgeseiten", -1, std::nullopt), record.MetadatenAufFolgeseiten,
+  visit(place(kDruck, "linkerRand", -1, std::nullopt), record.linkerRand, d.linkerRand);
+  visit(place(kDruck, "VarKanzeigen", -1, std::nullopt), record.VarKanzeigen, d.VarKanzeigen);
+  visit(place(kDruck, "Nummerierung", -1, std::nullopt), record.Nummerierung, d.Nummerierung);
+  visit(place(kDruck, "MetadatenAufFolgeseiten", -1, std::nullopt), record.MetadatenAufFolgeseiten,
         d.MetadatenAufFolgeseiten);
-  visit(place("Druck", "DisplaySpeed", -1, std::nullopt), record.DisplaySpeed, d.DisplaySpeed);
-  visit(place("Sonstiges", "SpiegelabfrageAbschalten", -1, std::nullopt), record.SpiegelabfrageAbschalten,
-        d.SpiegelabfrageAbschalten);
-  visit(place("Sonstiges", "CheckNegativ", -1, Zi4Key::kNegWerteNull), record.CheckNegativ, d.CheckNegativ);
-  visit(place("Sonstiges", "NrAusWertung", -1, Zi4Key::kAnlagennummerAuswertungsseiten), record.NrAusWertung,
-        d.NrAusWertung);
-  visit(place("Sonstiges", "NrDiagramme", -1, Zi4Key::kAnlagennummerDiagrammseiten), record.NrDiagramme,
+  visit(place(kDruck, "DisplaySpeed", -1, std::nullopt), record.DisplaySpeed, d.DisplaySpeed);
+  visit(place(kSonstigesSection, "SpiegelabfrageAbschalten", -1, std::nullopt),
+        record.SpiegelabfrageAbschalten, d.SpiegelabfrageAbschalten);
+  visit(place(kSonstigesSection, "CheckNegativ", -1, Zi4Key::kNegWerteNull), record.CheckNegativ,
+        d.CheckNegativ);
+  visit(place(kSonstigesSection, "NrAusWertung", -1, Zi4Key::kAnlagennummerAuswertungsseiten),
+        record.NrAusWertung, d.NrAusWertung);
+  visit(place(kSonstigesSection, "NrDiagramme", -1, Zi4Key::kAnlagennummerDiagrammseiten), record.NrDiagramme,
         d.NrDiagramme);
-  visit(place("Sonstiges", "Waerung", -1, std::nullopt), record.Waerung, d.Waerung);
+  visit(place(kSonstigesSection, "Waerung", -1, std::nullopt), record.Waerung, d.Waerung);
 }
 
 // The places in walk order, named once: every save of an editing state walks the record.
@@ -76,7 +80,7 @@ template <class Record, class Visitor>
 void ForEachValue(Record& record, Visitor&& visit) {
   auto next = Places().begin();
   Walk(
-      record, [&](const char*, const char*, int, std::optional<Zi4Key>) -> const Place& { return *next++; },
+      record, [&](QLatin1String, const char*, int, std::optional<Zi4Key>) -> const Place& { return *next++; },
       visit);
 }
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kSonstiges = QStringLiteral("Sonstiges");
 const QString kLetzterImportPfad = QStringLiteral("letzterImportPfad");
 
 const char16_t* const kLabels[KopfFussTexte::kFelder] = {
@@ -171,14 +170,14 @@ void CKopfFussTexteDlg::ZeigeFelder(const KopfFussTexte& texte) {
 
 void CKopfFussTexteDlg::Importieren() {
   ProfileStore& profile = m_services.profile;
-  const QString start = profile.GetString(kSonstiges, kLetzterImportPfad, QDir::currentPath());
+  const QString start = profile.GetString(kSonstigesSection, kLetzterImportPfad, QDir::currentPath());
   const QString pfad = m_dateiWahl(this, start);
   if (pfad.isEmpty()) return;
   KopfFussTexte texte = Felder();
   UebernimmLeereFelder(texte, LeseKopfFussTexte(pfad, m_services.messages, m_services.settings));
   ZeigeFelder(texte);
   const QString ordner = ImportOrdnerVon(pfad);
-  if (!ordner.isEmpty()) profile.WriteString(kSonstiges, kLetzterImportPfad, ordner);
+  if (!ordner.isEmpty()) profile.WriteString(kSonstigesSection, kLetzterImportPfad, ordner);
 }
 
 void CKopfFussTexteDlg::WaehleGruppe(int gruppe) {
