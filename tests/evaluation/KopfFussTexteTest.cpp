@@ -61,7 +61,7 @@ TEST(KopfFussTexte, ReadsTheSecondGroupAndWritesAllFields) {
   for (const char* damaged : {"", "Unsinn", "[1]", "[1][", "[1][A¿B"}) {
     EXPECT_EQ(KopfFussTexte::Parse(U(damaged)), KopfFussTexte()) << damaged;
   }
-  EXPECT_EQ(KopfFussTexte().Build(), U("[1][") + QString(27, QChar(0xBF)) + u']');
+  EXPECT_EQ(KopfFussTexte().Build(), U("[1][") + QString(27, u'¿') + u']');
   EXPECT_EQ(KopfFussTexte::Parse(texte.Build()), texte);
 }
 
@@ -102,7 +102,7 @@ TEST_F(KopfFussTexteDlgTest, OkOnAnUntouchedDialogStoresEveryFieldEmpty) {
   EXPECT_EQ(dialog.windowTitle(), U("Kopf- und Fußtexte "));
   EXPECT_FALSE(dialog.findChild<QWidget*>("IDC_FELD25")->isEnabled()) << "the run has speed data";
   dialog.accept();
-  EXPECT_EQ(dialog.Text(), U("[1][") + QString(27, QChar(0xBF)) + u']');
+  EXPECT_EQ(dialog.Text(), U("[1][") + QString(27, u'¿') + u']');
 }
 
 TEST_F(KopfFussTexteDlgTest, OkNormalizesTheFieldsAndRecordsTheHistories) {
