@@ -75,10 +75,9 @@ double numval(const QString& text) {
 
 double NumvalCommaAsPoint(const char* text, qsizetype size) {
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  const auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   const auto isPoint = [](char c) { return c == '.' || c == ','; };
   qsizetype i = 0;
-  while (i < size && isWhite(text[i])) ++i;
+  while (i < size && IsWhite(text[i])) ++i;
   bool negative = false;
   if (i < size && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const bool starts =

@@ -1,9 +1,11 @@
 #include "app/Einstellungen.h"
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
+#include "app/Zi4Key.h"
 #include "platform/ProfileStore.h"
 
 namespace {
@@ -20,42 +22,47 @@ struct Place {
   QString mapKey;
 };
 
-Place MakePlace(const char* section, const char* name, int number, const char* mapKey) {
+constexpr QLatin1String kFarben("Farben");
+constexpr QLatin1String kDicken("Dicken");
+constexpr QLatin1String kDruck("Druck");
+
+// A value without a ".zi4" key of its own is kept under its section and name.
+Place MakePlace(QLatin1String section, const char* name, int number, std::optional<Zi4Key> mapKey) {
   const QString placeName =
       number < 0 ? QString(QLatin1String(name)) : QLatin1String(name) + QString::number(number);
-  return {QLatin1String(section), placeName,
-          mapKey != nullptr ? QString(QLatin1String(mapKey)) : QLatin1String(section) + u'_' + placeName};
+  return {section, placeName, mapKey ? Zi4KeyName(*mapKey) : section + u'_' + placeName};
 }
 
 // The walk over every value of the record in its storage order, each with the same value of
 // the built-in defaults: colour and width per line, then the text-group colours, then the
-// options, the two annex numbers and the currency. place(section, name, number or -1, map key
-// or null) names a value; the visitor takes (place, value, default) with int or QString values;
+// options, the two annex numbers and the currency. place(section, name, number or -1, ".zi4" key
+// or none) names a value; the visitor takes (place, value, default) with int or QString values;
 // Record is const or not.
 template <class Record, class Namer, class Visitor>
 void Walk(Record& record, Namer&& place, Visitor&& visit) {
   static const EINSTELLUNGEN d = EINSTELLUNGEN::Defaults();
   for (int i = 0; i < EINSTELLUNGEN::kFarben; ++i) {
-    visit(place("Farben", "Farbe", i, nullptr), record.Farbe[i], d.Farbe[i]);
-    visit(place("Dicken", "Dicke", i, nullptr), record.Dicke[i], d.Dicke[i]);
+    visit(place(kFarben, "Farbe", i, std::nullopt), record.Farbe[i], d.Farbe[i]);
+    visit(place(kDicken, "Dicke", i, std::nullopt), record.Dicke[i], d.Dicke[i]);
   }
   for (int i = 0; i < EINSTELLUNGEN::kTextgruppen; ++i) {
-    visit(place("Farben", "TextFarbe", i, nullptr), record.TextFarbe[i], d.TextFarbe[i]);
+    visit(place(kFarben, "TextFarbe", i, std::nullopt), record.TextFarbe[i], d.TextFarbe[i]);
   }
-  visit(place("Druck", "linkerRand", -1, nullptr), record.linkerRand, d.linkerRand);
-  visit(place("Druck", "VarKanzeigen", -1, nullptr), record.VarKanzeigen, d.VarKanzeigen);
-  visit(place("Druck", "Nummerierung", -1, nullptr), record.Nummerierung, d.Nummerierung);
-  visit(place("Druck", "MetadatenAufFolgeseiten", -1, nullptr), record.MetadatenAufFolgeseiten,
+  visit(place(kDruck, "linkerRand", -1, std::nullopt), record.linkerRand, d.linkerRand);
+  visit(place(kDruck, "VarKanzeigen", -1, std::nullopt), record.VarKanzeigen, d.VarKanzeigen);
+  visit(place(kDruck, "Nummerierung", -1, std::nullopt), record.Nummerierung, d.Nummerierung);
+  visit(place(kDruck, "MetadatenAufFolgeseiten", -1, std::nullopt), record.MetadatenAufFolgeseiten,
         d.MetadatenAufFolgeseiten);
-  visit(place("Druck", "DisplaySpeed", -1, nullptr), record.DisplaySpeed, d.DisplaySpeed);
-  visit(place("Sonstiges", "SpiegelabfrageAbschalten", -1, nullptr), record.SpiegelabfrageAbschalten,
-        d.SpiegelabfrageAbschalten);
-  visit(place("Sonstiges", "CheckNegativ", -1, "NEGWERTENULL"), record.CheckNegativ, d.CheckNegativ);
-  visit(place("Sonstiges", "NrAusWertung", -1, "ANLAGENNUMMER_AUSWERTUNGSSEITEN"), record.NrAusWertung,
-        d.NrAusWertung);
-  visit(place("Sonstiges", "NrDiagramme", -1, "ANLAGENNUMMER_DIAGRAMMSEITEN"), record.NrDiagramme,
+  visit(place(kDruck, "DisplaySpeed", -1, std::nullopt), record.DisplaySpeed, d.DisplaySpeed);
+  visit(place(kSonstigesSection, "SpiegelabfrageAbschalten", -1, std::nullopt),
+        record.SpiegelabfrageAbschalten, d.SpiegelabfrageAbschalten);
+  visit(place(kSonstigesSection, "CheckNegativ", -1, Zi4Key::kNegWerteNull), record.CheckNegativ,
+        d.CheckNegativ);
+  visit(place(kSonstigesSection, "NrAusWertung", -1, Zi4Key::kAnlagennummerAuswertungsseiten),
+        record.NrAusWertung, d.NrAusWertung);
+  visit(place(kSonstigesSection, "NrDiagramme", -1, Zi4Key::kAnlagennummerDiagrammseiten), record.NrDiagramme,
         d.NrDiagramme);
-  visit(place("Sonstiges", "Waerung", -1, nullptr), record.Waerung, d.Waerung);
+  visit(place(kSonstigesSection, "Waerung", -1, std::nullopt), record.Waerung, d.Waerung);
 }
 
 // The places in walk order, named once: every save of an editing state walks the record.
@@ -73,7 +80,8 @@ template <class Record, class Visitor>
 void ForEachValue(Record& record, Visitor&& visit) {
   auto next = Places().begin();
   Walk(
-      record, [&](const char*, const char*, int, const char*) -> const Place& { return *next++; }, visit);
+      record, [&](QLatin1String, const char*, int, std::optional<Zi4Key>) -> const Place& { return *next++; },
+      visit);
 }
 
 template <class T>

@@ -14,9 +14,6 @@ namespace {
 bool IsSign(QChar ch) {
   return ch == u'+' || ch == u'-';
 }
-bool IsFormatWhite(char ch) {
-  return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
 
 // One pass over text and format; each conversion reads from pos up to limit.
 class Scanner {
@@ -64,8 +61,8 @@ int Scanner::Run(const char* format) {
   const auto ended = [this] { return m_converted ? m_assigned : -1; };
   const char* f = format;
   while (*f != '\0') {
-    if (IsFormatWhite(*f)) {
-      while (IsFormatWhite(*f)) ++f;
+    if (IsWhite(*f)) {
+      while (IsWhite(*f)) ++f;
       SkipWhite();
       continue;
     }

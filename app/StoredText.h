@@ -8,7 +8,7 @@
 
 // Separates the parts of a stored entry: header-data fields, the parts of a remark, the
 // items of a report page line and the entries of the value history (byte 0xBF, "¿").
-inline constexpr QChar kStoredFieldSeparator{char16_t{0xBF}};
+inline constexpr QChar kStoredFieldSeparator{u'¿'};
 // Stands for a line break inside a stored one-line text.
 inline const QString kStoredLineBreak = QStringLiteral("{{CRLF}}");
 

@@ -115,11 +115,6 @@ QString& ReplaceRange(QString& text, int position, int count, const QString& rep
   return InsertTextAt(text, position, replacement);
 }
 
-bool IsWhite(QChar ch) {
-  const char16_t c = ch.unicode();
-  return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
 QString TrimLeftWhite(const QString& text) {
   qsizetype begin = 0;
   while (begin < text.size() && IsWhite(text[begin])) ++begin;

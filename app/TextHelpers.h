@@ -22,8 +22,14 @@ QString& InsertTextAt(QString& text, int position, const QString& insert);
 QString& ReplaceRange(QString& text, int position, int count, const QString& replacement);
 
 // White space as the C locale knows it (blank, tab, CR, LF, VT, FF); never the
-// no-break space or other bytes of the upper half.
-bool IsWhite(QChar ch);
+// no-break space or other bytes of the upper half. A byte not yet decoded is tested the same:
+// one of the upper half, negative as a char, becomes no character of the test.
+constexpr bool IsWhite(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+inline bool IsWhite(QChar ch) {
+  return IsWhite(ch.unicode());
+}
 // An ASCII decimal digit; never a digit of another script.
 inline bool IsDigit(QChar ch) {
   return ch.unicode() >= u'0' && ch.unicode() <= u'9';

@@ -18,7 +18,7 @@ struct Run {
   BereichOhneErkennungListe excluded;
 };
 
-const QChar kMark(0xBF);
+const QChar kMark(u'¿');
 
 Run& RunOf(int count) {
   static std::map<int, std::unique_ptr<Run>> runs;

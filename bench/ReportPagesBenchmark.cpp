@@ -64,7 +64,7 @@ const Report& ReportOf(int exceedances) {
         const QString text =
             i % 30 == 0 ? QStringLiteral("Riss") : QStringLiteral("Flicken{{CRLF}}alt{{CRLF}}3 m");
         list.SetBemerkung(CUeberschreitungsListe::StationKey(station),
-                          text + QChar(0xBF) + "1" + QChar(0xBF));
+                          text + QChar(u'¿') + "1" + QChar(u'¿'));
       }
     }
     list.GetBerichtszeilen(report->rows);

@@ -110,10 +110,8 @@ QStringList FahrbahnAuswahlTexte() {
 }
 
 int FahrbahnAuswahl(const QString& fahrbahn) {
-  for (int i = 1; i < CBearbeitungsstand::kFahrbahnNamen; ++i) {
-    if (CBearbeitungsstand::FahrbahnName(i) == fahrbahn) return i;
-  }
-  return 0;
+  // Each surface stands at its own index; "Standard" takes the place of the table's "-".
+  return CBearbeitungsstand::FindFahrbahnIndex(fahrbahn);
 }
 
 QString FahrbahnFuerAuswahl(int index, const QString& fahrbahnDesLaufs) {

@@ -33,17 +33,36 @@ QString NormalizeKopfFussFeld(const QString& text) {
   return CleanStoredText(text, StoredTextTarget::kHeadFootField).trimmed();
 }
 
-const std::array<KopfFussGruppe, 3>& KopfFussGruppen() {
-  static const std::array<KopfFussGruppe, 3> gruppen{{
-      {QStringLiteral("UEB_AUFTRAGGEBER"), {0, 1, 2}},
-      {QStringLiteral("UEB_AUFTRAGNEHMER"), {3, 4, 5}},
-      {QStringLiteral("UEB_BAUMASSNAHME"), {7, 8}},
+const std::array<KopfFussGruppe, KopfFussGruppe::kGruppen>& KopfFussGruppen() {
+  using T = KopfFussTexte;
+  static const std::array<KopfFussGruppe, KopfFussGruppe::kGruppen> gruppen{{
+      {QStringLiteral("UEB_AUFTRAGGEBER"), {T::kAuftraggeber, T::kAuftraggeber + 1, T::kAuftraggeber + 2}},
+      {QStringLiteral("UEB_AUFTRAGNEHMER"),
+       {T::kAuftragnehmer, T::kAuftragnehmer + 1, T::kAuftragnehmer + 2}},
+      {QStringLiteral("UEB_BAUMASSNAHME"), {T::kBaumassnahme, T::kBaumassnahme + 1}},
   }};
   return gruppen;
 }
 
 const QList<int>& KopfFussComboFelder() {
-  static const QList<int> felder{6, 9, 11, 12, 13, 14, 15, 16, 18, 20, 22, 23, 24, 25, 26};
+  using T = KopfFussTexte;
+  static const QList<int> felder{
+      T::kAuftragsnummer,
+      T::kMessungDurch,
+      T::kMessstrecke,
+      T::kFahrstreifenRichtung,
+      T::kLageDerMesslinie,
+      T::kMesslinieNr,
+      T::kAnwesend,
+      T::kPruefungInstitution,
+      T::kFuerAuftragnehmer,
+      T::kFuerAuftraggeber,
+      T::kTemperaturWitterung,
+      T::kGeraet,
+      T::kKalibrierungGueltigBis,
+      T::kGeschwindigkeit,
+      T::kAnwesendZeile2,
+  };
   return felder;
 }
 

@@ -54,10 +54,16 @@ QString NormalizeKopfFussFeld(const QString& text);
 
 // The selection groups of the dialog: their history keys and the fields each fills.
 struct KopfFussGruppe {
+  // The groups by index.
+  static constexpr int kAuftraggeber = 0;
+  static constexpr int kAuftragnehmer = 1;
+  static constexpr int kBaumassnahme = 2;
+  static constexpr int kGruppen = 3;
+
   QString schluessel;
   QList<int> felder;
 };
-const std::array<KopfFussGruppe, 3>& KopfFussGruppen();  // client, contractor, project
+const std::array<KopfFussGruppe, KopfFussGruppe::kGruppen>& KopfFussGruppen();
 // The history key of a field offered in a combo box; empty for the others.
 QString KopfFussHistorienSchluessel(int feld);
 // The fields offered in combo boxes, in the order their histories are filled and recorded.

@@ -186,7 +186,7 @@ class PeaksByStation {
 
 void OnePerTrough(PeakList& peaks, std::span<const MESSUNG> section, bool fallingSection,
                   double troughLimitMm) {
-  const int threshold = TruncToInt(troughLimitMm * 10.0);
+  const int threshold = MmToZehntel(troughLimitMm);
   PeaksByStation byStation(peaks);
   bool open = false;
   int windowStart = 0;

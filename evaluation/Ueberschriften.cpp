@@ -7,16 +7,14 @@ QString UeberschriftHistorienSchluessel(int zeile) {
   return QStringLiteral("UEBERSCHRIFT_") + QString::number(zeile + 1);
 }
 
-QString UeberschriftSchluessel(int zeile) {
-  return QStringLiteral("UBERSCHRIFT_ZEILE_") + QString::number(zeile + 1);
-}
-
 void UebernimmUeberschriften(UeberschriftZeilen& zeilen, const QString& zi4Pfad, UserMessages& messages,
                              const EINSTELLUNGEN& globalSettings) {
   CBearbeitungsstand andere(messages, globalSettings);
   andere.Load(zi4Pfad);
-  for (int i = 0; i < static_cast<int>(zeilen.size()); ++i) {
-    if (zeilen[i].isEmpty()) zeilen[i] = andere.GetValue(UeberschriftSchluessel(i), QString());
+  const UeberschriftZeilen importiert = {andere.GetUeberschriftZeile1(), andere.GetUeberschriftZeile2(),
+                                         andere.GetUeberschriftZeile3()};
+  for (size_t i = 0; i < zeilen.size(); ++i) {
+    if (zeilen[i].isEmpty()) zeilen[i] = importiert[i];
   }
 }
 

@@ -11,8 +11,6 @@ using UeberschriftZeilen = std::array<QString, 3>;
 
 // The value-history key of a line (0 to 2): "UEBERSCHRIFT_1" to "UEBERSCHRIFT_3".
 QString UeberschriftHistorienSchluessel(int zeile);
-// The editing-state key of a line (0 to 2): "UBERSCHRIFT_ZEILE_1" to "UBERSCHRIFT_ZEILE_3".
-QString UeberschriftSchluessel(int zeile);
 
 // Reads another run's ".zi4" file into a store of its own, which is never saved, and
 // gives each empty line that file's line; a line of blanks counts as filled. A file

@@ -7,7 +7,7 @@ int FuzzHeaderData(const uint8_t* data, size_t size) {
   CKopfdatenSplitter splitter(text);
   splitter.DetectLabels();
   // One field more than the text can hold, to walk past the last.
-  const int fields = static_cast<int>(text.count(QChar(0xBF))) + 2;
+  const int fields = static_cast<int>(text.count(u'¿')) + 2;
   for (int i = 0; i < fields && i < 200; ++i) {
     QString label;
     QString value;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
+
+// The profile section of the values that belong to no group of their own.
+inline constexpr QLatin1String kSonstigesSection("Sonstiges");
 
 // The application profile: values by section and name, integers and texts. Lookups
 // give the caller's default for a value that is missing or cannot be read.

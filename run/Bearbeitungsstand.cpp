@@ -30,91 +30,7 @@ constexpr qint64 kMaxDateiGroesse = 64 * 1024 * 1024;
 constexpr int kDefaultVariante = 1;
 constexpr int kMaxVariante = 6;
 
-// When a key goes into the file at a save.
-enum class Written {
-  kAlways,        // the value, or the default when the key is absent
-  kIfNotEmpty,    // a value that is there and not empty
-  kIfNotDefault,  // a value other than the default
-  kAtSave,        // made anew at each save
-};
-
-struct KeyRow {
-  Zi4Key key;
-  const char* name;
-  const char* defaultText;  // what an absent key reads as
-  Written written;
-};
-
 using K = Zi4Key;
-using W = Written;
-
-// Every key of the file besides the settings block, in the order of the file.
-constexpr std::array<KeyRow, static_cast<size_t>(Zi4Key::kCount)> kKeys = {{
-    {K::kInitiiertMitProgrammversion, "INITIIERT_MIT_PROGRAMMVERSION", "0", W::kAlways},
-    {K::kZuletztGespeichertMitProgrammversion, "ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION", "", W::kAtSave},
-    {K::kUeberschriftZeile1, "UBERSCHRIFT_ZEILE_1", "", W::kIfNotEmpty},
-    {K::kUeberschriftZeile2, "UBERSCHRIFT_ZEILE_2", "", W::kIfNotEmpty},
-    {K::kUeberschriftZeile3, "UBERSCHRIFT_ZEILE_3", "", W::kIfNotEmpty},
-    {K::kBoolManuVonBis, "BOOLMANUVONBIS", "TRUE", W::kAlways},
-    {K::kMassstabDerLaenge, "MASSSTAB_DER_LAENGE", "400", W::kAlways},
-    {K::kNegWerteNull, "NEGWERTENULL", "0", W::kAlways},
-    {K::kDezimeterOffset, "DEZIMETER_OFFSET", "0", W::kAlways},
-    {K::kManuVonBis, "MANUVONBIS", "-1;-1", W::kAlways},
-    {K::kBoolSpiegeln, "BOOL_SPIEGELN", "0", W::kAlways},
-    {K::kKilometrierungAngepasst, "KILOMETRIERUNG_ANGEPASST", "", W::kIfNotEmpty},
-    {K::kAbschnitte, "ABSCHNITTE", "", W::kIfNotEmpty},
-    {K::kSterntexte, "STERNTEXTE", "", W::kIfNotEmpty},
-    {K::kFreietexte, "FREIETEXTE", "", W::kIfNotEmpty},
-    {K::kBereichstexte, "BEREICHSTEXTE", "", W::kIfNotEmpty},
-    {K::kBereichOhneErkennungDaten, "BEREICHOHNEERKENNUNGDATEN", "", W::kIfNotEmpty},
-    {K::kUeberschreitungsdaten1, "UEBERSCHREITUNGSDATEN_1", "", W::kIfNotEmpty},
-    {K::kUeberschreitungsdaten2, "UEBERSCHREITUNGSDATEN_2", "", W::kIfNotEmpty},
-    {K::kUeberschreitungsdaten4, "UEBERSCHREITUNGSDATEN_4", "", W::kIfNotEmpty},
-    {K::kKennung, "KENNUNG", "", W::kAtSave},
-    {K::kGrenzwert, "GRENZWERT", "-1", W::kAlways},
-    {K::kKalibrierwert, "KALIBRIERWERT", "0", W::kAlways},
-    {K::kKopfdaten, "KOPFDATEN", "", W::kIfNotEmpty},
-    {K::kKopfFussdaten, "KOPFFUSSDATEN", "", W::kIfNotEmpty},
-    {K::kAnlagennummerAuswertungsseiten, "ANLAGENNUMMER_AUSWERTUNGSSEITEN", "1", W::kAlways},
-    {K::kAnlagennummerDiagrammseiten, "ANLAGENNUMMER_DIAGRAMMSEITEN", "2", W::kAlways},
-    {K::kFahrbahnOb2, "FAHRBAHN_OB2", "", W::kIfNotEmpty},
-    {K::kTpEbene2017, "TPEBENE2017", "", W::kIfNotEmpty},
-    {K::kTpEbene2017Max, "TPEBENE2017MAX", "0.5", W::kIfNotDefault},
-    // Read as "-||-" when absent, which is never written.
-    {K::kStatGes, "STATGES", "-||-", W::kIfNotEmpty},
-    {K::kVglPath1, "VGL_PATH_1", "", W::kIfNotEmpty},
-    {K::kVglOff1, "VGL_OFF_1", "0", W::kIfNotDefault},
-    {K::kVglMirror1, "VGL_MIRROR_1", "0", W::kIfNotDefault},
-    {K::kVglPath2, "VGL_PATH_2", "", W::kIfNotEmpty},
-    {K::kVglOff2, "VGL_OFF_2", "0", W::kIfNotDefault},
-    {K::kVglMirror2, "VGL_MIRROR_2", "0", W::kIfNotDefault},
-    {K::kVglPath3, "VGL_PATH_3", "", W::kIfNotEmpty},
-    {K::kVglOff3, "VGL_OFF_3", "0", W::kIfNotDefault},
-    {K::kVglMirror3, "VGL_MIRROR_3", "0", W::kIfNotDefault},
-    {K::kVglPath4, "VGL_PATH_4", "", W::kIfNotEmpty},
-    {K::kVglOff4, "VGL_OFF_4", "0", W::kIfNotDefault},
-    {K::kVglMirror4, "VGL_MIRROR_4", "0", W::kIfNotDefault},
-}};
-
-constexpr bool EachRowAtItsKey() {
-  for (size_t i = 0; i < kKeys.size(); ++i) {
-    if (static_cast<size_t>(kKeys[i].key) != i) return false;
-  }
-  return true;
-}
-static_assert(EachRowAtItsKey(), "the table lists the keys in the order of their enumeration");
-
-const KeyRow& Row(Zi4Key key) {
-  return kKeys[static_cast<size_t>(key)];
-}
-
-QString Name(Zi4Key key) {
-  return QLatin1String(Row(key).name);
-}
-
-QString Default(Zi4Key key) {
-  return QLatin1String(Row(key).defaultText);
-}
 
 // The three keys of each comparison run.
 struct VglKeys {
@@ -190,7 +106,7 @@ void CBearbeitungsstand::ResetForReading() {
   m_fahrbahnIndex = 0;
   m_massstab = kDefaultMassstab;
   m_variante = kDefaultVariante;
-  m_varianteMax = Default(Zi4Key::kTpEbene2017Max);
+  m_varianteMax = Zi4KeyDefault(Zi4Key::kTpEbene2017Max);
 }
 
 void CBearbeitungsstand::TakeBytes(const QByteArray& bytes) {
@@ -209,16 +125,16 @@ void CBearbeitungsstand::StartFresh() {
 }
 
 void CBearbeitungsstand::DecodeFromMap() {
-  m_massstab = intval(Value(Zi4Key::kMassstabDerLaenge));
+  m_massstab = intval(GetValue(Zi4Key::kMassstabDerLaenge));
   if (!IsKnownMassstab(m_massstab)) {
     // Every later division by the scale relies on one of the known values.
     m_massstab = kDefaultMassstab;
-    if (m_map.contains(Name(Zi4Key::kMassstabDerLaenge)))
+    if (m_map.contains(Zi4KeyName(Zi4Key::kMassstabDerLaenge)))
       Put(Zi4Key::kMassstabDerLaenge, FormatInt(m_massstab));
   }
-  m_fahrbahnIndex = FindFahrbahnIndex(Value(Zi4Key::kFahrbahnOb2));
-  m_varianteMax = Value(Zi4Key::kTpEbene2017Max);
-  const QString varianteKey = Name(Zi4Key::kTpEbene2017);
+  m_fahrbahnIndex = FindFahrbahnIndex(GetValue(Zi4Key::kFahrbahnOb2));
+  m_varianteMax = GetValue(Zi4Key::kTpEbene2017Max);
+  const QString varianteKey = Zi4KeyName(Zi4Key::kTpEbene2017);
   if (m_map.contains(varianteKey)) {
     // Only a variant as the store writes it counts; any other value is used as no
     // variant but stays in the map, so the line goes back into the file as it was read.
@@ -266,23 +182,23 @@ QString CBearbeitungsstand::ComposeFile(CMapString2String& map) const {
   m_einstellungen.SaveToMap(map, nullptr);
   const QString lineEnd = QStringLiteral("\r\n");
   QString text = kKommentarZeile + lineEnd + kVersionZeile + lineEnd;
-  for (const KeyRow& row : kKeys) {
+  for (const Zi4KeyRow& row : Zi4KeyTable()) {
     const QString key = QLatin1String(row.name);
     const QString defaultText = QLatin1String(row.defaultText);
     QString value;
     switch (row.written) {
-      case Written::kAlways:
+      case Zi4Written::kAlways:
         value = LookupWithDefault(map, key, defaultText);
         break;
-      case Written::kIfNotEmpty:
+      case Zi4Written::kIfNotEmpty:
         value = map.value(key);
         if (value.isEmpty()) continue;
         break;
-      case Written::kIfNotDefault:
+      case Zi4Written::kIfNotDefault:
         value = LookupWithDefault(map, key, defaultText);
         if (value == defaultText) continue;
         break;
-      case Written::kAtSave:
+      case Zi4Written::kAtSave:
         // The check number of what the file holds, or the program that saves it.
         value = row.key == Zi4Key::kKennung ? GetKennung() : VersionText();
         break;
@@ -324,25 +240,17 @@ QString CBearbeitungsstand::ReadOnlyWarningText(const QString& path) {
 
 // Generic access ------------------------------------------------------------------
 
-QString CBearbeitungsstand::GetValue(const QString& key, const QString& defaultText) const {
-  return LookupWithDefault(m_map, key, defaultText);
-}
-
-int CBearbeitungsstand::GetIntValue(const QString& key, int defaultValue) const {
-  return intval(GetValue(key, FormatInt(defaultValue)));
-}
-
-QString CBearbeitungsstand::Value(Zi4Key key) const {
-  return GetValue(Name(key), Default(key));
+QString CBearbeitungsstand::GetValue(Zi4Key key) const {
+  return LookupWithDefault(m_map, Zi4KeyName(key), Zi4KeyDefault(key));
 }
 
 void CBearbeitungsstand::Put(Zi4Key key, const QString& value) {
-  m_map.insert(Name(key), value);
+  m_map.insert(Zi4KeyName(key), value);
   if (key == Zi4Key::kAbschnitte || key == Zi4Key::kManuVonBis) m_abschnitteValid = false;
 }
 
 void CBearbeitungsstand::Remove(Zi4Key key) {
-  m_map.remove(Name(key));
+  m_map.remove(Zi4KeyName(key));
   if (key == Zi4Key::kAbschnitte || key == Zi4Key::kManuVonBis) m_abschnitteValid = false;
 }
 
@@ -355,7 +263,7 @@ void CBearbeitungsstand::SetText(Zi4Key key, const QString& text) {
 
 #define RILVAN_TEXT_ACCESSORS(Name)                         \
   QString CBearbeitungsstand::Get##Name() const {           \
-    return Value(Zi4Key::k##Name);                          \
+    return GetValue(Zi4Key::k##Name);                       \
   }                                                         \
   void CBearbeitungsstand::Set##Name(const QString& text) { \
     SetText(Zi4Key::k##Name, text);                         \
@@ -379,7 +287,7 @@ RILVAN_TEXT_ACCESSORS(KilometrierungAngepasst)
 #undef RILVAN_TEXT_ACCESSORS
 
 bool CBearbeitungsstand::GetSpiegeln() const {
-  return Value(Zi4Key::kBoolSpiegeln) == QLatin1String("1");
+  return GetValue(Zi4Key::kBoolSpiegeln) == QLatin1String("1");
 }
 
 void CBearbeitungsstand::SetSpiegeln(bool spiegeln) {
@@ -387,7 +295,7 @@ void CBearbeitungsstand::SetSpiegeln(bool spiegeln) {
 }
 
 int CBearbeitungsstand::GetKalibrierwert() const {
-  return intval(Value(Zi4Key::kKalibrierwert));
+  return intval(GetValue(Zi4Key::kKalibrierwert));
 }
 
 void CBearbeitungsstand::SetKalibrierwert(int value) {
@@ -395,15 +303,15 @@ void CBearbeitungsstand::SetKalibrierwert(int value) {
 }
 
 int CBearbeitungsstand::GetDezimeterOffset() const {
-  return intval(Value(Zi4Key::kDezimeterOffset));
+  return intval(GetValue(Zi4Key::kDezimeterOffset));
 }
 
 int CBearbeitungsstand::GetManuVon() const {
-  return intval(GetFieldByChar(Value(Zi4Key::kManuVonBis), u';', 0));
+  return intval(GetFieldByChar(GetValue(Zi4Key::kManuVonBis), u';', 0));
 }
 
 int CBearbeitungsstand::GetManuBis() const {
-  return intval(GetFieldByChar(Value(Zi4Key::kManuVonBis), u';', 1));
+  return intval(GetFieldByChar(GetValue(Zi4Key::kManuVonBis), u';', 1));
 }
 
 void CBearbeitungsstand::SetManuVonBis(int von, int bis) {
@@ -411,7 +319,7 @@ void CBearbeitungsstand::SetManuVonBis(int von, int bis) {
 }
 
 QString CBearbeitungsstand::GetStatGes() const {
-  return Value(Zi4Key::kStatGes);
+  return GetValue(Zi4Key::kStatGes);
 }
 
 void CBearbeitungsstand::SetStatGes(const QString& mittel, const QString& standardabweichung,
@@ -421,12 +329,12 @@ void CBearbeitungsstand::SetStatGes(const QString& mittel, const QString& standa
 
 void CBearbeitungsstand::GetVergleichsfahrt(int row, QString& path, QString& offset, bool& mirror) const {
   path.clear();
-  offset = Default(Zi4Key::kVglOff1);
+  offset = Zi4KeyDefault(Zi4Key::kVglOff1);
   mirror = false;
   if (row < 0 || row >= kVergleichsfahrten) return;
-  path = Value(kVglKeys[row].path);
-  offset = Value(kVglKeys[row].offset);
-  mirror = Value(kVglKeys[row].mirror) == QLatin1String("1");
+  path = GetValue(kVglKeys[row].path);
+  offset = GetValue(kVglKeys[row].offset);
+  mirror = GetValue(kVglKeys[row].mirror) == QLatin1String("1");
 }
 
 void CBearbeitungsstand::GetVergleichsfahrtWerte(int row, QString& path, double& offset, bool& mirror) const {
@@ -523,7 +431,7 @@ QString CBearbeitungsstand::GetKennung() const {
   QString text;
   for (const Zi4Key key : {Zi4Key::kUeberschriftZeile1, Zi4Key::kUeberschriftZeile2,
                            Zi4Key::kUeberschriftZeile3, Zi4Key::kSterntexte}) {
-    text = TrimRightWhite(text + Value(key));
+    text = TrimRightWhite(text + GetValue(key));
   }
   // Nothing compares the mark, so any fixed seeds serve; unsigned sums wrap like the
   // 32-bit accumulators they stand for.

@@ -8,60 +8,11 @@
 #include "app/Einstellungen.h"
 #include "app/FahrbahnTabelle.h"
 #include "app/KeyMap.h"
+#include "app/Zi4Key.h"
 #include "run/AbschnittsDaten.h"
 #include "run/Massstab.h"
 
 class UserMessages;
-
-// The keys of a ".zi4" file besides those of the settings block, in the order the file
-// holds them. Their names, defaults and when each is written stand in one table beside the
-// code that writes the file.
-enum class Zi4Key {
-  kInitiiertMitProgrammversion,
-  kZuletztGespeichertMitProgrammversion,
-  kUeberschriftZeile1,
-  kUeberschriftZeile2,
-  kUeberschriftZeile3,
-  kBoolManuVonBis,
-  kMassstabDerLaenge,
-  kNegWerteNull,
-  kDezimeterOffset,
-  kManuVonBis,
-  kBoolSpiegeln,
-  kKilometrierungAngepasst,
-  kAbschnitte,
-  kSterntexte,
-  kFreietexte,
-  kBereichstexte,
-  kBereichOhneErkennungDaten,
-  kUeberschreitungsdaten1,
-  kUeberschreitungsdaten2,
-  kUeberschreitungsdaten4,
-  kKennung,
-  kGrenzwert,
-  kKalibrierwert,
-  kKopfdaten,
-  kKopfFussdaten,
-  kAnlagennummerAuswertungsseiten,
-  kAnlagennummerDiagrammseiten,
-  kFahrbahnOb2,
-  kTpEbene2017,
-  kTpEbene2017Max,
-  kStatGes,
-  kVglPath1,
-  kVglOff1,
-  kVglMirror1,
-  kVglPath2,
-  kVglOff2,
-  kVglMirror2,
-  kVglPath3,
-  kVglOff3,
-  kVglMirror3,
-  kVglPath4,
-  kVglOff4,
-  kVglMirror4,
-  kCount
-};
 
 // Everything the user did with one run, kept beside the run file in "<run file>.zi4":
 // a key=value map plus the few values decoded from it (settings block, evaluation
@@ -100,9 +51,8 @@ class CBearbeitungsstand {
   static QString NameTooLongWarningText(const QString& path);
   const QString& GetPath() const { return m_path; }
 
-  // Generic access.
-  QString GetValue(const QString& key, const QString& defaultText) const;
-  int GetIntValue(const QString& key, int defaultValue) const;
+  // Generic access: the value of a key, its default when the key is absent.
+  QString GetValue(Zi4Key key) const;
   const CMapString2String& GetMap() const { return m_map; }
 
   QString GetUeberschriftZeile1() const;
@@ -203,8 +153,6 @@ class CBearbeitungsstand {
   QString GetAbschnittZeichenliste(int a, int b) const;
 
  private:
-  // The value of a key, its default when the key is absent.
-  QString Value(Zi4Key key) const;
   void SetText(Zi4Key key, const QString& text);
   void Put(Zi4Key key, const QString& value);
   void Remove(Zi4Key key);

@@ -52,13 +52,9 @@ struct Kopf {
   }
 };
 
-bool IsWhiteByte(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // The length of text without trailing white space.
 qsizetype TrimmedRight(const char* text, qsizetype size) {
-  while (size > 0 && IsWhiteByte(text[size - 1])) --size;
+  while (size > 0 && IsWhite(text[size - 1])) --size;
   return size;
 }
 
@@ -296,7 +292,7 @@ class MarkerReader {
   // The first three separators split the fields; the comment keeps any further ones. A blank
   // line is no point.
   bool TextFields(const char* line, qsizetype size, Satz& satz) const {
-    if (std::all_of(line, line + size, IsWhiteByte)) return false;
+    if (std::all_of(line, line + size, [](char c) { return IsWhite(c); })) return false;
     const char* fields[4] = {line, nullptr, nullptr, nullptr};
     qsizetype sizes[4] = {size, 0, 0, 0};
     const char* const end = line + size;

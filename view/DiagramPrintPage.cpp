@@ -50,7 +50,7 @@ void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width) {
 // when it fits, nothing when not even the ellipsis does.
 QString ElidedToWidth(const Canvas& canvas, const QString& text, int width) {
   if (canvas.TextExtent(text).width() <= width) return text;
-  const QString ellipsis(QChar(0x2026));
+  const QString ellipsis(u'…');
   const auto fits = [&](qsizetype length) {
     return canvas.TextExtent(text.left(length) + ellipsis).width() <= width;
   };

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kProfileSection = QStringLiteral("Sonstiges");
 const QString kProfileStripsPerPage = QStringLiteral("DiagrammeProSeite");
 
 }  // namespace
@@ -79,11 +78,11 @@ int DiagramView::ScaleByZoom(int n) const {
 }
 
 void DiagramView::LoadStripsPerPage(const ProfileStore& profile) {
-  SetStripsPerPage(profile.GetInt(kProfileSection, kProfileStripsPerPage, GetStripsPerPage()));
+  SetStripsPerPage(profile.GetInt(kSonstigesSection, kProfileStripsPerPage, GetStripsPerPage()));
 }
 
 void DiagramView::StoreStripsPerPage(ProfileStore& profile) const {
-  profile.WriteInt(kProfileSection, kProfileStripsPerPage, GetStripsPerPage());
+  profile.WriteInt(kSonstigesSection, kProfileStripsPerPage, GetStripsPerPage());
 }
 
 void DiagramView::CalcPages() {

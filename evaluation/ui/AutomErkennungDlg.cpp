@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kSonstiges = QStringLiteral("Sonstiges");
 const QString kLastTpEbene = QStringLiteral("LastTpEbene");
 
 const char16_t* const kTexte[CAutomErkennungDlg::kVarianten] = {
@@ -32,7 +31,7 @@ CAutomErkennungDlg::CAutomErkennungDlg(ProfileStore& profile, int variante, cons
                                        QWidget* parent)
     : QDialog(parent),
       m_profile(profile),
-      m_variante(profile.GetInt(kSonstiges, kLastTpEbene, variante)),
+      m_variante(profile.GetInt(kSonstigesSection, kLastTpEbene, variante)),
       m_grenze(grenze) {
   setObjectName(QStringLiteral("IDD_AUTOM_ERKENNUNG"));
   setWindowTitle(QStringLiteral("Automatische Erkennung"));
@@ -72,6 +71,6 @@ void CAutomErkennungDlg::accept() {
     if (m_radios[i]->isChecked()) m_variante = i;
   }
   m_grenze = m_grenzeEdit->text();
-  m_profile.WriteInt(kSonstiges, kLastTpEbene, m_variante);
+  m_profile.WriteInt(kSonstigesSection, kLastTpEbene, m_variante);
   QDialog::accept();
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kSonstiges = QStringLiteral("Sonstiges");
 const QString kLetzterImportPfad = QStringLiteral("letzterImportPfad");
 
 QString WaehleZi4Datei(QWidget* parent, const QString& startOrdner) {
@@ -92,7 +91,7 @@ void CEinstellungenDlg::ZeigeZeilen(const UeberschriftZeilen& zeilen) {
 
 void CEinstellungenDlg::Importieren() {
   ProfileStore& profile = m_services.profile;
-  const QString start = profile.GetString(kSonstiges, kLetzterImportPfad, QDir::currentPath());
+  const QString start = profile.GetString(kSonstigesSection, kLetzterImportPfad, QDir::currentPath());
   const QString pfad = m_dateiWahl(this, start);
   if (pfad.isEmpty()) return;
   // Only the controls change: the lines are taken at OK.
@@ -100,7 +99,7 @@ void CEinstellungenDlg::Importieren() {
   UebernimmUeberschriften(zeilen, pfad, m_services.messages, m_services.settings);
   ZeigeZeilen(zeilen);
   const QString ordner = ImportOrdnerVon(pfad);
-  if (!ordner.isEmpty()) profile.WriteString(kSonstiges, kLetzterImportPfad, ordner);
+  if (!ordner.isEmpty()) profile.WriteString(kSonstigesSection, kLetzterImportPfad, ordner);
 }
 
 void CEinstellungenDlg::accept() {

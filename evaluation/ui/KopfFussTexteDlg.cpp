@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "app/AppServices.h"
 #include "app/RecentVerwaltung.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kSonstiges = QStringLiteral("Sonstiges");
 const QString kLetzterImportPfad = QStringLiteral("letzterImportPfad");
 
 const char16_t* const kLabels[KopfFussTexte::kFelder] = {
@@ -53,12 +53,58 @@ const char16_t* const kLabels[KopfFussTexte::kFelder] = {
     u"",
 };
 
-// The fields from top to bottom; the groups' buttons stand beside their first field.
-const int kReihenfolge[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 23, 24, 22,
-                            11, 12, 13, 14, 25, 15, 26, 16, 17, 18, 19, 20, 21};
+using T = KopfFussTexte;
 
-const char16_t* const kGruppenKnoepfe[] = {u"Auswahl\nAuftraggeber", u"Auswahl\nAuftragnehmer",
-                                           u"Auswahl\nBaumaßnahme"};
+// The fields from top to bottom; the groups' buttons stand beside their first field.
+const int kReihenfolge[] = {
+    T::kAuftraggeber,
+    T::kAuftraggeber + 1,
+    T::kAuftraggeber + 2,
+    T::kAuftragnehmer,
+    T::kAuftragnehmer + 1,
+    T::kAuftragnehmer + 2,
+    T::kAuftragsnummer,
+    T::kBaumassnahme,
+    T::kBaumassnahme + 1,
+    T::kMessungDurch,
+    T::kMessungAm,
+    T::kGeraet,
+    T::kKalibrierungGueltigBis,
+    T::kTemperaturWitterung,
+    T::kMessstrecke,
+    T::kFahrstreifenRichtung,
+    T::kLageDerMesslinie,
+    T::kMesslinieNr,
+    T::kGeschwindigkeit,
+    T::kAnwesend,
+    T::kAnwesendZeile2,
+    T::kPruefungInstitution,
+    T::kPruefungDatum,
+    T::kFuerAuftragnehmer,
+    T::kFuerAuftragnehmerDatum,
+    T::kFuerAuftraggeber,
+    T::kFuerAuftraggeberDatum,
+};
+static_assert(std::size(kReihenfolge) == T::kFelder, "every field has its row");
+
+// The button of each selection group and its object name.
+struct GruppenKnopf {
+  const char16_t* text;
+  const char* name;
+};
+const GruppenKnopf kGruppenKnoepfe[KopfFussGruppe::kGruppen] = {
+    {u"Auswahl\nAuftraggeber", "IDC_AUSWAHL_AUFTRAGGEBER"},
+    {u"Auswahl\nAuftragnehmer", "IDC_AUSWAHL_AUFTRAGNEHMER"},
+    {u"Auswahl\nBaumaßnahme", "IDC_AUSWAHL_BAUMASSNAHME"},
+};
+
+// The selection group whose first field this is; -1 for every other field.
+int GruppeAb(int feld) {
+  for (int gruppe = 0; gruppe < KopfFussGruppe::kGruppen; ++gruppe) {
+    if (KopfFussGruppen()[gruppe].felder.constFirst() == feld) return gruppe;
+  }
+  return -1;
+}
 
 QString WaehleZi4Datei(QWidget* parent, const QString& startOrdner) {
   QFileDialog dialog(parent, QStringLiteral("Bitte .zi4-Datei mit den gewünschten Daten auswählen"),
@@ -93,7 +139,7 @@ CKopfFussTexteDlg::CKopfFussTexteDlg(AppServices& services, const QString& text,
     FillCombo(m_services.recent, KopfFussHistorienSchluessel(feld),
               *static_cast<QComboBox*>(m_controls[feld]));
   }
-  for (int g = 0; g < 3; ++g)
+  for (int g = 0; g < KopfFussGruppe::kGruppen; ++g)
     m_services.recent.FillArray(KopfFussGruppen()[g].schluessel, m_gruppenListen[g]);
   ZeigeFelder(KopfFussTexte::Parse(text));
   m_controls[KopfFussTexte::kGeschwindigkeit]->setEnabled(!hasSpeedData);
@@ -126,12 +172,10 @@ void CKopfFussTexteDlg::BuildControls() {
     label->setBuddy(control);
     grid->addWidget(label, row, 0);
     grid->addWidget(control, row, 1);
-    const int gruppe = feld == 0 ? 0 : feld == 3 ? 1 : feld == 7 ? 2 : -1;
+    const int gruppe = GruppeAb(feld);
     if (gruppe >= 0) {
-      auto* button = new QPushButton(QString::fromUtf16(kGruppenKnoepfe[gruppe]));
-      static const char* const kNamen[] = {"IDC_AUSWAHL_AUFTRAGGEBER", "IDC_AUSWAHL_AUFTRAGNEHMER",
-                                           "IDC_AUSWAHL_BAUMASSNAHME"};
-      button->setObjectName(QLatin1String(kNamen[gruppe]));
+      auto* button = new QPushButton(QString::fromUtf16(kGruppenKnoepfe[gruppe].text));
+      button->setObjectName(QLatin1String(kGruppenKnoepfe[gruppe].name));
       button->setAutoDefault(false);
       connect(button, &QPushButton::clicked, this, [this, gruppe] { WaehleGruppe(gruppe); });
       grid->addWidget(button, row, 2, static_cast<int>(KopfFussGruppen()[gruppe].felder.size()), 1);
@@ -171,14 +215,14 @@ void CKopfFussTexteDlg::ZeigeFelder(const KopfFussTexte& texte) {
 
 void CKopfFussTexteDlg::Importieren() {
   ProfileStore& profile = m_services.profile;
-  const QString start = profile.GetString(kSonstiges, kLetzterImportPfad, QDir::currentPath());
+  const QString start = profile.GetString(kSonstigesSection, kLetzterImportPfad, QDir::currentPath());
   const QString pfad = m_dateiWahl(this, start);
   if (pfad.isEmpty()) return;
   KopfFussTexte texte = Felder();
   UebernimmLeereFelder(texte, LeseKopfFussTexte(pfad, m_services.messages, m_services.settings));
   ZeigeFelder(texte);
   const QString ordner = ImportOrdnerVon(pfad);
-  if (!ordner.isEmpty()) profile.WriteString(kSonstiges, kLetzterImportPfad, ordner);
+  if (!ordner.isEmpty()) profile.WriteString(kSonstigesSection, kLetzterImportPfad, ordner);
 }
 
 void CKopfFussTexteDlg::WaehleGruppe(int gruppe) {
@@ -196,7 +240,7 @@ void CKopfFussTexteDlg::accept() {
     AddFromCombo(m_services.recent, KopfFussHistorienSchluessel(feld),
                  *static_cast<QComboBox*>(m_controls[feld]));
   }
-  for (int g = 0; g < 3; ++g) {
+  for (int g = 0; g < KopfFussGruppe::kGruppen; ++g) {
     const QString eintrag = GruppenEintrag(texte, KopfFussGruppen()[g]);
     if (!eintrag.isEmpty())
       m_services.recent.AddFromArray(KopfFussGruppen()[g].schluessel, m_gruppenListen[g], eintrag);

@@ -31,7 +31,7 @@ class CKopfFussTexteDlg : public QDialog {
   void SetAuswahl(Auswahl auswahl) { m_auswahl = std::move(auswahl); }
   // The import button.
   void Importieren();
-  // The selection buttons: 0 client, 1 contractor, 2 project.
+  // The selection buttons, by the group's index (KopfFussGruppe::kAuftraggeber, ...).
   void WaehleGruppe(int gruppe);
 
   void accept() override;
@@ -48,5 +48,5 @@ class CKopfFussTexteDlg : public QDialog {
   DateiWahl m_dateiWahl;
   Auswahl m_auswahl;
   std::array<QWidget*, KopfFussTexte::kFelder> m_controls{};
-  std::array<QStringList, 3> m_gruppenListen;
+  std::array<QStringList, KopfFussGruppe::kGruppen> m_gruppenListen;
 };

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Sonstiges");
 const QString kVerlaufKey = QStringLiteral("recentUeberschBemerk");
 
 }  // namespace
@@ -32,7 +31,7 @@ CUeberschreitungBearbeitenDlg::CUeberschreitungBearbeitenDlg(const QString& stat
   m_station->setText(station);
   m_edit->setPlainText(BemerkungForEdit(m_bemerkung));
   m_druck->setChecked(m_druckImDiagramm);
-  m_verlauf = BemerkungsVerlauf::Lesen(m_profile.GetString(kSection, kVerlaufKey, QString()));
+  m_verlauf = BemerkungsVerlauf::Lesen(m_profile.GetString(kSonstigesSection, kVerlaufKey, QString()));
 }
 
 void CUeberschreitungBearbeitenDlg::BuildControls() {
@@ -98,6 +97,6 @@ void CUeberschreitungBearbeitenDlg::StepBemerkung(bool vorwaerts) {
 void CUeberschreitungBearbeitenDlg::accept() {
   m_druckImDiagramm = m_druck->isChecked();
   m_bemerkung = BemerkungsVerlauf::AusZeilen(ShownLines(*m_edit));
-  m_profile.WriteString(kSection, kVerlaufKey, BemerkungsVerlauf::Schreiben(m_bemerkung, m_verlauf));
+  m_profile.WriteString(kSonstigesSection, kVerlaufKey, BemerkungsVerlauf::Schreiben(m_bemerkung, m_verlauf));
   QDialog::accept();
 }

@@ -13,6 +13,7 @@
 #include "app/UserMessages.h"
 #include "app/ui/AboutDlg.h"
 #include "platform/IPrintable.h"
+#include "platform/ProfileStore.h"
 #include "platform/SystemError.h"
 #include "platform/UserDataFolder.h"
 #include "shell/ui/ChildFrame.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString kSonstiges = QStringLiteral("Sonstiges");
 const QString kLastFileOpen = QStringLiteral("LastFileOpen");
 
 // On Qt's offscreen and minimal platforms no window is ever seen, so nobody can answer one.
@@ -180,12 +180,12 @@ void CFooApp::Tell(const QString& text, bool failure) {
 }
 
 void CFooApp::OnFileOpen(CMainFrame& frame) {
-  const QString start = m_services.profile.GetString(kSonstiges, kLastFileOpen, QString());
+  const QString start = m_services.profile.GetString(kSonstigesSection, kLastFileOpen, QString());
   const QString path = m_chooseFile(&frame, start);
   if (path.isEmpty()) return;
   frame.OpenDocumentFile(path);
   // Kept whether or not the run could be read, so the next search starts there.
-  m_services.profile.WriteString(kSonstiges, kLastFileOpen, path);
+  m_services.profile.WriteString(kSonstigesSection, kLastFileOpen, path);
   m_services.profile.Flush();
 }
 

@@ -33,7 +33,6 @@ TEST(FahrbahnTabelle, EachIndexFindsItsSurface) {
     EXPECT_STREQ(fahrbahn->menuText, c.menuText);
     EXPECT_EQ(SurfaceNames().value(c.index), c.menuText);
   }
-  for (int index = 0; index < kFahrbahnen; ++index) EXPECT_EQ(FahrbahnMitIndex(index)->index, index);
   EXPECT_EQ(FahrbahnMitIndex(-1), nullptr);
   EXPECT_EQ(FahrbahnMitIndex(kFahrbahnen), nullptr);
   EXPECT_EQ(Cmd::kSurfaceLast, 1553);

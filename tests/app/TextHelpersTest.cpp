@@ -114,3 +114,20 @@ TEST(TextHelpers, TrimOnlyTouchesAsciiWhiteSpace) {
   EXPECT_EQ(TrimWhite(W(" \t\xA0x\xA0\r\n")), W("\xA0x\xA0"));
   EXPECT_EQ(TrimRightWhite(" x "), " x");
 }
+
+// Undecoded bytes and characters are told apart by the same rule: a byte of the upper half,
+// negative as a char, is no white space, nor is its character.
+TEST(TextHelpers, WhiteSpaceIsTheSameForBytesAndCharacters) {
+  struct Case {
+    unsigned char byte;
+    bool white;
+  };
+  const Case cases[] = {{' ', true},   {'\t', true},  {'\n', true},  {'\v', true},  {'\f', true},
+                        {'\r', true},  {0x08, false}, {0x0E, false}, {0x1C, false}, {'x', false},
+                        {0x85, false}, {0xA0, false}, {0x89, false}, {0x8D, false}, {0xFF, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsWhite(static_cast<char>(c.byte)), c.white) << int(c.byte);
+    EXPECT_EQ(IsWhite(QChar(c.byte)), c.white) << int(c.byte);
+  }
+  EXPECT_FALSE(IsWhite(QChar(u'\u2003')));
+}

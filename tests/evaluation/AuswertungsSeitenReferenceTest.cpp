@@ -18,7 +18,7 @@
 // and both must give the same lines on many random runs.
 namespace {
 
-const QChar kItemEnd(0xBF);
+const QChar kItemEnd(u'¿');
 
 QString Printf(const char* format, double value) {
   char buffer[512];

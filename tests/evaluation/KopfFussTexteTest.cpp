@@ -61,7 +61,7 @@ TEST(KopfFussTexte, ReadsTheSecondGroupAndWritesAllFields) {
   for (const char* damaged : {"", "Unsinn", "[1]", "[1][", "[1][A¿B"}) {
     EXPECT_EQ(KopfFussTexte::Parse(U(damaged)), KopfFussTexte()) << damaged;
   }
-  EXPECT_EQ(KopfFussTexte().Build(), U("[1][") + QString(27, QChar(0xBF)) + u']');
+  EXPECT_EQ(KopfFussTexte().Build(), U("[1][") + QString(27, u'¿') + u']');
   EXPECT_EQ(KopfFussTexte::Parse(texte.Build()), texte);
 }
 
@@ -73,12 +73,13 @@ TEST(KopfFussTexte, StoredFieldsCannotSplit) {
 TEST(KopfFussTexte, GroupsAndImport) {
   KopfFussTexte texte;
   texte.felder[0] = QStringLiteral("A");
-  EXPECT_EQ(GruppenEintrag(texte, KopfFussGruppen()[0]), QStringLiteral("A")) << "trailing tabs trimmed";
+  EXPECT_EQ(GruppenEintrag(texte, KopfFussGruppen()[KopfFussGruppe::kAuftraggeber]), QStringLiteral("A"))
+      << "trailing tabs trimmed";
   texte.felder[1] = QStringLiteral("x");
   texte.felder[2] = QStringLiteral("y");
-  UebernimmGruppe(texte, KopfFussGruppen()[0], QStringLiteral("A"));
+  UebernimmGruppe(texte, KopfFussGruppen()[KopfFussGruppe::kAuftraggeber], QStringLiteral("A"));
   EXPECT_EQ(texte.felder[1], QString()) << "missing parts clear their fields";
-  UebernimmGruppe(texte, KopfFussGruppen()[2], QStringLiteral("P1\tP2\tP3"));
+  UebernimmGruppe(texte, KopfFussGruppen()[KopfFussGruppe::kBaumassnahme], QStringLiteral("P1\tP2\tP3"));
   EXPECT_EQ(texte.felder[7], QStringLiteral("P1"));
   EXPECT_EQ(texte.felder[8], QStringLiteral("P2"));
 
@@ -101,7 +102,7 @@ TEST_F(KopfFussTexteDlgTest, OkOnAnUntouchedDialogStoresEveryFieldEmpty) {
   EXPECT_EQ(dialog.windowTitle(), U("Kopf- und Fußtexte "));
   EXPECT_FALSE(dialog.findChild<QWidget*>("IDC_FELD25")->isEnabled()) << "the run has speed data";
   dialog.accept();
-  EXPECT_EQ(dialog.Text(), U("[1][") + QString(27, QChar(0xBF)) + u']');
+  EXPECT_EQ(dialog.Text(), U("[1][") + QString(27, u'¿') + u']');
 }
 
 TEST_F(KopfFussTexteDlgTest, OkNormalizesTheFieldsAndRecordsTheHistories) {
@@ -143,14 +144,14 @@ TEST_F(KopfFussTexteDlgTest, PickingAGroupFillsItsFields) {
     gewaehlt = liste.value(0);
     return true;
   });
-  dialog.WaehleGruppe(1);
+  dialog.WaehleGruppe(KopfFussGruppe::kAuftragnehmer);
   EXPECT_EQ(offered, QStringList{QStringLiteral("Firma\tStr. 1")});
   EXPECT_EQ(Feld(dialog, 3), QStringLiteral("Firma"));
   EXPECT_EQ(Feld(dialog, 4), QStringLiteral("Str. 1"));
   EXPECT_EQ(Feld(dialog, 5), QString());
   dialog.SetAuswahl([](QWidget*, const QStringList&, QString&) { return false; });
   SetFeld(dialog, 3, QStringLiteral("bleibt"));
-  dialog.WaehleGruppe(1);
+  dialog.WaehleGruppe(KopfFussGruppe::kAuftragnehmer);
   EXPECT_EQ(Feld(dialog, 3), QStringLiteral("bleibt"));
 }
 

@@ -53,7 +53,8 @@ TEST(SaveFile, ReplacesTheFileWholeThroughAShortTemporaryNameBesideIt) {
 }
 
 TEST(SaveFile, TheTemporaryNameDependsOnTheFileName) {
-  EXPECT_EQ(SaveFile::TemporaryPrefix("B27.txt.zi4"), SaveFile::TemporaryPrefix("B27.txt.zi4"));
+  // The same in every run, so that the next run finds what a killed save left.
+  EXPECT_EQ(SaveFile::TemporaryPrefix("B27.txt.zi4"), ".rilvan-7294e515-");
   EXPECT_NE(SaveFile::TemporaryPrefix("B27.txt.zi4"), SaveFile::TemporaryPrefix("B27.txt.pdf"));
   EXPECT_EQ(SaveFile::TemporaryPrefix("B27.txt.zi4").size(), 17);
 }

@@ -150,10 +150,10 @@ TEST_F(BearbeitungsstandTest, ReadingLines) {
     const QString key = W(c.key);
     if (c.value) {
       ASSERT_TRUE(store.GetMap().contains(key)) << c.file;
-      EXPECT_EQ(store.GetValue(key, "default"), W(c.value)) << c.file;
+      EXPECT_EQ(store.GetMap().value(key, "default"), W(c.value)) << c.file;
     } else {
       EXPECT_FALSE(store.GetMap().contains(key)) << c.file;
-      EXPECT_EQ(store.GetValue(key, "default"), "default") << c.file;
+      EXPECT_EQ(store.GetMap().value(key, "default"), "default") << c.file;
     }
   }
 }
@@ -161,7 +161,7 @@ TEST_F(BearbeitungsstandTest, ReadingLines) {
 TEST_F(BearbeitungsstandTest, NumberGettersAndTheirDefaults) {
   WriteBytes(Zi4(),
              "MANUVONBIS = 100;200\r\nKALIBRIERWERT=abc\r\nDEZIMETER_OFFSET= -15x\r\nBOOL_SPIEGELN= 1\r\n"
-             "KILOMETRIERUNG_ANGEPASST=5000;1\r\nX=99999999999\r\n");
+             "KILOMETRIERUNG_ANGEPASST=5000;1\r\n");
   CBearbeitungsstand store = NewStore();
   store.Load(Zi4());
   EXPECT_EQ(store.GetManuVon(), -1);
@@ -170,18 +170,21 @@ TEST_F(BearbeitungsstandTest, NumberGettersAndTheirDefaults) {
   EXPECT_EQ(store.GetDezimeterOffset(), -15);
   EXPECT_FALSE(store.GetSpiegeln());
   EXPECT_EQ(store.GetKilometrierungAngepasst(), "5000;1");
-  EXPECT_EQ(store.GetIntValue("X", 3), 2147483647);
-  EXPECT_EQ(store.GetIntValue("FEHLT", -7), -7);
   EXPECT_EQ(store.GetStatGes(), "-||-");
 
   store.SetManuVonBis(600, 100);
-  EXPECT_EQ(store.GetValue("MANUVONBIS", ""), "600;100");
+  EXPECT_EQ(store.GetValue(Zi4Key::kManuVonBis), "600;100");
   EXPECT_EQ(store.GetManuVon(), 600);
   EXPECT_EQ(store.GetManuBis(), 100);
   store.SetSpiegeln(true);
-  EXPECT_EQ(store.GetValue("BOOL_SPIEGELN", ""), "1");
+  EXPECT_EQ(store.GetValue(Zi4Key::kBoolSpiegeln), "1");
   store.SetKalibrierwert(-12);
   EXPECT_EQ(store.GetKalibrierwert(), -12);
+
+  // Numbers beyond the int range read as its ends.
+  store.ReadFromBytes("KALIBRIERWERT=99999999999\r\nDEZIMETER_OFFSET=-99999999999\r\n");
+  EXPECT_EQ(store.GetKalibrierwert(), 2147483647);
+  EXPECT_EQ(store.GetDezimeterOffset(), -2147483647 - 1);
 }
 
 TEST_F(BearbeitungsstandTest, KeysThatAreReadButNeverWritten) {
@@ -191,7 +194,7 @@ TEST_F(BearbeitungsstandTest, KeysThatAreReadButNeverWritten) {
              "DEZIMETER_OFFSET=15\r\nMANUVONBIS = 1;2\r\n");
   CBearbeitungsstand store = NewStore();
   store.Load(Zi4());
-  EXPECT_EQ(store.GetValue("FREMD", ""), "1");
+  EXPECT_EQ(store.GetMap().value("FREMD"), "1");
   ASSERT_TRUE(store.Save());
   const QStringList lines = WrittenLines(Zi4());
   EXPECT_EQ(lines.mid(1, 6),
@@ -260,7 +263,7 @@ TEST_F(BearbeitungsstandTest, EveryKeySurvivesReopening) {
   for (auto it = store.GetMap().cbegin(); it != store.GetMap().cend(); ++it) {
     // A mirror flag of "0" is its default and is not written.
     const QString absent = it.key().startsWith("VGL_MIRROR_") ? "0" : "absent";
-    EXPECT_EQ(reopened.GetValue(it.key(), absent), it.value()) << it.key().toStdString();
+    EXPECT_EQ(reopened.GetMap().value(it.key(), absent), it.value()) << it.key().toStdString();
   }
   EXPECT_EQ(reopened.GetUeberschriftZeile1(), W("Zeile 1 \xE4"));
   EXPECT_EQ(reopened.GetStatGes(), "55.1|3.2|5.8");
@@ -443,7 +446,7 @@ TEST_F(BearbeitungsstandTest, AnUnknownStoredVariantIsWrittenBackAsRead) {
     CBearbeitungsstand store = NewStore();
     store.Load(Zi4());
     EXPECT_EQ(store.GetTpEbene2017(), 1) << value;
-    EXPECT_EQ(store.GetValue("TPEBENE2017", "absent"), QString(value));
+    EXPECT_EQ(store.GetMap().value("TPEBENE2017", "absent"), QString(value));
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(WrittenLines(Zi4()).filter("TPEBENE2017"), QStringList{QString("TPEBENE2017=") + value});
   }
@@ -518,7 +521,7 @@ TEST_F(BearbeitungsstandTest, OnlyKnownLengthScalesAreUsed) {
   }
   store.SetMassstabDerLaenge(0);
   EXPECT_EQ(store.GetMassstabDerLaenge(), 400);
-  EXPECT_EQ(store.GetValue("MASSSTAB_DER_LAENGE", ""), "400");
+  EXPECT_EQ(store.GetMap().value("MASSSTAB_DER_LAENGE"), "400");
 }
 
 TEST_F(BearbeitungsstandTest, RoadSurface) {
@@ -549,14 +552,14 @@ TEST_F(BearbeitungsstandTest, RoadSurface) {
   // Beyond the table the index is kept while the store lives, and not stored.
   store.SetFahrbahn(55);
   EXPECT_EQ(store.GetFahrbahnIndex(), 55);
-  EXPECT_EQ(store.GetValue("FAHRBAHN_OB2", "absent"), "");
+  EXPECT_EQ(store.GetMap().value("FAHRBAHN_OB2", "absent"), "");
   ASSERT_TRUE(store.Save());
   EXPECT_TRUE(WrittenLines(Zi4()).filter("FAHRBAHN_OB2").isEmpty());
   reopened.Load(Zi4());
   EXPECT_EQ(reopened.GetFahrbahnIndex(), 0);
 
   store.SetFahrbahn(3);
-  EXPECT_EQ(store.GetValue("FAHRBAHN_OB2", ""), "AC 11 D N");
+  EXPECT_EQ(store.GetValue(Zi4Key::kFahrbahnOb2), "AC 11 D N");
   store.SetFahrbahn(0);
   EXPECT_FALSE(store.GetMap().contains("FAHRBAHN_OB2"));
 }
@@ -571,9 +574,9 @@ TEST_F(BearbeitungsstandTest, ComparisonRuns) {
   EXPECT_FALSE(mirror);
 
   store.SetVergleichsfahrt(3, "/a/b.txt", "-2,5", true);
-  EXPECT_EQ(store.GetValue("VGL_PATH_4", ""), "/a/b.txt");
-  EXPECT_EQ(store.GetValue("VGL_OFF_4", ""), "-2,5");
-  EXPECT_EQ(store.GetValue("VGL_MIRROR_4", ""), "1");
+  EXPECT_EQ(store.GetValue(Zi4Key::kVglPath4), "/a/b.txt");
+  EXPECT_EQ(store.GetValue(Zi4Key::kVglOff4), "-2,5");
+  EXPECT_EQ(store.GetValue(Zi4Key::kVglMirror4), "1");
   double value = 0;
   store.GetVergleichsfahrtWerte(3, path, value, mirror);
   EXPECT_DOUBLE_EQ(value, -2.5);
@@ -616,7 +619,7 @@ TEST_F(BearbeitungsstandTest, EmptyTextsAreStoredButNotWritten) {
   store.Load(Zi4());
   store.SetSterntexte("");
   EXPECT_TRUE(store.GetMap().contains("STERNTEXTE"));
-  EXPECT_EQ(store.GetValue("STERNTEXTE", "absent"), "");
+  EXPECT_EQ(store.GetMap().value("STERNTEXTE", "absent"), "");
   ASSERT_TRUE(store.Save());
   EXPECT_TRUE(WrittenLines(Zi4()).filter("STERNTEXTE").isEmpty());
 }
@@ -747,7 +750,7 @@ TEST_F(BearbeitungsstandTest, AFileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_FALSE(store.IsLoaded()) << path.toStdString();
     EXPECT_TRUE(store.IsReadOnly()) << path.toStdString();
     // A fresh state to work with while the window is open.
-    EXPECT_EQ(store.GetValue("INITIIERT_MIT_PROGRAMMVERSION", ""), kVersion);
+    EXPECT_EQ(store.GetValue(Zi4Key::kInitiiertMitProgrammversion), kVersion);
     EXPECT_EQ(store.GetTpEbene2017Max(), "0.5");
     store.SetKalibrierwert(5);
     EXPECT_FALSE(store.Save());

@@ -100,7 +100,7 @@ TEST(PrintedWords, NoWordStandsOnAnotherOnTheFirstPages) {
 
     const PrintedPage diagram = run.PrintPageOne(PrintMode::Diagram);
     for (const QString& heading : headings) EXPECT_EQ(DrawnText(diagram, heading), heading);
-    EXPECT_TRUE(DrawnText(diagram, letterhead.left(20)).endsWith(QChar(0x2026)));
+    EXPECT_TRUE(DrawnText(diagram, letterhead.left(20)).endsWith(u'…'));
     for (const char* piece :
          {"Geschwindigkeit [km/h]", "Abweichung [mm]", "Rilvan Version", "Bearbeitungsstand"})
       EXPECT_FALSE(DrawnText(diagram, QString::fromLatin1(piece)).isEmpty()) << piece;

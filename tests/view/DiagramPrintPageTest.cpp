@@ -220,7 +220,7 @@ TEST_F(DiagramPrintPageTest, LetterheadLinesStayInTheirBox) {
 // on under the headline stops there, cut after the last character that fits with an ellipsis.
 // Its lines start at 900; the recording canvas's characters of the 350 font are 175 wide.
 TEST_F(DiagramPrintPageTest, ALetterheadLineStopsAtItsBoxsEdge) {
-  const QString ellipsis(QChar(0x2026));
+  const QString ellipsis(u'…');
   const struct {
     QString line;
     QString drawn;

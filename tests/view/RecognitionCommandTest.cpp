@@ -135,7 +135,7 @@ TEST_F(RecognitionCommandTest, TheViewCommands) {
 }
 
 TEST_F(RecognitionCommandTest, HandEditedEditingStatePrintsItsReport) {
-  doc.m_bearbeitungsstand.SetKopfFussdaten(QString::fromUtf8("[1][") + QString(5000, QChar(0xBF)) + "x[y");
+  doc.m_bearbeitungsstand.SetKopfFussdaten(QString::fromUtf8("[1][") + QString(5000, u'¿') + "x[y");
   doc.m_bearbeitungsstand.SetAbschnitte("[0|abc||]" + QString("[10|350|40|0|0.6|10.0|1|") +
                                         QString(10000, u'B') + "|60.0|2.0|3.3][20]");
   for (int i = 0; i < 3000; ++i) doc.m_ueberschreitungen.Add(i, 90, 9, -1.0, 1, i % 2 == 0);

@@ -140,7 +140,7 @@ TEST_F(RilvanViewCommandsTest, SurfacesAreStoredUnderTheirStoredNames) {
     EXPECT_EQ(stand.GetFahrbahnIndex(), c.index);
     EXPECT_EQ(stand.GetMap().contains("FAHRBAHN_OB2"), c.stored != nullptr) << c.index;
     if (c.stored) {
-      EXPECT_EQ(stand.GetValue("FAHRBAHN_OB2", {}), c.stored) << c.index;
+      EXPECT_EQ(stand.GetValue(Zi4Key::kFahrbahnOb2), c.stored) << c.index;
       // Reading the name back finds the same surface.
       EXPECT_EQ(CBearbeitungsstand::FindFahrbahnIndex(c.stored), c.index);
     }
@@ -150,7 +150,7 @@ TEST_F(RilvanViewCommandsTest, SurfacesAreStoredUnderTheirStoredNames) {
   // An id without an item is kept while the window is open, and not stored.
   Run(*view, Cmd::kSurfaceLast + 2);
   EXPECT_TRUE(StateOf(*view, Cmd::kSurfaceLast + 2).checked);
-  EXPECT_TRUE(doc.m_bearbeitungsstand.GetValue("FAHRBAHN_OB2", {}).isEmpty());
+  EXPECT_TRUE(doc.m_bearbeitungsstand.GetValue(Zi4Key::kFahrbahnOb2).isEmpty());
 }
 
 TEST_F(RilvanViewCommandsTest, ALengthScaleGoesBackToPageOneAndPlacesTheExceedances) {

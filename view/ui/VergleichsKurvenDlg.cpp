@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kSonstiges = QStringLiteral("Sonstiges");
-
 QString LetzterPfadName(int row) {
   return QStringLiteral("OldVPath%1").arg(row + 1);
 }
@@ -127,7 +125,7 @@ void CVergleichsKurven::RowsToFields() {
 
 void CVergleichsKurven::BrowseRow(int row) {
   if (row < 0 || row >= kVergleichsfahrtZeilen) return;
-  const QString start = m_profile.GetString(kSonstiges, LetzterPfadName(row), QString());
+  const QString start = m_profile.GetString(kSonstigesSection, LetzterPfadName(row), QString());
   const QString path = m_dateiWahl(this, start);
   if (path.isEmpty()) return;
   // What the user typed in the other fields stays.
@@ -136,7 +134,7 @@ void CVergleichsKurven::BrowseRow(int row) {
   zeile.path = path;
   ReadRunRange(zeile.path, zeile.first, zeile.last);
   RowsToFields();
-  m_profile.WriteString(kSonstiges, LetzterPfadName(row), path);
+  m_profile.WriteString(kSonstigesSection, LetzterPfadName(row), path);
 }
 
 void CVergleichsKurven::ClearRow(int row) {
