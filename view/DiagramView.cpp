@@ -88,6 +88,8 @@ void DiagramView::StoreStripsPerPage(ProfileStore& profile) const {
 void DiagramView::CalcPages() {
   m_pages.SetLengthScale(m_doc.m_bearbeitungsstand.GetMassstabDerLaenge());
   m_pages.CalcPages(m_doc.m_run);
+  // Another window on the run may have changed its length scale, and with it the page count.
+  m_currentPage = std::clamp(m_currentPage, 1, std::max(1, GetPageCount()));
 }
 
 int DiagramView::GetPageOfStation(int station) const {

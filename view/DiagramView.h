@@ -90,7 +90,8 @@ class DiagramView : private PageItemPainter {
   void LoadStripsPerPage(const ProfileStore& profile);
   void StoreStripsPerPage(ProfileStore& profile) const;
 
-  // Pages. The strip length and the page plan follow the document at every drawing.
+  // Pages. The strip length and the page plan follow the document at every drawing, and the
+  // current page stays within the plan.
   void CalcPages();
   const DiagramPages& Pages() const { return m_pages; }
   int GetPageCount() const { return m_pages.GetPageCount(); }

@@ -399,8 +399,20 @@ void CMainFrame::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
     return;
   }
-  // Holding the key down opens the file once.
-  if (!event->isAutoRepeat()) OnCommand(Cmd::kOpenEditStateFile);
+  // Holding the key down opens the file once. X11 repeats the key as pairs of release and
+  // press at one time stamp, and Qt marks only some of those presses as repeats.
+  const bool repeated =
+      event->isAutoRepeat() || (event->timestamp() != 0 && event->timestamp() == m_scrollLockReleasedAt);
+  if (!repeated) OnCommand(Cmd::kOpenEditStateFile);
+  event->accept();
+}
+
+void CMainFrame::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_ScrollLock) {
+    QMainWindow::keyReleaseEvent(event);
+    return;
+  }
+  m_scrollLockReleasedAt = event->timestamp();
   event->accept();
 }
 

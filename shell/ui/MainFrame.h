@@ -89,6 +89,7 @@ class CMainFrame : public QMainWindow, public FrameHost {
   // Scroll Lock: Qt's shortcuts never take the lock keys, so the frame takes it here, where
   // every key that the run window leaves arrives.
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -159,6 +160,8 @@ class CMainFrame : public QMainWindow, public FrameHost {
   bool m_wasMinimized = false;
   bool m_updatingUi = false;
   bool m_showsRunMenus = false;
+  // When Scroll Lock was last let go; 0 for never, or for events that carry no time.
+  quint64 m_scrollLockReleasedAt = 0;
   QMap<int, QAction*> m_actions;
   QList<QMenu*> m_frameMenus;
   QList<QMenu*> m_runMenus;

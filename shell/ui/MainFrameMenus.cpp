@@ -27,6 +27,16 @@ struct Accelerator {
   QKeySequence keys;
 };
 
+// An entry of the recent-file or window list: its number, then the name. A name's own "&" is
+// doubled so that it shows as itself; only 1 to 9 get their number as the access key, as the
+// tenth's would share the first's 1.
+QString NumberedEntry(int index, const QString& name) {
+  const int number = index + 1;
+  QString escaped = name;
+  escaped.replace(u'&', QStringLiteral("&&"));
+  return (number <= 9 ? QStringLiteral("&%1 ") : QStringLiteral("%1 ")).arg(number) + escaped;
+}
+
 }  // namespace
 
 QAction* CMainFrame::AddAction(int id, bool checkable) {
@@ -222,8 +232,7 @@ void CMainFrame::FillRecentFiles(QMenu* menu) {
   const QStringList& entries = m_recentFiles.Entries();
   placeholder->setVisible(entries.isEmpty());
   for (int i = 0; i < entries.size(); ++i) {
-    const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-    auto* action = new QAction(number + u' ' + QDir::toNativeSeparators(entries[i]), menu);
+    auto* action = new QAction(NumberedEntry(i, QDir::toNativeSeparators(entries[i])), menu);
     action->setProperty(kRecentEntry, true);
     action->setProperty(kCommandId, Cmd::kFileMruFirst + i);
     connect(action, &QAction::triggered, this, [this, i] { OnCommand(Cmd::kFileMruFirst + i); });
@@ -245,7 +254,7 @@ void CMainFrame::FillWindowList(QMenu* menu) {
   CChildFrame* active = m_documents->ActiveFrame();
   for (int i = 0; i < frames.size(); ++i) {
     CChildFrame* frame = frames[i];
-    auto* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(frame->windowTitle()));
+    auto* action = menu->addAction(NumberedEntry(i, frame->windowTitle()));
     action->setProperty(kWindowEntry, true);
     action->setCheckable(true);
     action->setChecked(frame == active);

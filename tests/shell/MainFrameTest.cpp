@@ -779,6 +779,62 @@ TEST_F(MainFrameTest, RecentFilesListOpenedRunsAndDropThoseThatNoLongerOpen) {
   EXPECT_EQ(frame->Documents().AllFrames().size(), 1);
 }
 
+namespace {
+
+// The numbered entries a menu lists once it is about to show, and the access key of each.
+struct Entries {
+  QStringList texts;
+  QList<QKeySequence> keys;
+};
+
+Entries EntriesOf(QMenu* menu, const char* property) {
+  emit menu->aboutToShow();
+  Entries entries;
+  for (const QAction* action : menu->actions()) {
+    if (!action->property(property).toBool() || action->isSeparator()) continue;
+    entries.texts.append(action->text());
+    entries.keys.append(QKeySequence::mnemonic(action->text()));
+  }
+  return entries;
+}
+
+}  // namespace
+
+// A name's "&" shows as itself instead of making the next letter the access key, and only the
+// first nine entries are reached by their number: the tenth's 1 would be the first's.
+TEST_F(MainFrameTest, RecentFilesAndWindowsShowTheirNamesAsTheyAreAndNumberKeysOneToNine) {
+  QStringList names = {"zehn.txt"};
+  for (int i = 2; i <= 9; ++i) names.append(QStringLiteral("lauf%1.txt").arg(i));
+  names.append(QStringLiteral("Müller&Weg.txt"));
+  for (const QString& name : names) {
+    ASSERT_TRUE(QFile::copy(runPath, dir.filePath(name)));
+    ASSERT_NE(frame->OpenDocumentFile(dir.filePath(name)), nullptr) << name.toStdString();
+  }
+  const QString folder = QDir::toNativeSeparators(dir.path()) + QDir::separator();
+
+  const Entries recent = EntriesOf(frame->CurrentMenus()[0], "recentEntry");
+  QStringList expected;
+  for (qsizetype i = names.size() - 1, number = 1; i >= 0; --i, ++number)
+    expected.append((number <= 9 ? "&" : "") + QString::number(number) + ' ' + folder +
+                    QString(names[i]).replace("&", "&&"));
+  EXPECT_EQ(recent.texts, expected);
+  EXPECT_EQ(recent.texts.first(), "&1 " + folder + "Müller&&Weg.txt");
+  EXPECT_EQ(recent.texts.last(), "10 " + folder + "zehn.txt");
+
+  const Entries windows = EntriesOf(frame->CurrentMenus()[4], "windowEntry");
+  ASSERT_EQ(windows.texts.size(), 10);
+  EXPECT_EQ(windows.texts.first(), "&1 zehn.txt");
+  EXPECT_EQ(windows.texts[1], "&2 lauf2.txt");
+  EXPECT_EQ(windows.texts.last(), "10 Müller&&Weg.txt");
+
+  for (const Entries* entries : {&recent, &windows}) {
+    for (int i = 0; i < 9; ++i)
+      EXPECT_EQ(entries->keys[i], QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)))
+          << entries->texts[i].toStdString();
+    EXPECT_TRUE(entries->keys[9].isEmpty()) << entries->texts[9].toStdString();
+  }
+}
+
 TEST_F(MainFrameTest, BringToFrontRestoresTheWindow) {
   frame->showMaximized();
   frame->BringToFront();

@@ -130,6 +130,38 @@ TEST_F(RunWindowClicksTest, ScrollLockOpensTheEditingStateFileWrittenFirst) {
   EXPECT_EQ(opened.size(), 1);
 }
 
+// Holding the key under X11 gives pairs of release and press at one time stamp, and Qt marks
+// only some of those presses as repeats. The file opens once per press of the key, and a new
+// press after the key was let go opens it again.
+TEST_F(RunWindowClicksTest, ScrollLockHeldDownOpensTheFileOncePerPress) {
+  QStringList opened;
+  view->SetFileOpener([&](const QString& path) { opened.append(path); });
+  struct Key {
+    QEvent::Type type;
+    quint64 timestamp;
+    bool repeatMark;
+    int openedAfter;
+  };
+  const Key keys[] = {
+      {QEvent::KeyPress, 5000, false, 1}, {QEvent::KeyRelease, 5500, false, 1},
+      {QEvent::KeyPress, 5500, false, 1}, {QEvent::KeyRelease, 5533, true, 1},
+      {QEvent::KeyPress, 5533, true, 1},  {QEvent::KeyRelease, 5566, false, 1},
+      {QEvent::KeyPress, 5566, false, 1}, {QEvent::KeyRelease, 5600, false, 1},
+      {QEvent::KeyPress, 5600, false, 1}, {QEvent::KeyRelease, 7000, false, 1},
+      {QEvent::KeyPress, 7800, false, 2}, {QEvent::KeyRelease, 7900, false, 2},
+      {QEvent::KeyPress, 9000, false, 3}, {QEvent::KeyRelease, 9400, false, 3},
+      {QEvent::KeyPress, 9400, false, 3}, {QEvent::KeyRelease, 9450, false, 3},
+  };
+  int step = 0;
+  for (const Key& key : keys) {
+    QKeyEvent event(key.type, Qt::Key_ScrollLock, Qt::NoModifier, QString(), key.repeatMark);
+    event.setTimestamp(key.timestamp);
+    QApplication::sendEvent(view, &event);
+    EXPECT_EQ(opened.size(), key.openedAfter) << "after event " << step;
+    ++step;
+  }
+}
+
 // "Neues Fenster" gives the run a second window; a click in the first marks the clicked station
 // in both, and the second paints it at once.
 TEST_F(RunWindowClicksTest, ASecondWindowOfTheRunShowsAClickInTheFirst) {

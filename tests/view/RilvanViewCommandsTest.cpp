@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -284,6 +286,29 @@ TEST_F(RilvanViewCommandsTest, ARunOpenedForTheFirstTimeHasItsEditingStateWritte
   WriteBytes(zi4, "von Hand");
   Run(view, Cmd::kOpenEditStateFile);
   EXPECT_EQ(ReadBytes(zi4), "von Hand");
+}
+
+TEST_F(RilvanViewCommandsTest, AnEditingStateThatNoFileCanHoldIsToldInsteadOfOpened) {
+  QTemporaryDir dir;
+  // Room for the run's name, none for its ".zi4".
+  const QString runPath = dir.filePath(QString(252 - 4, u'n') + QStringLiteral(".exp"));
+  WriteBytes(runPath, "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0,0000;3;\r\n2;0,0010;3;\r\n***\r\n");
+  CRilvanDoc lang(services, ui);
+  ASSERT_TRUE(lang.OnOpenDocument(runPath));
+  ASSERT_TRUE(lang.m_bearbeitungsstand.IsNameTooLong());
+  messages.shown.clear();
+  CRilvanView view(lang, services);
+  view.SetFileOpener([&](const QString& path) { opened.append(path); });
+
+  Run(view, Cmd::kOpenEditStateFile);
+  EXPECT_TRUE(opened.isEmpty());
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown[0].text, CBearbeitungsstand::NameTooLongWarningText(runPath + ".zi4"));
+  EXPECT_TRUE(
+      messages.shown[0].text.contains(QStringLiteral("Der Dateiname ist zu lang für das Dateisystem.")));
+  EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Exclamation);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QFileInfo(runPath).fileName()});
 }
 
 namespace {

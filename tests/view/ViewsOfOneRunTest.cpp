@@ -104,3 +104,29 @@ TEST_F(ViewsOfOneRunTest, ACommandInOneWindowRepaintsTheOtherWhenItChangesTheRun
   EXPECT_GT(PaintsOf(*first, [&] { second->OnLButtonDown(Qt::NoModifier, InFirstStrip(*second)); }), 0);
   EXPECT_NE(doc.m_klicks.Get(0), "1500") << "the click found a station";
 }
+
+// A larger length scale chosen in one window leaves the run fewer pages: the other window, on a
+// page further on, shows the last page there is when it paints, not one beyond the run.
+TEST_F(ViewsOfOneRunTest, AWindowOnAPageBeyondTheRunAfterAScaleChangeElsewhereShowsItsLastPage) {
+  auto first = MakeView();
+  auto second = MakeView();
+  ASSERT_TRUE(first->OnCommand(Cmd::kScale100));
+  QCoreApplication::processEvents();
+  while (second->Diagram().GetCurrentPage() < second->Diagram().GetPageCount())
+    ASSERT_TRUE(second->OnCommand(Cmd::kPageNext));
+  const int pagesBefore = second->Diagram().GetPageCount();
+  ASSERT_GE(pagesBefore, 4);
+
+  EXPECT_GT(PaintsOf(*second, [&] { EXPECT_TRUE(first->OnCommand(Cmd::kScale2000)); }), 0);
+  const DiagramView& shown = second->Diagram();
+  const int pages = shown.GetPageCount();
+  ASSERT_LT(pages, pagesBefore);
+  EXPECT_EQ(shown.GetCurrentPage(), pages);
+  EXPECT_EQ(shown.GetTitle(), DiagramView::PageTitle("fahrt.exp", pages, pages));
+  EXPECT_LE(shown.Pages().PageStartStation(shown.GetCurrentPage()), 30000)
+      << "the page holds some of the run";
+
+  // The page steps go on from the page shown.
+  EXPECT_TRUE(second->OnCommand(Cmd::kPagePrev));
+  EXPECT_EQ(shown.GetCurrentPage(), pages - 1);
+}

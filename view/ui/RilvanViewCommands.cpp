@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/Commands.h"
+#include "app/UserMessages.h"
 #include "app/ui/AllgEinstellungenDlg.h"
 #include "app/ui/FrameHost.h"
 #include "document/RilvanDoc.h"
@@ -184,10 +185,16 @@ void CRilvanView::OnZoom(int) {
   StepZoom(0);
 }
 
-// Failing to open it tells nobody, as before.
+// Failing to open it tells nobody, as before; but a name that no file can have is no file to
+// hand on, and the user learns why there is none, as when the run was opened.
 void CRilvanView::OnOpenEditStateFile(int) {
-  const QString& path = Document().m_bearbeitungsstand.GetPath();
+  const CBearbeitungsstand& stand = Document().m_bearbeitungsstand;
+  const QString& path = stand.GetPath();
   if (path.isEmpty() || !m_fileOpener) return;
+  if (stand.IsNameTooLong()) {
+    m_services.messages.Warning(CBearbeitungsstand::NameTooLongWarningText(path), AppServices::Title());
+    return;
+  }
   // A run opened for the first time has its state only in memory until the first save.
   if (!QFileInfo::exists(path)) Document().SaveBearbeitungsstand();
   m_fileOpener(path);
