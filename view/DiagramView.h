@@ -59,10 +59,15 @@ class DiagramView : private PageItemPainter {
   static constexpr int kPrintedPageY = -4000;
   // A printed page keeps at least this width for its strips.
   static constexpr int kPrintedStripsWidth = 27000;
+  // Right of a printed page's strips stand the speed labels, the speed axis's title and the
+  // product line; below them the last station label must keep clear of the enclosure label at
+  // the sheet's right edge. A margin correction moves the strips only as far as that still fits.
+  static constexpr int kPrintedRightRoom = 1700;
 
   static double ZoomFactorOf(int level);
-  // The left edge of a printed page's strips: the left margin of the run's settings, moved in
-  // so that the strips keep their width on a narrow sheet.
+  // The left edge of a printed page's strips: the left margin of the run's settings, as far as
+  // the sheet leaves room right of the strips, and moved in so that the strips keep their width
+  // on a narrow sheet.
   static int PrintedPageX(const LogicalRect& drawRect, int leftMargin);
 
   DiagramView(CRilvanDoc& doc, const PlotPageTexts& pageTexts);
