@@ -215,6 +215,8 @@ class DiagramView : private PageItemPainter {
   // The strip's x range that the device shows; what lies beyond is left out of the busy parts.
   int m_visibleLeft = INT_MIN;
   int m_visibleRight = INT_MAX;
+  // The left edge of the printable area in the strip's own units; on the screen there is none.
+  int m_printableLeft = INT_MIN;
   bool Shows(long long x0, long long x1) const { return x1 >= m_visibleLeft && x0 <= m_visibleRight; }
   // Set until page 1 has given every exceedance its page; set again by any other page.
   bool m_pagePass = true;
