@@ -539,6 +539,27 @@ TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
   for (int i = 0; doc.m_ueberschreitungen.GetAt(i, record); ++i) EXPECT_EQ(record.seite, 1) << i;
 }
 
+// A remark runs right of its marker's line; near the strip's end it moves left to end there,
+// clear of what stands beside the strip, and the marker left of it takes the other row.
+TEST_F(StripDrawingTest, ARemarkNearTheStripsEndEndsThere) {
+  doc.m_ueberschreitungen.Add(960, 60, 2, 40.0, 0, true);
+  doc.m_ueberschreitungen.Add(990, 60, 2, 40.0, 0, true);
+  doc.m_ueberschreitungen.SetBemerkung(
+      CUeberschreitungsListe::StationKey(990),
+      CUeberschreitungsListe::BuildBemerkung(QString::fromUtf8("Querriss über g"), "1", false));
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  const RecordedOp* remark = canvas.FindText(QString::fromUtf8("2: Querriss über g"));
+  ASSERT_NE(remark, nullptr);
+  // 18 characters of 150 (font A, 300 high): it ends at the strip's end and still covers its
+  // line at 24750.
+  EXPECT_EQ(Local(remark->points[0]), QPoint(25000 - 18 * 150, -3216));
+  EXPECT_EQ(remark->state.align, (TextAlign{HAlign::Left, VAlign::Top}));
+  const RecordedOp* before = canvas.FindText("1");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(Local(before->points[0]), QPoint(24000, -3486));
+}
+
 TEST_F(StripDrawingTest, BadInputFromAHandEditedFileDraws) {
   doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
   doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, 40) + Section(200, 300, 30) + Section(100, 300, 20));
