@@ -91,6 +91,9 @@ void DiagramView::DrawStrip(Canvas& canvas, int startStation, int height, bool f
   // A printed page must not take the place of the page on the screen, where the clicks come.
   if (!m_printing) m_mouseDm.AddStreifen(area, strip.start, strip.end);
 
+  m_printableLeft = m_printing
+                        ? ClampToInt(static_cast<long long>(m_printRect.left) + canvas.State().windowOrg.x())
+                        : INT_MIN;
   m_visibleLeft = INT_MIN;
   m_visibleRight = INT_MAX;
   if (LogicalRect shown; canvas.VisibleBox(shown)) {
@@ -314,12 +317,21 @@ void DiagramView::DrawSectionSeparator(Canvas& canvas, int station, int heightOf
   canvas.LineTo({x + 150, -h - 100});
   canvas.SetTextColor(RgbColor(255, 0, 255));
   const QString bar = QStringLiteral("|");
+  const QString leftLimit = leftText.section(bar, 0, 0);
+  const QString leftWidth = leftText.section(bar, 1, 1);
+  // At a strip's first station the texts of the section before it would start left of the
+  // printable area: they move in to start at its edge, and the right texts keep clear of them.
+  const int widestLeft = std::max(canvas.TextExtent(leftLimit).width(), canvas.TextExtent(leftWidth).width());
+  const long long cut =
+      static_cast<long long>(m_printableLeft) - (static_cast<long long>(x) - 100 - widestLeft);
+  const int leftEnd = ClampToInt(static_cast<long long>(x) - 100 + std::max(0LL, cut));
+  const int rightStart = std::max(x + 100, leftEnd + 100);
   canvas.SetTextAlign(HAlign::Right, VAlign::Top);
-  canvas.TextOut({x - 100, y1}, leftText.section(bar, 0, 0));
-  canvas.TextOut({x - 100, y2}, leftText.section(bar, 1, 1));
+  canvas.TextOut({leftEnd, y1}, leftLimit);
+  canvas.TextOut({leftEnd, y2}, leftWidth);
   canvas.SetTextAlign(HAlign::Left, VAlign::Top);
-  canvas.TextOut({x + 100, y1}, rightText.section(bar, 0, 0));
-  canvas.TextOut({x + 100, y2}, rightText.section(bar, 1, 1));
+  canvas.TextOut({rightStart, y1}, rightText.section(bar, 0, 0));
+  canvas.TextOut({rightStart, y2}, rightText.section(bar, 1, 1));
 }
 
 void DiagramView::DrawLimitLine(Canvas& canvas, int from, int to, int limit, const CanvasPen& pen) {

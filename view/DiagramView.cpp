@@ -39,9 +39,14 @@ double DiagramView::ZoomFactorOf(int level) {
 }
 
 int DiagramView::PrintedPageX(const LogicalRect& drawRect, int leftMargin) {
-  const long long x = static_cast<long long>(drawRect.left) + leftMargin;
+  long long x = static_cast<long long>(drawRect.left) + leftMargin;
+  // The strips keep their scale: a correction larger than the sheet allows is taken as the
+  // largest it allows, and one it has no room for at all is left out.
+  const long long widest =
+      static_cast<long long>(drawRect.right) - (kStripLeft + kStripWidth + kPrintedRightRoom);
+  if (x > widest) x = std::max(widest, static_cast<long long>(drawRect.left));
   if (drawRect.right - x < kPrintedStripsWidth)
-    return ClampToInt(static_cast<long long>(drawRect.right) - kPrintedStripsWidth);
+    x = static_cast<long long>(drawRect.right) - kPrintedStripsWidth;
   return ClampToInt(x);
 }
 

@@ -59,10 +59,15 @@ class DiagramView : private PageItemPainter {
   static constexpr int kPrintedPageY = -4000;
   // A printed page keeps at least this width for its strips.
   static constexpr int kPrintedStripsWidth = 27000;
+  // Right of a printed page's strips stand the speed labels, the speed axis's title and the
+  // product line; below them the last station label must keep clear of the enclosure label at
+  // the sheet's right edge. A margin correction moves the strips only as far as that still fits.
+  static constexpr int kPrintedRightRoom = 1700;
 
   static double ZoomFactorOf(int level);
-  // The left edge of a printed page's strips: the left margin of the run's settings, moved in
-  // so that the strips keep their width on a narrow sheet.
+  // The left edge of a printed page's strips: the left margin of the run's settings, as far as
+  // the sheet leaves room right of the strips, and moved in so that the strips keep their width
+  // on a narrow sheet.
   static int PrintedPageX(const LogicalRect& drawRect, int leftMargin);
 
   DiagramView(CRilvanDoc& doc, const PlotPageTexts& pageTexts);
@@ -211,6 +216,8 @@ class DiagramView : private PageItemPainter {
   // The strip's x range that the device shows; what lies beyond is left out of the busy parts.
   int m_visibleLeft = INT_MIN;
   int m_visibleRight = INT_MAX;
+  // The left edge of the printable area in the strip's own units; on the screen there is none.
+  int m_printableLeft = INT_MIN;
   bool Shows(long long x0, long long x1) const { return x1 >= m_visibleLeft && x0 <= m_visibleRight; }
   // Set until page 1 has given every exceedance its page; set again by any other page.
   bool m_pagePass = true;

@@ -18,6 +18,8 @@ QString ShownText(const QString& text) {
 
 constexpr ColorRef kGrey = 0x7F7F7F;
 constexpr unsigned kLimitIndex = 2;
+// A label with a remark starts this far left of its line.
+constexpr int kRemarkShift = 80;
 
 }  // namespace
 
@@ -181,10 +183,23 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
     list.SetSeite(i, page);
     // A label reaches at most a font height per character beside its line.
     const long long reach = static_cast<long long>(length) * 300 + 100;
+    int labelX = x;
+    if (label.withRemark) {
+      // A remark runs right of its line; near the strip's end it moves left to end there,
+      // clear of the speed labels and the product line beside the strip. It still covers its
+      // line, as no remark is as wide as a strip.
+      labelX = x - kRemarkShift;
+      const long long over =
+          static_cast<long long>(labelX) + canvas.TextExtent(label.text).width() - strip.width;
+      if (over > 0) {
+        labelX = ClampToInt(labelX - over);
+        rows.MoveLastLeft(ClampToInt(over));
+      }
+    }
     if (!Shows(x - reach, x + reach)) continue;
     const int y = -V(20.0) - (row * 270 + r0);
     canvas.MoveTo({x, -V(record.wert / 10.0 + 1.0)});
     canvas.LineTo({x, y});
-    canvas.TextOut({label.withRemark ? x - 80 : x, y}, label.text);
+    canvas.TextOut({labelX, y}, label.text);
   }
 }

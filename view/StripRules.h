@@ -98,6 +98,9 @@ MarkerLabel MarkerLabelFor(int runningNumber, bool considered, const QString& re
 class MarkerRows {
  public:
   int Next(int x, int labelLength);
+  // The label just placed stands this much further left than a label at its line would: the
+  // next label, left of it, has that much less room.
+  void MoveLastLeft(int by) { m_previousX -= by; }
 
  private:
   long long m_previousX = 50000;

@@ -282,6 +282,42 @@ TEST_F(StripDrawingTest, CloseSeparatorsAreStaggeredOnlyWithTwoStrips) {
   }
 }
 
+// A separator at a strip's first station: on paper the texts of the section before it would
+// start left of the printable area. They start at its edge, and the texts of the section after
+// it keep clear of them; on the screen they stay where they were.
+TEST_F(StripDrawingTest, TheTextsBeforeASeparatorAtAStripsStartStayOnTheSheet) {
+  doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
+  doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, 40) + Section(1000, 300, 30));
+  // The second strip starts at 1000, 1100 from the page's left edge, its top 5200 below the
+  // page's top; the texts stand 600 and 400 above it. Font E is 250 high, a character 125 wide.
+  const auto rowTexts = [](const RecordingCanvas& canvas, int pageTop) {
+    QMap<QString, QPoint> found;
+    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
+      const int y = op.points[0].y() - pageTop;
+      if (op.state.textColor == kMagenta && (y == -4600 || y == -4800))
+        found[op.text + (op.state.align.horizontal == HAlign::Right ? " left" : " right")] =
+            op.points[0] - QPoint(0, pageTop);
+    }
+    return found;
+  };
+  RecordingCanvas printed;
+  PrintPage(printed, 1);
+  const QMap<QString, QPoint> onPaper = rowTexts(printed, DiagramView::kPrintedPageY);
+  ASSERT_EQ(onPaper.size(), 4) << onPaper.keys().join(", ").toStdString();
+  // "FSB 350cm", the wider, is 1125: right-aligned at 1125 it starts at the sheet's edge.
+  EXPECT_EQ(onPaper.value("GW 4.0mm left"), QPoint(1125, -4600));
+  EXPECT_EQ(onPaper.value("FSB 350cm left"), QPoint(1125, -4800));
+  EXPECT_EQ(onPaper.value("GW 3.0mm right"), QPoint(1225, -4600));
+  EXPECT_EQ(onPaper.value("FSB 300cm right"), QPoint(1225, -4800));
+
+  RecordingCanvas screen;
+  DrawPage(screen);
+  const QMap<QString, QPoint> onScreen = rowTexts(screen, 0);
+  ASSERT_EQ(onScreen.size(), 4) << onScreen.keys().join(", ").toStdString();
+  EXPECT_EQ(onScreen.value("FSB 350cm left"), QPoint(1000, -4800));
+  EXPECT_EQ(onScreen.value("FSB 300cm right"), QPoint(1200, -4800));
+}
+
 TEST_F(StripDrawingTest, LimitLinesGridBandsAndExcludedRanges) {
   doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
   doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, 40));
@@ -501,6 +537,27 @@ TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
   DrawPage(again);
   UEBERSCHREITUNG record;
   for (int i = 0; doc.m_ueberschreitungen.GetAt(i, record); ++i) EXPECT_EQ(record.seite, 1) << i;
+}
+
+// A remark runs right of its marker's line; near the strip's end it moves left to end there,
+// clear of what stands beside the strip, and the marker left of it takes the other row.
+TEST_F(StripDrawingTest, ARemarkNearTheStripsEndEndsThere) {
+  doc.m_ueberschreitungen.Add(960, 60, 2, 40.0, 0, true);
+  doc.m_ueberschreitungen.Add(990, 60, 2, 40.0, 0, true);
+  doc.m_ueberschreitungen.SetBemerkung(
+      CUeberschreitungsListe::StationKey(990),
+      CUeberschreitungsListe::BuildBemerkung(QString::fromUtf8("Querriss über g"), "1", false));
+  RecordingCanvas canvas;
+  DrawPage(canvas);
+  const RecordedOp* remark = canvas.FindText(QString::fromUtf8("2: Querriss über g"));
+  ASSERT_NE(remark, nullptr);
+  // 18 characters of 150 (font A, 300 high): it ends at the strip's end and still covers its
+  // line at 24750.
+  EXPECT_EQ(Local(remark->points[0]), QPoint(25000 - 18 * 150, -3216));
+  EXPECT_EQ(remark->state.align, (TextAlign{HAlign::Left, VAlign::Top}));
+  const RecordedOp* before = canvas.FindText("1");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(Local(before->points[0]), QPoint(24000, -3486));
 }
 
 TEST_F(StripDrawingTest, BadInputFromAHandEditedFileDraws) {

@@ -1,0 +1,209 @@
+// The samples' diagram pages printed with the left-margin corrections a user may set, read word
+// by word with the printer's fonts: no text leaves the printable area, and the texts beside and
+// around the strips stand on no other.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "MemoryProfileStore.h"
+#include "PrintedWords.h"
+#include "QuietDocumentUi.h"
+#include "RecordingUserMessages.h"
+#include "app/AppServices.h"
+#include "document/RilvanDoc.h"
+#include "platform/ui/PrintJob.h"
+#include "view/DiagramView.h"
+#include "view/Recognition.h"
+
+namespace {
+
+constexpr int kCorrections[] = {0, 250, 1000, 1200, 1500, 2000, 3500, 5000};
+
+// A remark as long as a diagram shows one.
+const QString kRemark = QString::fromUtf8("Querriss über g");
+
+// Hands the diagram pages to a print job, but draws them only onto a word-box canvas with the
+// printer's fonts: the sheet is the one a PDF printout gets.
+class MeasuredPages : public IPrintable {
+ public:
+  MeasuredPages(DiagramView& view, const QPaintDevice& printer) : view_(view), printer_(printer) {}
+
+  QList<PrintedPage> pages;
+
+  bool PreparePrinting(PrintInfo& info) override { return view_.PreparePrinting(info); }
+  void PrintPage(Canvas& canvas, const PrintInfo& info) override {
+    auto* device = dynamic_cast<QPainterCanvas*>(&canvas);
+    if (!device) return;
+    PrintedPage& page = pages.emplace_back();
+    page.drawRect = info.drawRect;
+    WordBoxCanvas words(*device, printer_, 1.0 / device->DevicePixelSize(), page);
+    view_.PrintPage(words, info);
+  }
+  void EndPrinting() override { view_.EndPrinting(); }
+
+ private:
+  DiagramView& view_;
+  const QPaintDevice& printer_;
+};
+
+// A copy of a sample run in a run window's document.
+struct SampleRun {
+  explicit SampleRun(const QFileInfo& sample) {
+    services.versionText = AppServices::ProgramVersionText();
+    path = dir.filePath(sample.fileName());
+    opened = QFile::copy(sample.absoluteFilePath(), path) && doc.OnOpenDocument(path);
+  }
+
+  QTemporaryDir dir;
+  QString path;
+  bool opened = false;
+  MemoryProfileStore profile;
+  RecordingUserMessages messages;
+  AppServices services{profile, messages};
+  QuietDocumentUi ui{messages};
+  CRilvanDoc doc{services, ui};
+};
+
+QList<PrintedPage> PrintAll(DiagramView& view, const QString& pdf) {
+  QPrinter printer(QPrinter::HighResolution);
+  MeasuredPages measured(view, printer);
+  PrintJob job(printer, measured);
+  EXPECT_TRUE(job.PrintToPdf(pdf));
+  return measured.pages;
+}
+
+// The exceedance nearest to the end of each strip gets a remark printed beside its marker.
+void RemarkAtEveryStripEnd(CRilvanDoc& doc, const DiagramView& view) {
+  CUeberschreitungsListe& list = doc.m_ueberschreitungen;
+  const int first = view.Pages().StripStart(0);
+  const long long length = view.Pages().GetStripLength();
+  QMap<long long, int> lastOfStrip;
+  UEBERSCHREITUNG record;
+  for (int i = 0; list.GetAt(i, record); ++i) {
+    const long long offset = std::llabs(static_cast<long long>(record.station) - first);
+    const long long strip = offset / length;
+    if (!lastOfStrip.contains(strip) ||
+        offset > std::llabs(static_cast<long long>(lastOfStrip[strip]) - first))
+      lastOfStrip[strip] = record.station;
+  }
+  for (const int station : lastOfStrip)
+    list.SetBemerkung(CUeberschreitungsListe::StationKey(station),
+                      CUeberschreitungsListe::BuildBemerkung(kRemark, QStringLiteral("1"), false));
+}
+
+enum class TextKind {
+  Other,
+  ProductLine,
+  SpeedTitle,
+  Enclosure,
+  Separator,
+  Remark,
+  StationLabel,
+  Marker,
+  StationTitle
+};
+
+TextKind KindOf(const QString& text, const PlotPageTexts& texts) {
+  static const QRegularExpression stationLabel(QStringLiteral("^-?[0-9]+,[0-9]{4}$"));
+  static const QRegularExpression marker(QStringLiteral("^\\(?[0-9]+(: .*)?\\)?$"));
+  if (text.startsWith(QStringLiteral("Rilvan"))) return TextKind::ProductLine;
+  if (text == QStringLiteral("Geschwindigkeit [km/h]")) return TextKind::SpeedTitle;
+  if (text.startsWith(texts.Get(QStringLiteral("PLOTPAGE_ENCLOSURE"), false) + u' '))
+    return TextKind::Enclosure;
+  if (text.startsWith(texts.Get(QStringLiteral("PLOTPAGE_REQUIREMENT_SECTION_SEPARATOR"), false) + u' ') ||
+      text.startsWith(texts.Get(QStringLiteral("PLOTPAGE_LANE_WIDTH_SECTION_SEPARATOR"), false) + u' '))
+    return TextKind::Separator;
+  if (text.contains(kRemark)) return TextKind::Remark;
+  if (stationLabel.match(text).hasMatch()) return TextKind::StationLabel;
+  if (marker.match(text).hasMatch()) return TextKind::Marker;
+  if (text == QStringLiteral("Station [km]")) return TextKind::StationTitle;
+  return TextKind::Other;
+}
+
+bool Watched(TextKind kind) {
+  return kind == TextKind::ProductLine || kind == TextKind::SpeedTitle || kind == TextKind::Enclosure ||
+         kind == TextKind::Separator || kind == TextKind::Remark;
+}
+
+// Crowds this printout leaves as they are: separators on the station labels above them, marker
+// numbers among themselves and beside the station axis's title.
+bool LeftAlone(TextKind a, TextKind b) {
+  const auto pair = [&](TextKind x, TextKind y) { return (a == x && b == y) || (a == y && b == x); };
+  return pair(TextKind::Separator, TextKind::StationLabel) || pair(TextKind::Marker, TextKind::Marker) ||
+         pair(TextKind::Remark, TextKind::Marker) || pair(TextKind::Marker, TextKind::StationTitle) ||
+         pair(TextKind::Remark, TextKind::StationTitle);
+}
+
+// A separator's limit and lane width stand a row apart, closer than their cells are high: the
+// space inside the upper cell below its letters keeps them apart on paper.
+bool RowsOfOneSeparator(const PrintedWord& a, const PrintedWord& b) {
+  return std::abs(a.box.top - b.box.top) > 150.0;
+}
+
+// Every pair of words of the page, one of them of the texts watched here, that stand on each other.
+QList<std::string> WatchedOverlaps(const PrintedPage& page, const PlotPageTexts& texts) {
+  QList<std::string> found;
+  QList<TextKind> kinds;
+  for (const PrintedWord& word : page.words) kinds.append(KindOf(word.text, texts));
+  for (qsizetype i = 0; i < page.words.size(); ++i) {
+    for (qsizetype j = i + 1; j < page.words.size(); ++j) {
+      if (!Watched(kinds[i]) && !Watched(kinds[j])) continue;
+      if (LeftAlone(kinds[i], kinds[j])) continue;
+      if (kinds[i] == TextKind::Separator && kinds[j] == TextKind::Separator &&
+          RowsOfOneSeparator(page.words[i], page.words[j]))
+        continue;
+      if (page.words[i].box.Overlaps(page.words[j].box))
+        found.append(Describe(page.words[i]) + " and " + Describe(page.words[j]));
+    }
+  }
+  return found;
+}
+
+void ExpectNone(const QList<std::string>& found, const std::string& what) {
+  std::string lines;
+  for (qsizetype i = 0; i < std::min<qsizetype>(found.size(), 10); ++i) lines += "\n  " + found[i];
+  EXPECT_TRUE(found.isEmpty()) << found.size() << " " << what << ":" << lines;
+}
+
+}  // namespace
+
+// Each sample with the exceedances the recognition finds and a remark near every strip's end,
+// two and three strips to a page, every page at each correction from none to the largest a
+// user may set.
+TEST(PrintedMargin, EveryTextStaysOnTheSheetAndTheTextsBesideTheStripsStandClear) {
+  const QFileInfoList files = QDir(QStringLiteral(RILVAN_SAMPLES)).entryInfoList(QDir::Files);
+  QMap<TextKind, int> seen;
+  for (const QFileInfo& sample : files) {
+    if (sample.suffix().compare(QLatin1String("PGC"), Qt::CaseInsensitive) == 0) continue;
+    SampleRun run(sample);
+    ASSERT_TRUE(run.opened) << sample.fileName().toStdString();
+    DiagramView view(run.doc, run.services.pageTexts);
+    view.CalcPages();
+    RecognizeExceedances(run.doc, view, 1, QStringLiteral("0.5"));
+    RemarkAtEveryStripEnd(run.doc, view);
+    for (const int strips : {2, 3}) {
+      view.SetStripsPerPage(strips);
+      for (const int correction : kCorrections) {
+        run.doc.m_bearbeitungsstand.GetEinstellungen().linkerRand = correction;
+        const std::string printout = sample.fileName().toStdString() + ", " + std::to_string(strips) +
+                                     " strips a page, correction " + std::to_string(correction);
+        const QList<PrintedPage> pages = PrintAll(view, run.dir.filePath(QStringLiteral("diagramm.pdf")));
+        ASSERT_EQ(pages.size(), view.GetPageCount()) << printout;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+          const std::string where = printout + ", page " + std::to_string(p + 1);
+          ExpectNone(WordsOffTheSheet(pages[p]), "words off the sheet, " + where);
+          ExpectNone(WatchedOverlaps(pages[p], run.services.pageTexts),
+                     "pairs of words on each other, " + where);
+          for (const PrintedWord& word : pages[p].words) ++seen[KindOf(word.text, run.services.pageTexts)];
+        }
+      }
+    }
+  }
+  for (const TextKind kind : {TextKind::ProductLine, TextKind::SpeedTitle, TextKind::Enclosure,
+                              TextKind::Separator, TextKind::Remark})
+    EXPECT_GT(seen.value(kind), 0) << "the printouts show every text watched, kind " << int(kind);
+}
