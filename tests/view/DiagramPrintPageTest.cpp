@@ -82,17 +82,23 @@ TEST_F(DiagramPrintPageTest, HeadlineAndHeadingsAreCentredInTheirBox) {
 }
 
 // The headline box is 14000 wide. A heading wider than that is drawn in the largest font that
-// fits, at the same point; the recording canvas's characters are half the font's height wide.
-TEST_F(DiagramPrintPageTest, AHeadingTooWideForItsBoxIsDrawnSmaller) {
+// fits, at the same point, but not smaller than the station labels (300); what is still too wide
+// at that size is cut with an ellipsis. The recording canvas's characters are half the font's
+// height wide.
+TEST_F(DiagramPrintPageTest, AHeadingTooWideForItsBoxIsDrawnSmallerThenCut) {
+  const QString ellipsis = U("…");
   const struct {
     int length;
     int height;
+    QString drawn;
   } cases[] = {
-      {66, 420},                   // 66 * 210 = 13860
-      {67, 420 * 14000 / 14070},   // 417: 67 * 208 = 13936
-      {100, 280},                  // 100 * 140 = 14000, exactly the box
-      {101, 420 * 14000 / 21210},  // 277: 101 * 138 = 13938
-      {400, 420 * 14000 / 84000},  // 70
+      {66, 420, QString(66, u'x')},                  // 66 * 210 = 13860
+      {67, 420 * 14000 / 14070, QString(67, u'x')},  // 417: 67 * 208 = 13936
+      {93, 420 * 14000 / 19530, QString(93, u'x')},  // 301: 93 * 150 = 13950
+      {94, 300, QString(92, u'x') + ellipsis},       // 94 * 150 = 14100; 93 * 150 = 13950
+      {100, 300, QString(92, u'x') + ellipsis},      // at 280 it would fit whole
+      {200, 300, QString(92, u'x') + ellipsis},
+      {349, 300, QString(92, u'x') + ellipsis},
   };
   for (const auto& c : cases) {
     const QString heading(c.length, u'x');
@@ -101,9 +107,10 @@ TEST_F(DiagramPrintPageTest, AHeadingTooWideForItsBoxIsDrawnSmaller) {
     const int centre = 28000 - 7000;
     int drawn = 0;
     for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
-      if (op.text != heading) continue;
+      if (!op.text.startsWith(u'x')) continue;
+      EXPECT_EQ(op.text, c.drawn) << c.length;
       EXPECT_EQ(op.state.font.height, c.height) << c.length;
-      EXPECT_LE(c.length * (op.state.font.height / 2), 14000) << c.length;
+      EXPECT_LE(op.text.size() * (op.state.font.height / 2), 14000) << c.length;
       EXPECT_EQ(op.state.align, (TextAlign{HAlign::Center, VAlign::Top}));
       EXPECT_EQ(op.points[0], QPoint(centre, drawn == 0 ? -2300 : -3100)) << c.length;
       ++drawn;
