@@ -187,3 +187,16 @@ TEST(PrintedWords, AHeadingTooLongShrinksNoSmallerThanTheStationLabelsThenIsCut)
     }
   }
 }
+
+// The protocol sample as it comes: its office, "Strassenbauamt Nordstadt", is longer than its
+// column and stops with an ellipsis before "Grenzwert :".
+TEST(PrintedWords, TheProtocolSamplesHeaderBoxKeepsEachValueInItsColumn) {
+  SampleRun run("B27_Protokoll.txt");
+  ASSERT_TRUE(run.opened);
+  const PrintedPage page = run.PrintPageOne(PrintMode::Diagram);
+  const QString office = DrawnText(page, QStringLiteral("Strassenbauamt"));
+  EXPECT_TRUE(office.endsWith(QString::fromUtf8("…"))) << office.toStdString();
+  EXPECT_LT(BoxOfText(page, office).right, BoxOfText(page, QStringLiteral("Grenzwert :")).left);
+  ExpectNone(OverlappingWords(page), "pairs of words");
+  ExpectNone(WordsOffTheSheet(page), "words off the sheet");
+}
