@@ -7,13 +7,18 @@
 #include "platform/DcZustand.h"
 #include "run/KopfdatenSplitter.h"
 #include "run/MessFahrtDaten.h"
+#include "view/DiagramView.h"
 #include "view/PageItems.h"
+#include "view/StripRules.h"
 #include "view/ViewResources.h"
 
 namespace {
 
 constexpr int kHeaderRowPitch = 370;
 constexpr int kLetterheadPitch = 400;
+constexpr int kEnclosureInset = 500;  // from the sheet's right edge to the enclosure label
+// A value cut to its column keeps this much clear of the label that follows it.
+constexpr int kColumnGap = 100;
 
 QString LengthScale(int massstab) {
   return QStringLiteral("1:") + FormatInt(massstab);
@@ -23,27 +28,6 @@ void Begin(Canvas& canvas, const CanvasFont& font, HAlign h = HAlign::Left, VAli
   canvas.SetTextColor(RgbColor(0, 0, 0));
   canvas.SetFont(font);
   canvas.SetTextAlign(h, v);
-}
-
-// A text wider than it may be is drawn in a smaller font, as large as still fits; its reference
-// point stays, so a top-aligned text keeps its top.
-void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width) {
-  CanvasFont font = canvas.State().font;
-  const int natural = canvas.TextExtent(text).width();
-  if (natural > width && width > 0) {
-    canvas.Save();
-    font.height = std::max(1, static_cast<int>(static_cast<long long>(font.height) * width / natural));
-    canvas.SetFont(font);
-    // Widths need not shrink in step with the height; a step more settles it.
-    while (font.height > 1 && canvas.TextExtent(text).width() > width) {
-      --font.height;
-      canvas.SetFont(font);
-    }
-    canvas.TextOut(at, text);
-    canvas.Restore();
-    return;
-  }
-  canvas.TextOut(at, text);
 }
 
 // The longest start of the text that fits the width with an ellipsis after it; the whole text
@@ -67,6 +51,34 @@ QString ElidedToWidth(const Canvas& canvas, const QString& text, int width) {
   if (low > 0 && text[low - 1].isHighSurrogate()) --low;
   while (low > 0 && text[low - 1].isSpace()) --low;
   return text.left(low) + ellipsis;
+}
+
+// Below the size of the station labels under the strips a printed text is no longer read.
+int SmallestReadableHeight() {
+  return ViewResources::Font(StripRules::ValueAxisFontFor(DiagramView::kPrintZoomLevel)).height;
+}
+
+// A text wider than it may be is drawn in a smaller font, as large as still fits but no smaller
+// than can be read; what is too wide even then ends with an ellipsis. Its reference point stays,
+// so a top-aligned text keeps its top.
+void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width) {
+  CanvasFont font = canvas.State().font;
+  const int natural = canvas.TextExtent(text).width();
+  if (natural <= width || width <= 0) {
+    canvas.TextOut(at, text);
+    return;
+  }
+  const int smallest = std::min(font.height, SmallestReadableHeight());
+  canvas.Save();
+  font.height = std::max(smallest, static_cast<int>(static_cast<long long>(font.height) * width / natural));
+  canvas.SetFont(font);
+  // Widths need not shrink in step with the height; a step more settles it.
+  while (font.height > smallest && canvas.TextExtent(text).width() > width) {
+    --font.height;
+    canvas.SetFont(font);
+  }
+  canvas.TextOut(at, ElidedToWidth(canvas, text, width));
+  canvas.Restore();
 }
 
 }  // namespace
@@ -95,9 +107,14 @@ void DiagramPageHeader::LabelAt(Canvas& canvas, int x, int y, const QString& tex
   canvas.TextOut({x, y}, text);
 }
 
-void DiagramPageHeader::ValueAt(Canvas& canvas, int x, int y, const QString& text) {
+void DiagramPageHeader::ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd) {
   canvas.SetFont(ViewResources::HeaderValueFont());
-  canvas.TextOut({x, y}, text);
+  canvas.TextOut({x, y}, ElidedToWidth(canvas, text, columnEnd - kColumnGap - x));
+}
+
+void DiagramPageHeader::LabelFontValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd) {
+  canvas.SetFont(ViewResources::HeaderLabelFont());
+  canvas.TextOut({x, y}, ElidedToWidth(canvas, text, columnEnd - kColumnGap - x));
 }
 
 void DiagramPageHeader::Draw(Canvas& canvas, int page, int maxPage, const LogicalRect& sheet) {
@@ -105,21 +122,23 @@ void DiagramPageHeader::Draw(Canvas& canvas, int page, int maxPage, const Logica
   DrawHeadline(canvas, {sheet.right - 14000, sheet.top - 1600, sheet.right, sheet.top - 3600});
   if (page == 1 || m_in.metadatenAufFolgeseiten) {
     const int y = sheet.bottom + 2200;
+    // The last column of a box ends where the enclosure label runs up the sheet's right edge.
+    const int right = sheet.right - kEnclosureInset - ViewResources::EnclosureFont().height;
     switch (m_in.formatCode) {
       case CMessFahrtDaten::kDruckprotokoll:
-        DrawHeaderBoxProtocol(canvas, sheet.left + 5000, y);
+        DrawHeaderBoxProtocol(canvas, {sheet.left + 5000, y, right, sheet.bottom});
         break;
       case CMessFahrtDaten::kDatiertVierspaltig:
       case CMessFahrtDaten::kPositionAbweichungBreite:
-        DrawHeaderBoxText(canvas, sheet.left + 5000, y);
+        DrawHeaderBoxText(canvas, {sheet.left + 5000, y, right, sheet.bottom});
         break;
       case CMessFahrtDaten::kPm01bs01:
       case CMessFahrtDaten::kPm01bs02:
       case CMessFahrtDaten::kDatumSpalten:
-        DrawHeaderBoxFields(canvas, sheet.left + 400, y);
+        DrawHeaderBoxFields(canvas, {sheet.left + 400, y, right, sheet.bottom});
         break;
       case CMessFahrtDaten::kGrenzwertDatei:
-        DrawHeaderBoxPlain(canvas, sheet.left + 400, y);
+        DrawHeaderBoxPlain(canvas, {sheet.left + 400, y, right, sheet.bottom});
         break;
       default:
         break;
@@ -160,58 +179,62 @@ void DiagramPageHeader::DrawHeadline(Canvas& canvas, const LogicalRect& box) {
   TextOutFitted(canvas, {centre, box.top - 1500}, m_in.ueberschriften[2], width);
 }
 
-void DiagramPageHeader::DrawHeaderBoxProtocol(Canvas& canvas, int x, int y) {
+void DiagramPageHeader::DrawHeaderBoxProtocol(Canvas& canvas, const LogicalRect& box) {
   DcZustand zustand(canvas);
   Begin(canvas, ViewResources::HeaderLabelFont());
   QString limits;
   const int sections = FormatLimitList(m_in.abschnitte, limits);
-  const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
+  const int x = box.left;
+  const auto row = [y = box.top](int k) { return y - k * kHeaderRowPitch; };
   const char* left[] = {"Messungs-Nr. :", "Messung vom :", "Dienststelle :", "Abteilung :", "Prüfer :"};
   for (int k = 0; k < 5; ++k) {
     LabelAt(canvas, x, row(k), QString::fromUtf8(left[k]));
-    ValueAt(canvas, x + 2400, row(k), m_in.protokollTexte[k]);
+    ValueAt(canvas, x + 2400, row(k), m_in.protokollTexte[k], x + 6200);
   }
   LabelAt(canvas, x + 6200, row(0), QStringLiteral("Str.-Typ :"));
-  ValueAt(canvas, x + 8800, row(0), m_in.protokollTexte[5]);
+  ValueAt(canvas, x + 8800, row(0), m_in.protokollTexte[5], x + 12600);
   LabelAt(canvas, x + 6200, row(1), QStringLiteral("Str.-Nr. :"));
-  ValueAt(canvas, x + 8800, row(1), m_in.protokollTexte[6]);
+  ValueAt(canvas, x + 8800, row(1), m_in.protokollTexte[6], x + 12600);
   LabelAt(canvas, x + 6200, row(2),
           sections > 1 ? QStringLiteral("Grenzwerte :") : QStringLiteral("Grenzwert :"));
-  ValueAt(canvas, x + 8800, row(2), limits);
+  ValueAt(canvas, x + 8800, row(2), limits, x + 12600);
   LabelAt(canvas, x + 6200, row(3), QStringLiteral("Maßstab Höhe :"));
-  ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"));
+  ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"), x + 12600);
   LabelAt(canvas, x + 6200, row(4), QStringLiteral("Maßstab Länge :"));
-  ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab));
+  ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab), x + 12600);
   LabelAt(canvas, x + 12600, row(0), QStringLiteral("Bearbeitungsstand :"));
-  ValueAt(canvas, x + 15600, row(0), m_in.druckdatum);
+  ValueAt(canvas, x + 15600, row(0), m_in.druckdatum, box.right);
   LabelAt(canvas, x + 12600, row(1), QStringLiteral("Dateien :"));
-  ValueAt(canvas, x + 15600, row(1), m_in.fileName);
-  ValueAt(canvas, x + 15600, row(2), m_in.fileName + QStringLiteral(".zi4"));
+  ValueAt(canvas, x + 15600, row(1), m_in.fileName, box.right);
+  ValueAt(canvas, x + 15600, row(2), m_in.fileName + QStringLiteral(".zi4"), box.right);
 }
 
-void DiagramPageHeader::DrawHeaderBoxText(Canvas& canvas, int x, int y) {
+void DiagramPageHeader::DrawHeaderBoxText(Canvas& canvas, const LogicalRect& box) {
   DcZustand zustand(canvas);
   Begin(canvas, ViewResources::HeaderLabelFont());
   QString limits;
   const int sections = FormatLimitList(m_in.abschnitte, limits);
-  const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
+  const int x = box.left;
+  const auto row = [y = box.top](int k) { return y - k * kHeaderRowPitch; };
   LabelAt(canvas, x, row(0), QStringLiteral("Kopfdaten:"));
-  ValueAt(canvas, x + 2400, row(0), m_in.kopfdatenText);
+  // Nothing else stands in the header data's row.
+  ValueAt(canvas, x + 2400, row(0), m_in.kopfdatenText, box.right);
   LabelAt(canvas, x, row(3), sections > 1 ? QStringLiteral("Grenzwerte:") : QStringLiteral("Grenzwert:"));
-  ValueAt(canvas, x + 2400, row(3), limits);
+  ValueAt(canvas, x + 2400, row(3), limits, x + 6200);
   LabelAt(canvas, x + 6200, row(3), QStringLiteral("Maßstab Höhe:"));
-  ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"));
+  ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"), x + 12600);
   LabelAt(canvas, x + 12600, row(3), QStringLiteral("Dateien:"));
-  ValueAt(canvas, x + 15600, row(3), m_in.fileName);
+  ValueAt(canvas, x + 15600, row(3), m_in.fileName, box.right);
   LabelAt(canvas, x + 6200, row(4), QStringLiteral("Maßstab Länge:"));
-  ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab));
-  ValueAt(canvas, x + 15600, row(4), m_in.fileName + QStringLiteral(".zi4"));
+  ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab), x + 12600);
+  ValueAt(canvas, x + 15600, row(4), m_in.fileName + QStringLiteral(".zi4"), box.right);
 }
 
-void DiagramPageHeader::DrawHeaderBoxFields(Canvas& canvas, int x, int y) {
+void DiagramPageHeader::DrawHeaderBoxFields(Canvas& canvas, const LogicalRect& box) {
   DcZustand zustand(canvas);
   Begin(canvas, ViewResources::HeaderLabelFont());
-  const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
+  const int x = box.left;
+  const auto row = [y = box.top](int k) { return y - k * kHeaderRowPitch; };
   static const char* const kDefaultLabels[] = {"PLOTPAGE_DATE",       "PLOTPAGE_CLIENT",
                                                "PLOTPAGE_DEPARTMENT", "PLOTPAGE_TESTED_BY",
                                                "PLOTPAGE_PROJECT",    "PLOTPAGE_PROJECT_NO"};
@@ -223,7 +246,7 @@ void DiagramPageHeader::DrawHeaderBoxFields(Canvas& canvas, int x, int y) {
     const int labelX = i < 4 ? x : x + 10600;
     const int k = i < 4 ? i : i - 4;
     LabelAt(canvas, labelX, row(k), label);
-    ValueAt(canvas, labelX + (i < 4 ? 2600 : 2600), row(k), value);
+    ValueAt(canvas, labelX + 2600, row(k), value, i < 4 ? x + 10600 : x + 17400);
   }
   QString limits;
   const int sections = FormatLimitList(m_in.abschnitte, limits);
@@ -232,32 +255,32 @@ void DiagramPageHeader::DrawHeaderBoxFields(Canvas& canvas, int x, int y) {
   LabelAt(canvas, x + 10600, row(4), Label("PLOTPAGE_SCALE_LENGTH"));
   LabelAt(canvas, x + 17400, row(0), Label("PLOTPAGE_DOCUMENTATION"));
   LabelAt(canvas, x + 17400, row(1), Label("PLOTPAGE_FILES"));
-  // The values of this box stand in the label font.
-  LabelAt(canvas, x + 13200, row(2), limits);
-  LabelAt(canvas, x + 13200, row(3), QStringLiteral("1:1"));
-  LabelAt(canvas, x + 13200, row(4), LengthScale(m_in.massstab));
-  LabelAt(canvas, x + 20400, row(0), m_in.druckdatum);
-  LabelAt(canvas, x + 20400, row(1), m_in.fileName);
-  LabelAt(canvas, x + 20400, row(2), m_in.fileName + QStringLiteral(".zi4"));
+  LabelFontValueAt(canvas, x + 13200, row(2), limits, x + 17400);
+  LabelFontValueAt(canvas, x + 13200, row(3), QStringLiteral("1:1"), x + 17400);
+  LabelFontValueAt(canvas, x + 13200, row(4), LengthScale(m_in.massstab), x + 17400);
+  LabelFontValueAt(canvas, x + 20400, row(0), m_in.druckdatum, box.right);
+  LabelFontValueAt(canvas, x + 20400, row(1), m_in.fileName, box.right);
+  LabelFontValueAt(canvas, x + 20400, row(2), m_in.fileName + QStringLiteral(".zi4"), box.right);
 }
 
-void DiagramPageHeader::DrawHeaderBoxPlain(Canvas& canvas, int x, int y) {
+void DiagramPageHeader::DrawHeaderBoxPlain(Canvas& canvas, const LogicalRect& box) {
   DcZustand zustand(canvas);
   Begin(canvas, ViewResources::HeaderLabelFont());
-  const auto row = [y](int k) { return y - k * kHeaderRowPitch; };
+  const int x = box.left;
+  const auto row = [y = box.top](int k) { return y - k * kHeaderRowPitch; };
   QString limits;
   const int sections = FormatLimitList(m_in.abschnitte, limits);
   LabelAt(canvas, x + 4000, row(0), Label(sections > 1 ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT"));
   LabelAt(canvas, x + 4000, row(1), Label("PLOTPAGE_SCALE_LEVEL"));
   LabelAt(canvas, x + 4000, row(2), Label("PLOTPAGE_SCALE_LENGTH"));
-  ValueAt(canvas, x + 7400, row(0), limits);
-  ValueAt(canvas, x + 7400, row(1), QStringLiteral("1:1"));
-  ValueAt(canvas, x + 7400, row(2), LengthScale(m_in.massstab));
+  ValueAt(canvas, x + 7400, row(0), limits, x + 12900);
+  ValueAt(canvas, x + 7400, row(1), QStringLiteral("1:1"), x + 12900);
+  ValueAt(canvas, x + 7400, row(2), LengthScale(m_in.massstab), x + 12900);
   LabelAt(canvas, x + 12900, row(0), Label("PLOTPAGE_DOCUMENTATION"));
   LabelAt(canvas, x + 12900, row(1), Label("PLOTPAGE_FILES"));
-  ValueAt(canvas, x + 16500, row(0), m_in.druckdatum);
-  ValueAt(canvas, x + 16500, row(1), m_in.fileName);
-  ValueAt(canvas, x + 16500, row(2), m_in.fileName + QStringLiteral(".zi4"));
+  ValueAt(canvas, x + 16500, row(0), m_in.druckdatum, box.right);
+  ValueAt(canvas, x + 16500, row(1), m_in.fileName, box.right);
+  ValueAt(canvas, x + 16500, row(2), m_in.fileName + QStringLiteral(".zi4"), box.right);
 }
 
 void DiagramPageHeader::DrawEnclosureLabel(Canvas& canvas, int page, int maxPage, const LogicalRect& rect) {
@@ -265,7 +288,7 @@ void DiagramPageHeader::DrawEnclosureLabel(Canvas& canvas, int page, int maxPage
   Begin(canvas, ViewResources::EnclosureFont(), HAlign::Right, VAlign::Bottom);
   QString text = m_texts.Get(QStringLiteral("PLOTPAGE_ENCLOSURE"), false) + u' ' + m_in.anlagennummer;
   if (maxPage > 1) text += u'.' + FormatInt(page);
-  canvas.TextOut({rect.right - 500, rect.bottom + 2800}, text);
+  canvas.TextOut({rect.right - kEnclosureInset, rect.bottom + 2800}, text);
 }
 
 void DrawProductFooter(Canvas& canvas, int x, int y, int direction, const QString& versionText) {

@@ -40,10 +40,12 @@ class DiagramPageHeader {
 
   void DrawLetterhead(Canvas& canvas, const LogicalRect& box);
   void DrawHeadline(Canvas& canvas, const LogicalRect& box);
-  void DrawHeaderBoxProtocol(Canvas& canvas, int x, int y);
-  void DrawHeaderBoxText(Canvas& canvas, int x, int y);
-  void DrawHeaderBoxFields(Canvas& canvas, int x, int y);
-  void DrawHeaderBoxPlain(Canvas& canvas, int x, int y);
+  // The header-data boxes: the box's left and top are its origin, its right is where the values
+  // of its last column end.
+  void DrawHeaderBoxProtocol(Canvas& canvas, const LogicalRect& box);
+  void DrawHeaderBoxText(Canvas& canvas, const LogicalRect& box);
+  void DrawHeaderBoxFields(Canvas& canvas, const LogicalRect& box);
+  void DrawHeaderBoxPlain(Canvas& canvas, const LogicalRect& box);
   void DrawEnclosureLabel(Canvas& canvas, int page, int maxPage, const LogicalRect& rect);
 
   // "4;0.5;-": the limit of each section in mm, "-" for one not evaluated. Returns the
@@ -53,7 +55,9 @@ class DiagramPageHeader {
  private:
   QString Label(const char* key) const;
   void LabelAt(Canvas& canvas, int x, int y, const QString& text);
-  void ValueAt(Canvas& canvas, int x, int y, const QString& text);
+  // A value too long for its column, which ends at columnEnd, ends with an ellipsis inside it.
+  void ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd);
+  void LabelFontValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd);
 
   const DiagramPageInput& m_in;
   const PlotPageTexts& m_texts;

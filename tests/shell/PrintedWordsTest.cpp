@@ -71,6 +71,19 @@ QString Repeated(const QString& piece, int length) {
   return text.left(length).trimmed();
 }
 
+// The box around every word drawn as part of the text.
+WordBox BoxOfText(const PrintedPage& page, const QString& text) {
+  WordBox box{1e300, 1e300, -1e300, -1e300};
+  for (const PrintedWord& word : page.words) {
+    if (word.text != text) continue;
+    box.left = std::min(box.left, word.box.left);
+    box.bottom = std::min(box.bottom, word.box.bottom);
+    box.right = std::max(box.right, word.box.right);
+    box.top = std::max(box.top, word.box.top);
+  }
+  return box;
+}
+
 }  // namespace
 
 // A run with header data and speed, the longest headings, a long letterhead line, a section
@@ -99,7 +112,12 @@ TEST(PrintedWords, NoWordStandsOnAnotherOnTheFirstPages) {
     doc.m_ueberschreitungen.Add(9500, 55, 1, 51.0, 1, false);
 
     const PrintedPage diagram = run.PrintPageOne(PrintMode::Diagram);
-    for (const QString& heading : headings) EXPECT_EQ(DrawnText(diagram, heading), heading);
+    // Too long to be read whole at any size that can be read, they are cut.
+    for (const QString& heading : headings) {
+      const QString drawn = DrawnText(diagram, heading.left(20));
+      EXPECT_TRUE(drawn.endsWith(u'…')) << drawn.toStdString();
+      EXPECT_TRUE(heading.startsWith(drawn.chopped(1))) << drawn.toStdString();
+    }
     EXPECT_TRUE(DrawnText(diagram, letterhead.left(20)).endsWith(u'…'));
     for (const char* piece :
          {"Geschwindigkeit [km/h]", "Abweichung [mm]", "Rilvan Version", "Bearbeitungsstand"})
@@ -121,6 +139,64 @@ TEST(PrintedWords, TheFirstPageOfASampleHasNoWordOnAnother) {
   ASSERT_TRUE(run.opened);
   const PrintedPage page = run.PrintPageOne(PrintMode::Diagram);
   EXPECT_GT(page.words.size(), 100);
+  ExpectNone(OverlappingWords(page), "pairs of words");
+  ExpectNone(WordsOffTheSheet(page), "words off the sheet");
+}
+
+// Headings in the headline box, the right 14000 of the sheet: a short one stays as it is, one a
+// little too long is drawn whole in a smaller font, and a very long one in the size of the
+// station labels, cut with an ellipsis. Heights are those of the words' boxes.
+TEST(PrintedWords, AHeadingTooLongShrinksNoSmallerThanTheStationLabelsThenIsCut) {
+  SampleRun run("B27_Protokoll.txt");
+  ASSERT_TRUE(run.opened);
+  const QString shortHeading = QStringLiteral("Ortsdurchfahrt Nordstadt");
+  const QString tooLong = Repeated(QStringLiteral("Deckenerneuerung Los 3, "), 90);
+  const QString veryLong = Repeated(QStringLiteral("Fahrstreifen Richtung Süd, "), 200);
+  CBearbeitungsstand& stand = run.doc.m_bearbeitungsstand;
+  stand.SetUeberschriftZeile1(shortHeading);
+  stand.SetUeberschriftZeile2(tooLong);
+  stand.SetUeberschriftZeile3(veryLong);
+  const PrintedPage page = run.PrintPageOne(PrintMode::Diagram);
+
+  const auto height = [&page](const QString& text) {
+    for (const PrintedWord& word : page.words)
+      if (word.text == text) return word.box.top - word.box.bottom;
+    return 0.0;
+  };
+  const double stationHeight = height(QStringLiteral("Station [km]"));
+  ASSERT_GT(stationHeight, 0.0);
+  const double headingHeight = height(shortHeading);
+  const struct {
+    QString heading;
+    bool whole;
+  } cases[] = {{shortHeading, true}, {tooLong, true}, {veryLong, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading.toStdString());
+    const QString drawn = DrawnText(page, c.heading.left(12));
+    EXPECT_EQ(drawn == c.heading, c.whole) << drawn.toStdString();
+    EXPECT_EQ(drawn.endsWith(QString::fromUtf8("…")), !c.whole) << drawn.toStdString();
+    const WordBox box = BoxOfText(page, drawn);
+    EXPECT_GE(box.left, page.drawRect.right - 14000 - 1.0);
+    EXPECT_LE(box.right, page.drawRect.right + 1.0);
+    EXPECT_GE(box.top - box.bottom, stationHeight - 1.0);
+    if (c.heading == tooLong) {
+      EXPECT_LT(box.top - box.bottom, headingHeight - 1.0) << "drawn smaller";
+    }
+    if (c.heading == veryLong) {
+      EXPECT_NEAR(box.top - box.bottom, stationHeight, 1.0);
+    }
+  }
+}
+
+// The protocol sample as it comes: its office, "Strassenbauamt Nordstadt", is longer than its
+// column and stops with an ellipsis before "Grenzwert :".
+TEST(PrintedWords, TheProtocolSamplesHeaderBoxKeepsEachValueInItsColumn) {
+  SampleRun run("B27_Protokoll.txt");
+  ASSERT_TRUE(run.opened);
+  const PrintedPage page = run.PrintPageOne(PrintMode::Diagram);
+  const QString office = DrawnText(page, QStringLiteral("Strassenbauamt"));
+  EXPECT_TRUE(office.endsWith(QString::fromUtf8("…"))) << office.toStdString();
+  EXPECT_LT(BoxOfText(page, office).right, BoxOfText(page, QStringLiteral("Grenzwert :")).left);
   ExpectNone(OverlappingWords(page), "pairs of words");
   ExpectNone(WordsOffTheSheet(page), "words off the sheet");
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <algorithm>
+
 #include "RecordingCanvas.h"
 #include "TestSupport.h"
 #include "app/PlotPageTexts.h"
@@ -82,17 +85,23 @@ TEST_F(DiagramPrintPageTest, HeadlineAndHeadingsAreCentredInTheirBox) {
 }
 
 // The headline box is 14000 wide. A heading wider than that is drawn in the largest font that
-// fits, at the same point; the recording canvas's characters are half the font's height wide.
-TEST_F(DiagramPrintPageTest, AHeadingTooWideForItsBoxIsDrawnSmaller) {
+// fits, at the same point, but not smaller than the station labels (300); what is still too wide
+// at that size is cut with an ellipsis. The recording canvas's characters are half the font's
+// height wide.
+TEST_F(DiagramPrintPageTest, AHeadingTooWideForItsBoxIsDrawnSmallerThenCut) {
+  const QString ellipsis = U("…");
   const struct {
     int length;
     int height;
+    QString drawn;
   } cases[] = {
-      {66, 420},                   // 66 * 210 = 13860
-      {67, 420 * 14000 / 14070},   // 417: 67 * 208 = 13936
-      {100, 280},                  // 100 * 140 = 14000, exactly the box
-      {101, 420 * 14000 / 21210},  // 277: 101 * 138 = 13938
-      {400, 420 * 14000 / 84000},  // 70
+      {66, 420, QString(66, u'x')},                  // 66 * 210 = 13860
+      {67, 420 * 14000 / 14070, QString(67, u'x')},  // 417: 67 * 208 = 13936
+      {93, 420 * 14000 / 19530, QString(93, u'x')},  // 301: 93 * 150 = 13950
+      {94, 300, QString(92, u'x') + ellipsis},       // 94 * 150 = 14100; 93 * 150 = 13950
+      {100, 300, QString(92, u'x') + ellipsis},      // at 280 it would fit whole
+      {200, 300, QString(92, u'x') + ellipsis},
+      {349, 300, QString(92, u'x') + ellipsis},
   };
   for (const auto& c : cases) {
     const QString heading(c.length, u'x');
@@ -101,9 +110,10 @@ TEST_F(DiagramPrintPageTest, AHeadingTooWideForItsBoxIsDrawnSmaller) {
     const int centre = 28000 - 7000;
     int drawn = 0;
     for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
-      if (op.text != heading) continue;
+      if (!op.text.startsWith(u'x')) continue;
+      EXPECT_EQ(op.text, c.drawn) << c.length;
       EXPECT_EQ(op.state.font.height, c.height) << c.length;
-      EXPECT_LE(c.length * (op.state.font.height / 2), 14000) << c.length;
+      EXPECT_LE(op.text.size() * (op.state.font.height / 2), 14000) << c.length;
       EXPECT_EQ(op.state.align, (TextAlign{HAlign::Center, VAlign::Top}));
       EXPECT_EQ(op.points[0], QPoint(centre, drawn == 0 ? -2300 : -3100)) << c.length;
       ++drawn;
@@ -139,6 +149,75 @@ TEST_F(DiagramPrintPageTest, ProtocolBox) {
   EXPECT_EQ(At(canvas, "fahrt.txt.zi4"), QPoint(x + 15600, y - 740));
   input.abschnitte = {Section(40), Section(40)};
   EXPECT_NE(Draw(1, 1).FindText(U("Grenzwerte :")), nullptr) << "also when the limits are equal";
+}
+
+// The protocol box's office stands at 5000 + 2400 and "Grenzwert :" at 5000 + 6200: a value
+// stops 100 short of the next column, cut after the last character that fits with an ellipsis.
+// The recording canvas's characters of the 350 font are 175 wide, so 21 fit.
+TEST_F(DiagramPrintPageTest, AValueTooLongForItsColumnEndsWithAnEllipsisInsideIt) {
+  const struct {
+    QString value;
+    QString drawn;
+  } cases[] = {
+      {QStringLiteral("Nord"), QStringLiteral("Nord")},
+      {QString(21, u'v'), QString(21, u'v')},  // 21 * 175 = 3675 of 3700
+      {QString(22, u'v'), QString(20, u'v') + U("…")},
+      {QStringLiteral("Strassenbauamt Nordstadt"), U("Strassenbauamt Nords…")},
+      {QStringLiteral("Strassenbauamt       Nordstadt"), U("Strassenbauamt…")},
+  };
+  for (const auto& c : cases) {
+    input.protokollTexte[2] = c.value;
+    Draw(1, 1);
+    const RecordedOp* op = canvas.FindText(c.drawn);
+    ASSERT_NE(op, nullptr) << c.value.toStdString() << " drawn as " << canvas.Texts().join('|').toStdString();
+    EXPECT_EQ(op->points[0], QPoint(5000 + 2400, -16800 - 2 * 370));
+    EXPECT_EQ(op->state.font.face, QStringLiteral("Courier New"));
+    EXPECT_LE(5000 + 2400 + c.drawn.size() * 175, 5000 + 6200 - 100);
+  }
+}
+
+// Every box kind, with every value longer than its column: in each row, no value reaches the text
+// after it, and none the enclosure label, which runs up at 28000 - 500 with its 400 font to the
+// left of that.
+TEST_F(DiagramPrintPageTest, NoValueOfAHeaderBoxRunsIntoTheNextColumn) {
+  const QString longValue = QStringLiteral("Strassenbauamt Nordstadt, Abteilung Unterhaltung");
+  input.protokollTexte.fill(longValue);
+  input.kopfdatenText = longValue.repeated(4);
+  input.kopfdaten = QStringList(6, longValue).join(U("¿"));
+  input.fileName = longValue.repeated(2) + QStringLiteral(".txt");
+  input.abschnitte.assign(30, Section(45));
+  const struct {
+    int format;
+    int rows;
+    int cut;  // the long values: header texts, limit list, file names
+  } cases[] = {
+      {CMessFahrtDaten::kDruckprotokoll, 5, 7 + 1 + 2},
+      {CMessFahrtDaten::kDatiertVierspaltig, 3, 1 + 1 + 2},
+      {CMessFahrtDaten::kPm01bs01, 5, 6 + 1 + 2},
+      {CMessFahrtDaten::kGrenzwertDatei, 3, 1 + 2},
+  };
+  for (const auto& [format, rowCount, cutCount] : cases) {
+    input.formatCode = format;
+    Draw(1, 1);
+    QMap<int, QList<const RecordedOp*>> rows;
+    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
+      if (op.points[0].y() <= -16800 && op.state.font.escapement == 0) rows[op.points[0].y()].append(&op);
+    }
+    EXPECT_EQ(rows.size(), rowCount) << format;
+    int cut = 0;
+    for (QList<const RecordedOp*>& row : rows) {
+      std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->points[0].x() < b->points[0].x(); });
+      for (qsizetype i = 0; i < row.size(); ++i) {
+        const RecordedOp& op = *row[i];
+        if (op.text.endsWith(u':')) continue;  // a label
+        const int end = op.points[0].x() + int(op.text.size()) * (op.state.font.height / 2);
+        const int limit = i + 1 < row.size() ? row[i + 1]->points[0].x() : 28000 - 500 - 400;
+        EXPECT_LE(end, limit) << format << ": " << op.text.toStdString();
+        if (op.text.endsWith(U("…"))) ++cut;
+      }
+    }
+    EXPECT_EQ(cut, cutCount) << format;
+  }
 }
 
 TEST_F(DiagramPrintPageTest, BoxByFormatCode) {
