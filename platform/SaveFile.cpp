@@ -170,10 +170,6 @@ bool SaveFile::Open() {
   return true;
 }
 
-QString SaveFile::TemporaryPath() const {
-  return QFile::decodeName(m_temporary);
-}
-
 bool SaveFile::Write(const QByteArray& bytes) {
   if (m_fd < 0) {
     if (!m_failed) m_systemError = EBADF;

@@ -25,8 +25,6 @@ class SaveFile {
   // Creates the temporary file; false when it cannot be (no folder, no rights, a name too long
   // for the folder, a folder in the file's place).
   bool Open();
-  // The temporary file after Open, for a writer that opens it by its name (the PDF printer).
-  QString TemporaryPath() const;
   bool Write(const QByteArray& bytes);
   // Brings what was written to the disk and puts it in the file's place; without a commit the
   // temporary file goes when the object does.
