@@ -98,6 +98,18 @@ void ClearLeftOver(const QByteArray& folder, const QString& prefix) {
   }
 }
 
+// Brings a folder's entries to the disk; false with errno set when that failed. A folder that
+// may be written but not read cannot be opened to be synced, and is left to the system.
+bool SyncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int reason = errno;
+  ::close(fd);
+  errno = reason;
+  return synced;
+}
+
 }  // namespace
 
 SaveFile::SaveFile(const QString& path) : m_path(path) {}
@@ -166,7 +178,13 @@ bool SaveFile::Open() {
     errno = EEXIST;
     return Fail();
   }
-  if (exists) ::fchmod(m_fd, old.st_mode & 0777);
+  if (exists) {
+    // The group before the rights, which a change of group may alter. Only the superuser or a
+    // member of the group may give the file to it; anyone else keeps their own group, as with a
+    // group this system cannot map.
+    if (::fchown(m_fd, uid_t(-1), old.st_gid) != 0 && errno != EPERM && errno != EINVAL) return Fail();
+    ::fchmod(m_fd, old.st_mode & 0777);
+  }
   return true;
 }
 
@@ -199,7 +217,8 @@ bool SaveFile::Commit() {
   if (::rename(m_temporary.constData(), m_target.constData()) != 0) return Fail();
   ::close(m_fd);
   m_fd = -1;
-  return true;
+  // The new name is on the disk only once the folder is.
+  return SyncFolder(FolderOf(m_target)) || Fail();
 }
 
 bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError) {

@@ -171,6 +171,33 @@ TEST(SaveFile, LeavesAnotherUsersFileOfTheSameShape) {
   EXPECT_EQ(ReadBytes(foreign), "fremd");
 }
 
+// A replaced file stays with its group where the user may give a file to it: the superuser
+// always, anyone else where the group is one of theirs.
+TEST(SaveFile, AReplacedFileKeepsItsGroup) {
+  gid_t group = 0;
+  if (::geteuid() == 0) {
+    group = 65534;
+  } else {
+    gid_t groups[64];
+    const int count = ::getgroups(64, groups);
+    for (int i = 0; i < count && group == 0; ++i)
+      if (groups[i] != ::getegid()) group = groups[i];
+    if (group == 0) GTEST_SKIP() << "the user has no second group to give a file to";
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("f.zi4");
+  WriteBytes(path, "alt");
+  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), group), 0);
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  long error = 0;
+  ASSERT_TRUE(SaveBytes(path, "neu", error)) << error;
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(info.st_mode & 07777, mode_t(0640));
+  EXPECT_EQ(ReadBytes(path), "neu");
+}
+
 // The device the PDF writer writes through: the bytes arrive as written, whatever the sizes of
 // the pieces, and the first failed write fails it for good with the system's reason.
 TEST(SaveFileDevice, PassesEveryByteAndKeepsTheFirstFailure) {

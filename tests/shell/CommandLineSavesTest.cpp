@@ -1,8 +1,14 @@
-// What "/p" writes, run as the program itself: a printout is whole or not written.
+// What "/p" writes, run as the program itself: a printout is whole or not written, and a file
+// it replaces keeps its group where the user may set it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "HeadlessPrint.h"
@@ -13,6 +19,7 @@
 namespace {
 
 const char* const kSample = "B27_PM01BS01.txt";
+constexpr uid_t kNobody = 65534;
 
 QString CopySample(const QString& folder) {
   QDir().mkpath(folder);
@@ -27,6 +34,59 @@ QStringList TemporaryFilesIn(const QString& folder) {
 
 bool IsWholePdf(const QByteArray& pdf) {
   return pdf.startsWith("%PDF") && pdf.trimmed().endsWith("%%EOF") && PdfPageCount(pdf) > 0;
+}
+
+struct stat StatOf(const QString& path) {
+  struct stat info {};
+  ::stat(QFile::encodeName(path).constData(), &info);
+  return info;
+}
+
+// Why the program cannot be started as another user here; empty when it can.
+QString NoOtherUser() {
+  if (::geteuid() != 0) return "only the superuser can start the program as another user";
+  if (QStandardPaths::findExecutable("setpriv").isEmpty()) return "setpriv is not installed";
+  QProcess check;
+  check.start("setpriv",
+              {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+               "--clear-groups", "--", "test", "-x", RILVAN_BINARY});
+  if (!check.waitForFinished(kHangMs) || check.exitCode() != 0)
+    return "the user nobody may not start the program";
+  return {};
+}
+
+// "/p" as the user nobody with only the given groups, started by the superuser; everything in
+// dir becomes nobody's, as a user's own files are.
+HeadlessPrint PrintHeadlessAsNobody(const QTemporaryDir& dir, const QString& path, gid_t group) {
+  QProcessEnvironment environment = HeadlessEnvironment(dir);
+  environment.insert("HOME", dir.filePath("home"));
+  environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+  QDir().mkpath(dir.filePath("home"));
+  ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+  QDirIterator files(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+  ::chown(QFile::encodeName(dir.path()).constData(), kNobody, kNobody);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    // A file given to a group of its own keeps it.
+    ::lchown(QFile::encodeName(file).constData(), kNobody, StatOf(file).st_gid == 0 ? kNobody : gid_t(-1));
+  }
+  QProcess rilvan;
+  rilvan.setProcessEnvironment(environment);
+  rilvan.setWorkingDirectory(dir.path());
+  rilvan.start("setpriv",
+               {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+                QStringLiteral("--groups=%1").arg(group), "--", RILVAN_BINARY, "/p", path});
+  HeadlessPrint run;
+  run.finished = rilvan.waitForFinished(kHeadlessPrintMs);
+  if (!run.finished) {
+    rilvan.kill();
+    rilvan.waitForFinished();
+  }
+  run.exitCode = rilvan.exitCode();
+  run.out = rilvan.readAllStandardOutput();
+  run.err = rilvan.readAllStandardError();
+  return run;
 }
 
 }  // namespace
@@ -61,4 +121,40 @@ TEST(CommandLineSaves, OnAFullDiskTheOldPdfStaysWholeAndTheRunFails) {
   const HeadlessPrint again = PrintHeadless(dir, runPath);
   EXPECT_EQ(again.exitCode, 0) << again.err.constData();
   EXPECT_TRUE(IsWholePdf(ReadBytes(pdfPath)));
+}
+
+// A user may give a file to a group of theirs, so a replaced PDF stays with the group it had;
+// a group the user is not in they may not give it, and the PDF is still replaced.
+TEST(CommandLineSaves, AReplacedPdfKeepsItsGroupWhereTheUserMaySetIt) {
+  const QString noOtherUser = NoOtherUser();
+  if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
+  struct Case {
+    const char* what;
+    gid_t group;  // of the old PDF
+    gid_t kept;   // of the new one
+  };
+  constexpr gid_t kUsersGroup = 4711;
+  const Case cases[] = {
+      {"a group of the user's", kUsersGroup, kUsersGroup},
+      {"a group the user is not in", 4712, kNobody},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    QTemporaryDir dir;
+    const QString runPath = CopySample(dir.filePath("runs"));
+    const QString pdfPath = runPath + ".pdf";
+    ASSERT_EQ(PrintHeadlessAsNobody(dir, runPath, kUsersGroup).exitCode, 0);
+    ASSERT_EQ(::chown(QFile::encodeName(pdfPath).constData(), kNobody, test.group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pdfPath).constData(), 0640), 0);
+    const ino_t oldFile = StatOf(pdfPath).st_ino;
+
+    const HeadlessPrint run = PrintHeadlessAsNobody(dir, runPath, kUsersGroup);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const struct stat replaced = StatOf(pdfPath);
+    EXPECT_NE(replaced.st_ino, oldFile) << "a new file took the old one's place";
+    EXPECT_EQ(replaced.st_gid, test.kept);
+    EXPECT_EQ(replaced.st_mode & 07777, mode_t(0640));
+    EXPECT_TRUE(IsWholePdf(ReadBytes(pdfPath)));
+  }
 }
