@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -20,6 +21,8 @@ constexpr int kRandomLetters = 6;
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinks = 40;
 constexpr int kCreateTries = 100;
+
+std::atomic<int> failedSaves{0};
 
 QByteArray FolderOf(const QByteArray& path) {
   const qsizetype slash = path.lastIndexOf('/');
@@ -123,8 +126,13 @@ QString SaveFile::TemporaryPrefix(const QString& fileName) {
   return kTemporaryStart + QString::fromLatin1(hash.toHex().left(8)) + u'-';
 }
 
+int SaveFile::FailedSaves() {
+  return failedSaves.load();
+}
+
 bool SaveFile::Fail() {
   m_systemError = errno;
+  if (!m_failed) ++failedSaves;
   m_failed = true;
   Discard();
   return false;

@@ -36,6 +36,9 @@ class SaveFile {
 
   // The name that every temporary file of a file of this name (without folder) starts with.
   static QString TemporaryPrefix(const QString& fileName);
+  // How many saves of this process have failed so far, so that a run of the program can tell
+  // whether all it was to write was written.
+  static int FailedSaves();
 
  private:
   bool Fail();

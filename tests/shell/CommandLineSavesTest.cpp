@@ -1,5 +1,6 @@
-// What "/p" writes, run as the program itself: a printout is whole or not written, and a file
-// it replaces keeps its group where the user may set it.
+// What "/p" writes, run as the program itself: a printout is whole or not written, a file it
+// replaces keeps its group where the user may set it, and the status tells whether everything
+// it was to write was written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +122,28 @@ TEST(CommandLineSaves, OnAFullDiskTheOldPdfStaysWholeAndTheRunFails) {
   const HeadlessPrint again = PrintHeadless(dir, runPath);
   EXPECT_EQ(again.exitCode, 0) << again.err.constData();
   EXPECT_TRUE(IsWholePdf(ReadBytes(pdfPath)));
+}
+
+// The printout is written, but the run's editing state may not be replaced.
+TEST(CommandLineSaves, AnEditingStateThatCannotBeWrittenFailsTheRun) {
+  const QString noOtherUser = NoOtherUser();
+  if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
+  QTemporaryDir dir;
+  const QString runPath = CopySample(dir.filePath("runs"));
+  const HeadlessPrint first = PrintHeadlessAsNobody(dir, runPath, kNobody);
+  ASSERT_EQ(first.exitCode, 0) << first.err.constData();
+  const QString zi4Path = runPath + ".zi4";
+  const QByteArray zi4 = ReadBytes(zi4Path);
+  ASSERT_TRUE(zi4.startsWith("// Diese Datei"));
+  ASSERT_TRUE(QFile::remove(runPath + ".pdf"));
+  ASSERT_TRUE(QFile::setPermissions(zi4Path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+  const HeadlessPrint run = PrintHeadlessAsNobody(dir, runPath, kNobody);
+  ASSERT_TRUE(run.finished);
+  EXPECT_TRUE(IsWholePdf(ReadBytes(runPath + ".pdf")));
+  EXPECT_TRUE(run.err.contains(QFile::encodeName(zi4Path))) << run.err.constData();
+  EXPECT_EQ(ReadBytes(zi4Path), zi4);
+  EXPECT_NE(run.exitCode, 0);
 }
 
 // A user may give a file to a group of theirs, so a replaced PDF stays with the group it had;
