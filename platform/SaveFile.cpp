@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -20,6 +21,8 @@ constexpr int kRandomLetters = 6;
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinks = 40;
 constexpr int kCreateTries = 100;
+
+std::atomic<int> failedSaves{0};
 
 QByteArray FolderOf(const QByteArray& path) {
   const qsizetype slash = path.lastIndexOf('/');
@@ -98,6 +101,18 @@ void ClearLeftOver(const QByteArray& folder, const QString& prefix) {
   }
 }
 
+// Brings a folder's entries to the disk; false with errno set when that failed. A folder that
+// may be written but not read cannot be opened to be synced, and is left to the system.
+bool SyncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int reason = errno;
+  ::close(fd);
+  errno = reason;
+  return synced;
+}
+
 }  // namespace
 
 SaveFile::SaveFile(const QString& path) : m_path(path) {}
@@ -111,8 +126,13 @@ QString SaveFile::TemporaryPrefix(const QString& fileName) {
   return kTemporaryStart + QString::fromLatin1(hash.toHex().left(8)) + u'-';
 }
 
+int SaveFile::FailedSaves() {
+  return failedSaves.load();
+}
+
 bool SaveFile::Fail() {
   m_systemError = errno;
+  if (!m_failed) ++failedSaves;
   m_failed = true;
   Discard();
   return false;
@@ -166,12 +186,14 @@ bool SaveFile::Open() {
     errno = EEXIST;
     return Fail();
   }
-  if (exists) ::fchmod(m_fd, old.st_mode & 0777);
+  if (exists) {
+    // The group before the rights, which a change of group may alter. Only the superuser or a
+    // member of the group may give the file to it; anyone else keeps their own group, as with a
+    // group this system cannot map.
+    if (::fchown(m_fd, uid_t(-1), old.st_gid) != 0 && errno != EPERM && errno != EINVAL) return Fail();
+    ::fchmod(m_fd, old.st_mode & 0777);
+  }
   return true;
-}
-
-QString SaveFile::TemporaryPath() const {
-  return QFile::decodeName(m_temporary);
 }
 
 bool SaveFile::Write(const QByteArray& bytes) {
@@ -203,7 +225,8 @@ bool SaveFile::Commit() {
   if (::rename(m_temporary.constData(), m_target.constData()) != 0) return Fail();
   ::close(m_fd);
   m_fd = -1;
-  return true;
+  // The new name is on the disk only once the folder is.
+  return SyncFolder(FolderOf(m_target)) || Fail();
 }
 
 bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError) {

@@ -13,8 +13,10 @@
 // lives, and the system drops the lock of a process that dies).
 //
 // A link in the file's place is followed, so the link stays and its target is replaced, as
-// QSaveFile does; a loop of links is refused. On every failure the old file stays as it was
-// and SystemError() gives the system's error number of the failed call.
+// QSaveFile does; a loop of links is refused. A replaced file keeps its rights, and its group
+// where the user may give a file to that group. On every failure the old file stays as it was
+// and SystemError() gives the system's error number of the failed call; only a folder that
+// cannot be synced after the rename fails a save whose new file is already in place.
 class SaveFile {
  public:
   explicit SaveFile(const QString& path);
@@ -25,16 +27,18 @@ class SaveFile {
   // Creates the temporary file; false when it cannot be (no folder, no rights, a name too long
   // for the folder, a folder in the file's place).
   bool Open();
-  // The temporary file after Open, for a writer that opens it by its name (the PDF printer).
-  QString TemporaryPath() const;
   bool Write(const QByteArray& bytes);
-  // Brings what was written to the disk and puts it in the file's place; without a commit the
-  // temporary file goes when the object does.
+  // Brings what was written to the disk, puts it in the file's place and brings the folder to
+  // the disk too, so the new name survives a crash; without a commit the temporary file goes
+  // when the object does.
   bool Commit();
   long SystemError() const { return m_systemError; }
 
   // The name that every temporary file of a file of this name (without folder) starts with.
   static QString TemporaryPrefix(const QString& fileName);
+  // How many saves of this process have failed so far, so that a run of the program can tell
+  // whether all it was to write was written.
+  static int FailedSaves();
 
  private:
   bool Fail();

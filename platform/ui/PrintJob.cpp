@@ -1,6 +1,7 @@
 #include "platform/ui/PrintJob.h"
 
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/SaveFile.h"
+#include "platform/SaveFileDevice.h"
 #include "platform/ui/QPainterCanvas.h"
 
 namespace {
@@ -63,15 +65,22 @@ bool PrintJob::PrintToPdf(const QString& path, long* systemError) {
   if (systemError) *systemError = 0;
   if (!file.Open()) return fail();
   printer_.setOutputFormat(QPrinter::PdfFormat);
-  printer_.setOutputFileName(file.TemporaryPath());
   printer_.setPageSize(QPageSize(QPageSize::A4));
   printer_.setPageMargins(QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt),
                           QPageLayout::Point);
   if (!Prepare()) return false;
-  const bool printed = RenderPages(printer_);
+  // The printer's PDF engine would write a file of its own and say nothing of a failed write;
+  // the same pages go through the save's checked writes instead.
+  SaveFileDevice device(file);
+  QPdfWriter pdf(&device);
+  pdf.setPageLayout(printer_.pageLayout());
+  pdf.setResolution(printer_.resolution());
+  pdf.setTitle(printer_.docName());
+  pdf.setCreator(printer_.creator());
+  const bool printed = DrawPages(pdf, pdf.resolution(), PlanPages(prepared_.maxPage, 0, 0));
   printable_.EndPrinting();
   if (!printed) return false;
-  return file.Commit() || fail();
+  return (device.Flush() && file.Commit()) || fail();
 }
 
 void PrintJob::Preview(QWidget* parent) {
@@ -92,24 +101,28 @@ void PrintJob::Preview(QWidget* parent) {
 
 bool PrintJob::RenderPages(QPrinter& printer) {
   const bool ranged = printer.printRange() == QPrinter::PageRange;
-  const PageRange pages =
-      PlanPages(prepared_.maxPage, ranged ? printer.fromPage() : 0, ranged ? printer.toPage() : 0);
+  return DrawPages(
+      printer, printer.resolution(),
+      PlanPages(prepared_.maxPage, ranged ? printer.fromPage() : 0, ranged ? printer.toPage() : 0));
+}
+
+bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, const PageRange& pages) {
   if (pages.IsEmpty()) return false;
   // The pages are laid out for the orientation the preparation chose; a sheet turned in the
   // print dialog or the preview would cut them off.
-  printer.setPageOrientation(prepared_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
-                                                                                 : QPageLayout::Portrait);
+  device.setPageOrientation(prepared_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                                : QPageLayout::Portrait);
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!painter.begin(&device)) return false;
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                          QPainter::SmoothPixmapTransform);
 
-  const double scale = printer.resolution() / 2540.0;
+  const double scale = resolution / 2540.0;
   PrintInfo info = prepared_;
   info.maxPage = pages.last;
-  info.drawRect = {0, 0, qRound(printer.width() / scale), -qRound(printer.height() / scale)};
+  info.drawRect = {0, 0, qRound(device.width() / scale), -qRound(device.height() / scale)};
   for (int page = pages.first; page <= pages.last; ++page) {
-    if (page > pages.first) printer.newPage();
+    if (page > pages.first) device.newPage();
     info.currentPage = page;
     QPainterCanvas canvas(painter, scale);
     printable_.PrintPage(canvas, info);

@@ -4,6 +4,7 @@
 
 #include "platform/IPrintable.h"
 
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -18,9 +19,10 @@ class PrintJob {
   bool Print(QWidget* parent);
   // Prints all pages with the printer's current settings, without a dialog.
   bool PrintDirect();
-  // Switches the printer to an A4 PDF file at the path and prints all pages into it; an existing
-  // file stays as it was when that fails. systemError, when given, is the system's error number
-  // of a file that could not be written, else 0.
+  // Switches the printer to an A4 PDF and prints all pages with its page layout into a PDF file
+  // at the path, every byte through the save helper; an existing file stays as it was when that
+  // fails. systemError, when given, is the system's error number of a file that could not be
+  // written, else 0.
   bool PrintToPdf(const QString& path, long* systemError = nullptr);
   // Shows the preview, opened at the page the preparation named as current.
   void Preview(QWidget* parent);
@@ -29,6 +31,8 @@ class PrintJob {
   bool Prepare();
   // Draws the pages of the printer's page range; used for printing and for the preview.
   bool RenderPages(QPrinter& printer);
+  // Draws the pages onto a device of the given resolution (dots per inch).
+  bool DrawPages(QPagedPaintDevice& device, int resolution, const PageRange& pages);
 
   QPrinter& printer_;
   IPrintable& printable_;

@@ -14,6 +14,7 @@
 #include "app/ui/AboutDlg.h"
 #include "platform/IPrintable.h"
 #include "platform/ProfileStore.h"
+#include "platform/SaveFile.h"
 #include "platform/SystemError.h"
 #include "platform/UserDataFolder.h"
 #include "shell/ui/ChildFrame.h"
@@ -90,6 +91,7 @@ bool CFooApp::SetPrinterOrientation(QPageLayout::Orientation orientation) {
 
 bool CFooApp::InitInstance(const QStringList& arguments) {
   m_exitCode = 0;
+  const int failedSaves = SaveFile::FailedSaves();
   const CCommandLineInfo info = CCommandLineInfo::Parse(arguments.mid(1));
   // A printout nobody can answer for says everything on standard error from the first step
   // on: a message box of the start-up would wait for ever and keep the single-instance lock.
@@ -120,6 +122,8 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
   // A file named alone opens nothing; the print switches print and end the program.
   if (info.IsPrint()) {
     m_exitCode = PrintFromCommandLine(info);
+    // Whatever was printed: a file that was to be written and was not fails the run.
+    if (SaveFile::FailedSaves() != failedSaves) m_exitCode = 1;
     return false;
   }
 
@@ -169,6 +173,8 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
                .arg(result.pdfPath, IsNameTooLong(result.systemError) ? u' ' + NameTooLongText() : QString()),
            true);
   }
+  // The run's editing state is saved as its document closes; now, so the status can tell.
+  m_mainFrame->Documents().CloseDocument(*doc);
   return result.printed ? 0 : 1;
 }
 

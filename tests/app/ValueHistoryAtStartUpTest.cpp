@@ -11,8 +11,8 @@
 #include "TestSupport.h"
 
 // What stands where the value history ("recent.txt") belongs, when it cannot be made or read:
-// a printout from the command line still ends at once and on its own, and leaves the history
-// place as it found it.
+// a printout from the command line still prints, ends at once and on its own, and leaves the
+// history place as it found it; its status tells whether the history it was to make was made.
 namespace {
 
 const char* const kSample = "L45_Beispielheim.exp";
@@ -35,7 +35,7 @@ struct HistoryCase {
   const char* what;
   // Puts it in place; false when this user's rights make the case meaningless.
   std::function<bool(const QTemporaryDir&)> place;
-  const char* told;  // part of the message on standard error
+  const char* told;  // part of the message on standard error; none when nothing was to be written
   std::function<void(const QTemporaryDir&)> check;
 };
 
@@ -117,7 +117,7 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
       const HeadlessPrint run = PrintHeadless(dir, runPath, kHangMs);
       EXPECT_TRUE(run.finished) << "still waiting after " << kHangMs << " ms";
       if (!run.finished) break;
-      EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+      EXPECT_EQ(run.exitCode == 0, *test.told == '\0') << run.err.constData();
       EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
       EXPECT_TRUE(run.err.contains(test.told)) << run.err.constData();
       EXPECT_FALSE(run.err.contains("bereits")) << run.err.constData();

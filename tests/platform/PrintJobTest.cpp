@@ -14,6 +14,7 @@
 #include <cerrno>
 
 #include "PdfFiles.h"
+#include "SmallFileSystem.h"
 #include "platform/DcZustand.h"
 #include "platform/ui/PrintJob.h"
 
@@ -244,6 +245,52 @@ TEST_F(PrintJobTest, APdfWithTheLongestNameIsReplacedAgain) {
     EXPECT_EQ(PdfPageCount(ReadBytes(path)), pages);
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+}
+
+// A disk that fills up in the middle of a printout: the printout fails with the system's
+// reason, and the PDF of the last one stays as it was, wherever the new one is cut off.
+TEST_F(PrintJobTest, APdfThatDoesNotFitFailsAndLeavesTheOldOneWhole) {
+  view.pageCount = 8;
+  ASSERT_TRUE(PrintJob(printer, view).PrintToPdf(PdfPath()));
+  const QByteArray old = ReadBytes(PdfPath());
+  view.pageCount = 9;
+  for (const qint64 room : {qint64(0), qint64(1), qint64(4096), qint64(old.size() / 2), qint64(old.size())}) {
+    SCOPED_TRACE(room);
+    long error = 0;
+    {
+      FileSizeLimit full(room);
+      EXPECT_FALSE(PrintJob(printer, view).PrintToPdf(PdfPath(), &error));
+    }
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(ReadBytes(PdfPath()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Lauf.pdf"})
+        << "no temporary file is left";
+  }
+}
+
+// The same on a file system that is really full, where the superuser can make one.
+TEST_F(PrintJobTest, APdfOnAFullDiskFailsAndLeavesTheOldOneWhole) {
+  SmallFileSystem disk(dir.filePath("klein"), 1024 * 1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << "no small file system to fill: " << disk.Reason();
+  const QString path = dir.filePath("klein/Lauf.pdf");
+  view.pageCount = 8;
+  ASSERT_TRUE(PrintJob(printer, view).PrintToPdf(path));
+  const QByteArray old = ReadBytes(path);
+  view.pageCount = 9;
+  // Every room in whole blocks that is too small for the new one.
+  for (qint64 room = 0; room < old.size(); room += 4096) {
+    SCOPED_TRACE(room);
+    ASSERT_TRUE(disk.LeaveFree(room));
+    long error = 0;
+    EXPECT_FALSE(PrintJob(printer, view).PrintToPdf(path, &error));
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(QDir(dir.filePath("klein")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({".fuellung", "Lauf.pdf"}));
+  }
+  disk.Empty();
+  ASSERT_TRUE(PrintJob(printer, view).PrintToPdf(path));
+  EXPECT_EQ(PdfPageCount(ReadBytes(path)), 9) << "with room again, it is replaced";
 }
 
 TEST_F(PrintJobTest, PrintDirectPrintsAllPagesWhateverRangeWasLeft) {

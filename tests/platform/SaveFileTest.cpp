@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "platform/SaveFile.h"
+#include "platform/SaveFileDevice.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ mode_t ModeOf(const QString& path) {
   return info.st_mode & 07777;
 }
 
+// The names in the folder that are none of those given.
+QStringList NewEntries(const QString& folder, const QStringList& known) {
+  QStringList entries = Entries(folder);
+  for (const QString& name : known) entries.removeAll(name);
+  return entries;
+}
+
 }  // namespace
 
 TEST(SaveFile, ReplacesTheFileWholeThroughAShortTemporaryNameBesideIt) {
@@ -36,13 +44,12 @@ TEST(SaveFile, ReplacesTheFileWholeThroughAShortTemporaryNameBesideIt) {
   for (const QByteArray& bytes : {QByteArray("erste"), QByteArray("zweite, l\xE4nger")}) {
     SaveFile file(path);
     ASSERT_TRUE(file.Open()) << file.SystemError();
-    const QFileInfo temporary(file.TemporaryPath());
-    EXPECT_EQ(temporary.absolutePath(), dir.path());
-    EXPECT_TRUE(temporary.fileName().startsWith(SaveFile::TemporaryPrefix(name)));
-    EXPECT_TRUE(QRegularExpression("^\\.rilvan-[0-9a-f]{8}-[a-z0-9]{6}\\.tmp$")
-                    .match(temporary.fileName())
-                    .hasMatch())
-        << temporary.fileName().toStdString();
+    const QStringList temporary = NewEntries(dir.path(), {name});
+    ASSERT_EQ(temporary.size(), 1) << "the temporary file is beside the target";
+    EXPECT_TRUE(temporary[0].startsWith(SaveFile::TemporaryPrefix(name)));
+    EXPECT_TRUE(
+        QRegularExpression("^\\.rilvan-[0-9a-f]{8}-[a-z0-9]{6}\\.tmp$").match(temporary[0]).hasMatch())
+        << temporary[0].toStdString();
     ASSERT_TRUE(file.Write(bytes));
     EXPECT_EQ(ReadBytes(path), bytes == "erste" ? QByteArray("<unreadable>") : QByteArray("erste"))
         << "the old file stays until the commit";
@@ -136,11 +143,13 @@ TEST(SaveFile, ClearsOnlyLeftOversThatNoSaveHolds) {
   WriteBytes(dir.filePath(prefix + "abc123.tmp"), "von einem abgebrochenen Speichern");
 
   // A save in progress holds its temporary file.
+  const QStringList before = Entries(dir.path());
   SaveFile running(path);
   ASSERT_TRUE(running.Open());
   ASSERT_TRUE(running.Write("laufend"));
-  const QString runningName = QFileInfo(running.TemporaryPath()).fileName();
-  ASSERT_TRUE(Entries(dir.path()).contains(runningName));
+  const QStringList runningNames = NewEntries(dir.path(), before);
+  ASSERT_EQ(runningNames.size(), 1);
+  const QString runningName = runningNames[0];
 
   long error = 0;
   ASSERT_TRUE(SaveBytes(path, "anderes", error));
@@ -161,4 +170,68 @@ TEST(SaveFile, LeavesAnotherUsersFileOfTheSameShape) {
   long error = 0;
   ASSERT_TRUE(SaveBytes(dir.filePath("f.zi4"), "x", error));
   EXPECT_EQ(ReadBytes(foreign), "fremd");
+}
+
+// A replaced file stays with its group where the user may give a file to it: the superuser
+// always, anyone else where the group is one of theirs.
+TEST(SaveFile, AReplacedFileKeepsItsGroup) {
+  gid_t group = 0;
+  if (::geteuid() == 0) {
+    group = 65534;
+  } else {
+    gid_t groups[64];
+    const int count = ::getgroups(64, groups);
+    for (int i = 0; i < count && group == 0; ++i)
+      if (groups[i] != ::getegid()) group = groups[i];
+    if (group == 0) GTEST_SKIP() << "the user has no second group to give a file to";
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("f.zi4");
+  WriteBytes(path, "alt");
+  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), group), 0);
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  long error = 0;
+  ASSERT_TRUE(SaveBytes(path, "neu", error)) << error;
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(info.st_mode & 07777, mode_t(0640));
+  EXPECT_EQ(ReadBytes(path), "neu");
+}
+
+// The device the PDF writer writes through: the bytes arrive as written, whatever the sizes of
+// the pieces, and the first failed write fails it for good with the system's reason.
+TEST(SaveFileDevice, PassesEveryByteAndKeepsTheFirstFailure) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("f.pdf");
+  QByteArray expected;
+  {
+    SaveFile file(path);
+    ASSERT_TRUE(file.Open());
+    SaveFileDevice device(file);
+    for (const int size : {1, 7, 70000, 3, 300000, 5, 262144, 262143, 2})
+      for (int piece = 0; piece < 2; ++piece) {
+        const QByteArray bytes(size, char('a' + (size + piece) % 26));
+        ASSERT_EQ(device.write(bytes), size);
+        expected += bytes;
+      }
+    ASSERT_TRUE(device.Flush());
+    ASSERT_TRUE(file.Commit()) << file.SystemError();
+  }
+  EXPECT_EQ(ReadBytes(path), expected);
+
+  SaveFile file(path);
+  ASSERT_TRUE(file.Open());
+  SaveFileDevice device(file);
+  {
+    FileSizeLimit full(10);
+    EXPECT_EQ(device.write(QByteArray(50, 'x')), 50) << "gathered, not yet written";
+    EXPECT_FALSE(device.Flush());
+    EXPECT_EQ(device.write(QByteArray(10, 'y')), -1);
+    EXPECT_FALSE(device.Flush());
+  }
+  EXPECT_EQ(file.SystemError(), EFBIG);
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(file.SystemError(), EFBIG) << "the first reason stays";
+  EXPECT_EQ(ReadBytes(path), expected);
 }
