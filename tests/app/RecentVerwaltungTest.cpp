@@ -19,10 +19,12 @@ QStringList Entries(const CRecentVerwaltung& store, const QString& key) {
   return list;
 }
 
-QString FileErrorText(int number, const QString& path, long error) {
-  return QString("Fehler %1:\nDie folgende Datei konnte nicht geöffnet werden:\n%2\n\nGetLastError(): %3")
+// The text of a file error, with the cause in words before the system's error number.
+QString FileErrorText(int number, const QString& path, const QString& cause, long error) {
+  return QString(
+             "Fehler %1:\nDie folgende Datei konnte nicht geöffnet werden:\n%2\n\n%3\n\nGetLastError(): %4")
       .arg(number)
-      .arg(path)
+      .arg(path, cause)
       .arg(error);
 }
 
@@ -194,7 +196,8 @@ TEST_F(RecentVerwaltungTest, AFileThatCannotBeCreatedIsReported) {
   const QString path = PathOf("no-folder/recent.txt");
   EXPECT_FALSE(store.Load(path));
   ASSERT_EQ(messages.shown.size(), 1);
-  EXPECT_EQ(messages.shown[0].text, FileErrorText(3377, path, ENOENT));
+  EXPECT_EQ(messages.shown[0].text,
+            FileErrorText(3377, path, "Der Ordner der Datei ist nicht vorhanden.", ENOENT));
   EXPECT_EQ(messages.shown[0].caption, "Fehler 3377");
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
   EXPECT_EQ(messages.shown[0].buttons, UserMessages::Buttons::Ok);
@@ -217,7 +220,8 @@ TEST_F(RecentVerwaltungTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"recent.txt"});
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
-  EXPECT_EQ(messages.shown[0].text, FileErrorText(1211, path, EFBIG));
+  EXPECT_EQ(messages.shown[0].text,
+            FileErrorText(1211, path, "Die Datei ist zu groß für das Dateisystem.", EFBIG));
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
   // The history still works in memory.
   EXPECT_EQ(Entries(store, "ALT"), (QStringList{"drei", "eins", "zwei"}));
@@ -228,8 +232,10 @@ TEST_F(RecentVerwaltungTest, SavingWithoutALoadedFileIsReported) {
   EXPECT_FALSE(store.Save());
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
-  EXPECT_TRUE(messages.shown[0].text.startsWith(
-      "Fehler 1211:\nDie folgende Datei konnte nicht geöffnet werden:\n\n\nGetLastError(): "));
+  EXPECT_TRUE(
+      messages.shown[0].text.startsWith("Fehler 1211:\nDie folgende Datei konnte nicht geöffnet "
+                                        "werden:\n\n\nEs ist kein Dateiname angegeben.\n\n"
+                                        "GetLastError(): "));
 }
 
 TEST(RecentVerwaltung, PathBelowTheDataFolder) {
