@@ -1,9 +1,12 @@
 #include "app/RecentVerwaltung.h"
 
+#include <QFileInfo>
+
 #include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "app/UserMessages.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -23,9 +26,11 @@ QString CRecentVerwaltung::PathIn(const QString& appDataFolder) {
 bool CRecentVerwaltung::Load(const QString& path) {
   m_path = path;
   m_unreadable = false;
-  // Only where there is nothing at all: a link that leads nowhere or round in a loop "does not
-  // exist" for QFileInfo, yet it is the user's, and is refused below like any other.
-  if (NothingAt(path)) {
+  if (QFileInfo(path).isSymLink()) {
+    // Told once: the history then lives in memory only, and no save tries again.
+    m_unreadable = !PrepareLinkedFile(path);
+    if (m_unreadable) return false;
+  } else if (NothingAt(path)) {
     long systemError = 0;
     if (!WriteTextFile(path, QString(), systemError)) {
       ShowFileError(m_messages, 3377, path, systemError);
@@ -38,6 +43,16 @@ bool CRecentVerwaltung::Load(const QString& path) {
   if (m_unreadable) return false;
   TakeLines(lines);
   return true;
+}
+
+bool CRecentVerwaltung::PrepareLinkedFile(const QString& path) {
+  // The link is followed only as a save follows it, and what it leads to is made where it is
+  // missing, as a missing file is made in the history's own place.
+  long systemError = 0;
+  const QString target = SaveTarget(path, systemError);
+  if (!target.isEmpty() && (!NothingAt(target) || WriteTextFile(path, QString(), systemError))) return true;
+  ShowFileError(m_messages, 3377, path, systemError);
+  return false;
 }
 
 void CRecentVerwaltung::TakeText(const QString& text) {

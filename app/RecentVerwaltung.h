@@ -22,9 +22,11 @@ class CRecentVerwaltung {
   static QString PathIn(const QString& appDataFolder);
 
   // Reads the file into the lists (keys read replace those held, others stay); a missing
-  // file is created empty, and "Fehler 3377" is shown when that fails. Whatever else is
-  // there but cannot be read (a pipe, a link that leads nowhere or round in a loop) is left
-  // alone: the history is then neither read nor saved.
+  // file is created empty, and "Fehler 3377" is shown when that fails. A link in its place is
+  // followed as a save follows it, and a missing file it leads to is created the same way;
+  // where that is refused (a loop, a link into a missing folder, another user's link in a
+  // shared folder) "Fehler 3377" is shown once and the history is neither read nor saved.
+  // Whatever else is there but cannot be read (a pipe, a device) is left alone in silence.
   bool Load(const QString& path);
   // Writes every list to the file; "Fehler 1211" when that fails, and the old file stays.
   bool Save();
@@ -44,6 +46,9 @@ class CRecentVerwaltung {
 
  private:
   void TakeLines(const QStringList& lines);
+  // Makes sure the file a link in the history's place leads to is there; false, told as
+  // "Fehler 3377", where it is not and cannot be made.
+  bool PrepareLinkedFile(const QString& path);
 
   UserMessages& m_messages;
   QString m_path;

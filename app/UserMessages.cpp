@@ -1,13 +1,61 @@
 #include "app/UserMessages.h"
 
-#include "platform/SystemError.h"
+#include <cerrno>
+
+#include "platform/SaveFile.h"
 
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError) {
   const QString caption = QStringLiteral("Fehler ") + QString::number(number);
   QString text = caption + QStringLiteral(":\nDie folgende Datei konnte nicht geöffnet werden:\n") + path +
                  QStringLiteral("\n\n");
-  if (IsNameTooLong(systemError)) text += NameTooLongText() + QStringLiteral("\n\n");
+  const QString cause = FileErrorCause(systemError, path);
+  if (!cause.isEmpty()) text += cause + QStringLiteral("\n\n");
   messages.Error(text + QStringLiteral("GetLastError(): ") + QString::number(systemError), caption);
+}
+
+QString FileErrorCause(long systemError, const QString& path) {
+  if (path.isEmpty()) return QStringLiteral("Es ist kein Dateiname angegeben.");
+  switch (systemError) {
+    case ENOSPC:
+      return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    case EDQUOT:
+      return QStringLiteral("Der Speicherplatz, der dem Benutzer zusteht, ist aufgebraucht.");
+    case EFBIG:
+      return QStringLiteral("Die Datei ist zu groß für das Dateisystem.");
+    case EACCES:
+      // The system says the same for a link it does not follow and for missing rights.
+      if (IsRefusedLink(path))
+        return QStringLiteral(
+            "Die Datei ist ein Verweis eines anderen Benutzers in einem Ordner, in den alle schreiben "
+            "dürfen; ihm wird nicht gefolgt.");
+      return QStringLiteral("Es fehlt die Berechtigung.");
+    case EPERM:
+      return QStringLiteral("Der Vorgang ist nicht erlaubt.");
+    case EROFS:
+      return QStringLiteral("Das Dateisystem ist schreibgeschützt.");
+    case ENAMETOOLONG:
+      return NameTooLongText();
+    case ENOENT:
+      return QStringLiteral("Der Ordner der Datei ist nicht vorhanden.");
+    case ENOTDIR:
+      return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+    case EISDIR:
+      return QStringLiteral("An der Stelle der Datei steht ein Ordner.");
+    case ELOOP:
+      return QStringLiteral("Die Verweise auf die Datei führen im Kreis.");
+    case EIO:
+      return QStringLiteral("Beim Schreiben auf den Datenträger ist ein Fehler aufgetreten.");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+    case EBUSY:
+    case ETXTBSY:
+      return QStringLiteral("Die Datei wird gerade benutzt.");
+    case EEXIST:
+      return QStringLiteral("Neben der Datei ließ sich keine temporäre Datei anlegen.");
+    default:
+      return QString();
+  }
 }
 
 QString NameTooLongText() {

@@ -25,8 +25,12 @@ class UserMessages {
 };
 
 // The one style of file errors: "Fehler <number>:" with the file name and the system's
-// error number of the failed call, caption "Fehler <number>", error icon. A name longer than
-// the file system allows is said so before the number.
+// error number of the failed call, caption "Fehler <number>", error icon. The cause in words,
+// where there is one, comes before the number.
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError);
+// Why a file could not be written, as a sentence for the user: the system's error number of the
+// failed call in words (a full disk, missing rights, a refused link, ...); empty for a number
+// without one.
+QString FileErrorCause(long systemError, const QString& path);
 // What every message of a file that cannot exist by its name says.
 QString NameTooLongText();

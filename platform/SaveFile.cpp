@@ -34,13 +34,32 @@ QByteArray NameOf(const QByteArray& path) {
   return path.mid(path.lastIndexOf('/') + 1);
 }
 
+// Whether the system's rule for links in shared folders lets this user follow the link: in a
+// folder that is sticky and writable by all, only a link of the user's own or of the folder's
+// owner, so that nobody can plant one there that leads another user's save elsewhere. The
+// system applies the rule only where it is switched on; a save applies it always.
+bool MayFollow(const QByteArray& link, const struct stat& linkInfo) {
+  if (linkInfo.st_uid == ::geteuid()) return true;
+  struct stat folder {};
+  if (::stat(FolderOf(link).constData(), &folder) != 0) return false;
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  return (folder.st_mode & kShared) != kShared || linkInfo.st_uid == folder.st_uid;
+}
+
 // The file a name stands for with its links followed; an empty result with errno set when the
-// chain of links does not end. A name that is not there stands for itself.
-QByteArray FollowLinks(QByteArray path) {
+// chain of links does not end or holds a link the rule above refuses (EACCES, refused set, as
+// the system says it). A name that is not there stands for itself.
+QByteArray FollowLinks(QByteArray path, bool& refused) {
+  refused = false;
   for (int links = 0;; ++links) {
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0) return errno == ENOENT ? path : QByteArray();
     if (!S_ISLNK(info.st_mode)) return path;
+    if (!MayFollow(path, info)) {
+      refused = true;
+      errno = EACCES;
+      return QByteArray();
+    }
     if (links == kMaxLinks) {
       errno = ELOOP;
       return QByteArray();
@@ -154,7 +173,8 @@ bool SaveFile::Open() {
     errno = ENOENT;
     return Fail();
   }
-  m_target = FollowLinks(QFile::encodeName(m_path));
+  bool refused = false;
+  m_target = FollowLinks(QFile::encodeName(m_path), refused);
   if (m_target.isEmpty()) return Fail();
   struct stat old {};
   const bool exists = ::stat(m_target.constData(), &old) == 0;
@@ -234,4 +254,22 @@ bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError) 
   const bool saved = file.Open() && file.Write(bytes) && file.Commit();
   systemError = saved ? 0 : file.SystemError();
   return saved;
+}
+
+QString SaveTarget(const QString& path, long& systemError) {
+  systemError = 0;
+  if (path.isEmpty()) {
+    systemError = ENOENT;
+    return QString();
+  }
+  bool refused = false;
+  const QByteArray target = FollowLinks(QFile::encodeName(path), refused);
+  if (target.isEmpty()) systemError = errno;
+  return QFile::decodeName(target);
+}
+
+bool IsRefusedLink(const QString& path) {
+  bool refused = false;
+  FollowLinks(QFile::encodeName(path), refused);
+  return refused;
 }

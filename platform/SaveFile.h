@@ -13,10 +13,13 @@
 // lives, and the system drops the lock of a process that dies).
 //
 // A link in the file's place is followed, so the link stays and its target is replaced, as
-// QSaveFile does; a loop of links is refused. A replaced file keeps its rights, and its group
-// where the user may give a file to that group. On every failure the old file stays as it was
-// and SystemError() gives the system's error number of the failed call; only a folder that
-// cannot be synced after the rename fails a save whose new file is already in place.
+// QSaveFile does; a loop of links is refused, and so is a link in a folder that is sticky and
+// writable by all unless it is the user's own or the folder owner's (EACCES, as the system's
+// rule for such folders has it). A replaced file keeps its rights, and its group where the user
+// may give a file to that group. On every failure the old file stays as it was, a link and what
+// it leads to included, and SystemError() gives the system's error number of the failed call;
+// only a folder that cannot be synced after the rename fails a save whose new file is already
+// in place.
 class SaveFile {
  public:
   explicit SaveFile(const QString& path);
@@ -54,3 +57,10 @@ class SaveFile {
 
 // The bytes as the whole new content of the file, through a SaveFile.
 bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError);
+
+// Where a save of the path puts the file: the path with its links followed as a save follows
+// them; nothing need be there yet. Empty, with the system's error number, where a save would be
+// refused (a loop of links, another user's link in a shared folder, ...).
+QString SaveTarget(const QString& path, long& systemError);
+// Whether a save of the path is refused for a link of another user's in a shared folder.
+bool IsRefusedLink(const QString& path);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ void SettingsProfileStore::OpenUnlessRefused(const QString& fileName, const QStr
     m_inMemoryOnly =
         m_inMemoryOnly || (found != RegularFileResult::Opened && found != RegularFileResult::Missing);
   }
+  // QSettings follows a link in the INI file's place wherever it leads; it is written only
+  // where a save would follow it.
+  if (IsRefusedLink(fileName)) {
+    m_inMemoryOnly = true;
+    m_lastError = EACCES;
+  }
   // Without a file name QSettings keeps the values in memory and reports every sync as failed.
   m_settings = m_inMemoryOnly ? std::make_unique<QSettings>(QString(), QSettings::IniFormat) : open();
   if (!m_inMemoryOnly) m_fileName = m_settings->fileName();
@@ -97,7 +104,7 @@ void SettingsProfileStore::RemoveSection(const QString& section) {
 }
 
 bool SettingsProfileStore::Flush() {
-  // Refused: no call of the system failed, so there is no number to give.
+  // Refused: only a refused link has a number to give, the one the system gives for it.
   if (m_inMemoryOnly) return false;
   errno = 0;
   m_settings->sync();

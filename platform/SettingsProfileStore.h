@@ -11,7 +11,8 @@
 // title as application name, one group per section. QSettings opens its files in the blocking
 // way and writes over a loop of links: where a pipe, a device, a folder or a link that leads
 // nowhere stands in the place of the INI file, of its lock or of the organisation's INI file,
-// the profile is held in memory only, neither read nor written over.
+// the profile is held in memory only, neither read nor written over. So it is where the INI file
+// is a link that a save would not follow (another user's, in a shared folder).
 class SettingsProfileStore : public ProfileStore {
  public:
   explicit SettingsProfileStore(const QString& application);

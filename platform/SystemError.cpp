@@ -9,7 +9,3 @@ long LastSystemError() {
 void ClearSystemError() {
   errno = 0;
 }
-
-bool IsNameTooLong(long systemError) {
-  return systemError == ENAMETOOLONG;
-}

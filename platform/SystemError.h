@@ -4,5 +4,3 @@
 // ClearSystemError before the call makes a failure without a number read as 0.
 long LastSystemError();
 void ClearSystemError();
-// The error of a name longer than the folder can hold (ENAMETOOLONG).
-bool IsNameTooLong(long systemError);

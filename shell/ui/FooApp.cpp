@@ -15,7 +15,6 @@
 #include "platform/IPrintable.h"
 #include "platform/ProfileStore.h"
 #include "platform/SaveFile.h"
-#include "platform/SystemError.h"
 #include "platform/UserDataFolder.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/CommandLinePrint.h"
@@ -37,6 +36,12 @@ void PrintLine(const QString& text, std::FILE* stream) {
   const QByteArray line = text.toUtf8().replace('\n', ' ') + '\n';
   std::fputs(line.constData(), stream);
   std::fflush(stream);
+}
+
+// The cause of a failed write in words after a sentence, where there is one.
+QString CauseAfter(long systemError, const QString& path) {
+  const QString cause = FileErrorCause(systemError, path);
+  return cause.isEmpty() ? QString() : u' ' + cause;
 }
 
 QString ChooseWithFileDialog(QWidget* parent, const QString& start) {
@@ -170,7 +175,7 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
            false);
     else
       Tell(QStringLiteral("Der Ausdruck konnte nicht in die Datei\n%1\ngeschrieben werden.%2")
-               .arg(result.pdfPath, IsNameTooLong(result.systemError) ? u' ' + NameTooLongText() : QString()),
+               .arg(result.pdfPath, CauseAfter(result.systemError, result.pdfPath)),
            true);
   }
   // The run's editing state is saved as its document closes; now, so the status can tell.

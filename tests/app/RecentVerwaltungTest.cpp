@@ -9,6 +9,7 @@
 
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "app/RecentVerwaltung.h"
 
 namespace {
@@ -19,10 +20,12 @@ QStringList Entries(const CRecentVerwaltung& store, const QString& key) {
   return list;
 }
 
-QString FileErrorText(int number, const QString& path, long error) {
-  return QString("Fehler %1:\nDie folgende Datei konnte nicht geöffnet werden:\n%2\n\nGetLastError(): %3")
+// The text of a file error, with the cause in words before the system's error number.
+QString FileErrorText(int number, const QString& path, const QString& cause, long error) {
+  return QString(
+             "Fehler %1:\nDie folgende Datei konnte nicht geöffnet werden:\n%2\n\n%3\n\nGetLastError(): %4")
       .arg(number)
-      .arg(path)
+      .arg(path, cause)
       .arg(error);
 }
 
@@ -194,7 +197,8 @@ TEST_F(RecentVerwaltungTest, AFileThatCannotBeCreatedIsReported) {
   const QString path = PathOf("no-folder/recent.txt");
   EXPECT_FALSE(store.Load(path));
   ASSERT_EQ(messages.shown.size(), 1);
-  EXPECT_EQ(messages.shown[0].text, FileErrorText(3377, path, ENOENT));
+  EXPECT_EQ(messages.shown[0].text,
+            FileErrorText(3377, path, "Der Ordner der Datei ist nicht vorhanden.", ENOENT));
   EXPECT_EQ(messages.shown[0].caption, "Fehler 3377");
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
   EXPECT_EQ(messages.shown[0].buttons, UserMessages::Buttons::Ok);
@@ -217,7 +221,8 @@ TEST_F(RecentVerwaltungTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"recent.txt"});
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
-  EXPECT_EQ(messages.shown[0].text, FileErrorText(1211, path, EFBIG));
+  EXPECT_EQ(messages.shown[0].text,
+            FileErrorText(1211, path, "Die Datei ist zu groß für das Dateisystem.", EFBIG));
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
   // The history still works in memory.
   EXPECT_EQ(Entries(store, "ALT"), (QStringList{"drei", "eins", "zwei"}));
@@ -228,23 +233,46 @@ TEST_F(RecentVerwaltungTest, SavingWithoutALoadedFileIsReported) {
   EXPECT_FALSE(store.Save());
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_EQ(messages.shown[0].caption, "Fehler 1211");
-  EXPECT_TRUE(messages.shown[0].text.startsWith(
-      "Fehler 1211:\nDie folgende Datei konnte nicht geöffnet werden:\n\n\nGetLastError(): "));
+  EXPECT_TRUE(
+      messages.shown[0].text.startsWith("Fehler 1211:\nDie folgende Datei konnte nicht geöffnet "
+                                        "werden:\n\n\nEs ist kein Dateiname angegeben.\n\n"
+                                        "GetLastError(): "));
 }
 
 TEST(RecentVerwaltung, PathBelowTheDataFolder) {
   EXPECT_EQ(CRecentVerwaltung::PathIn("/home/u/.local/share"), "/home/u/.local/share/Rilvan4/recent.txt");
 }
 
-TEST_F(RecentVerwaltungTest, ALinkThatLeadsNowhereIsNeitherReadNorWrittenOver) {
+// A link in the history's place leads where it is kept, a synced folder for instance: what it
+// leads to is made there when it is missing, as the history itself is.
+TEST_F(RecentVerwaltungTest, ALinkToAFileThatIsNotThereYetMakesIt) {
+  QDir().mkdir(PathOf("sync"));
+  const QString path = PathOf("recent.txt");
+  ASSERT_TRUE(QFile::link("sync/recent.txt", path));
+  ASSERT_TRUE(store.Load(path));
+  EXPECT_EQ(ReadBytes(PathOf("sync/recent.txt")), QByteArray());
+  store.AddFromArray("K", {}, "x");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(QFile::symLinkTarget(path), PathOf("sync/recent.txt")) << "the link stays";
+  EXPECT_EQ(ReadBytes(PathOf("sync/recent.txt")), "[K][x]\r\nEOF");
+  EXPECT_TRUE(messages.shown.isEmpty());
+
+  CRecentVerwaltung again(messages);
+  ASSERT_TRUE(again.Load(path));
+  EXPECT_EQ(Entries(again, "K"), QStringList{"x"});
+}
+
+TEST_F(RecentVerwaltungTest, ALinkThatLeadsNowhereIsToldOnceAndNeitherReadNorWrittenOver) {
   struct Case {
     const char* what;
     QString target;  // the link's target, relative to the folder
+    long error;
+    const char* cause;
   };
   const Case cases[] = {
-      {"a link to itself", "recent.txt"},
-      {"a link into a missing folder", "fehlt/recent.txt"},
-      {"a link to a missing file", "weg.txt"},
+      {"a link to itself", "recent.txt", ELOOP, "Die Verweise auf die Datei führen im Kreis."},
+      {"a link into a missing folder", "fehlt/recent.txt", ENOENT,
+       "Der Ordner der Datei ist nicht vorhanden."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,12 +284,49 @@ TEST_F(RecentVerwaltungTest, ALinkThatLeadsNowhereIsNeitherReadNorWrittenOver) {
     EXPECT_FALSE(history.Load(path));
     history.AddFromArray("K", {}, "x");
     EXPECT_FALSE(history.Save());
+    EXPECT_FALSE(history.Save());
     EXPECT_EQ(QFile::symLinkTarget(path), folder.filePath(c.target));
     EXPECT_EQ(
         QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList{"recent.txt"})
         << "nothing was written";
-    EXPECT_TRUE(shown.shown.isEmpty());
+    ASSERT_EQ(shown.shown.size(), 1) << "told once, at the start";
+    EXPECT_EQ(shown.shown[0].caption, "Fehler 3377");
+    EXPECT_EQ(shown.shown[0].text, FileErrorText(3377, path, c.cause, c.error));
+    EXPECT_EQ(Entries(history, "K"), QStringList{"x"}) << "the history still works in memory";
+  }
+}
+
+// Another user's link in a shared folder, leading to a history or to where one would be made.
+TEST_F(RecentVerwaltungTest, AnotherUsersLinkInASharedFolderIsRefusedAndTold) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  for (const bool targetThere : {true, false}) {
+    SCOPED_TRACE(targetThere ? "to a history" : "to a missing file");
+    QTemporaryDir folder;
+    const QString target = folder.filePath("fremd.txt");
+    if (targetThere) WriteBytes(target, "[K][fremd]\r\nEOF");
+    const QString shared = folder.filePath("tmp");
+    QDir().mkdir(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString path = shared + "/recent.txt";
+    ASSERT_TRUE(QFile::link(target, path));
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->uid, nobody->gid), 0);
+
+    RecordingUserMessages shown;
+    CRecentVerwaltung history(shown);
+    EXPECT_FALSE(history.Load(path));
+    EXPECT_TRUE(history.GetLists().isEmpty());
+    history.AddFromArray("K", {}, "x");
+    EXPECT_FALSE(history.Save());
+    ASSERT_EQ(shown.shown.size(), 1);
+    EXPECT_EQ(shown.shown[0].text,
+              FileErrorText(3377, path,
+                            "Die Datei ist ein Verweis eines anderen Benutzers in einem Ordner, in den alle "
+                            "schreiben dürfen; ihm wird nicht gefolgt.",
+                            EACCES));
+    EXPECT_EQ(ReadBytes(target), targetThere ? QByteArray("[K][fremd]\r\nEOF") : QByteArray("<unreadable>"));
+    EXPECT_EQ(QFile::symLinkTarget(path), target);
   }
 }
 

@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <functional>
 
-#include "HeadlessPrint.h"
+#include "HeadlessPrintAs.h"
 #include "TestSupport.h"
 
 // What stands where the value history ("recent.txt") belongs, when it cannot be made or read:
-// a printout from the command line still prints, ends at once and on its own, and leaves the
-// history place as it found it; its status tells whether the history it was to make was made.
+// a printout from the command line still prints, ends at once and on its own, tells it once, and
+// leaves the history place as it found it; its status tells whether the history it was to make
+// was made. A link to a file not there yet makes that file.
 namespace {
 
 const char* const kSample = "L45_Beispielheim.exp";
@@ -33,11 +34,19 @@ QStringList Entries(const QString& folder) {
 
 struct HistoryCase {
   const char* what;
-  // Puts it in place; false when this user's rights make the case meaningless.
+  // Puts it in place; false when it cannot be made here.
   std::function<bool(const QTemporaryDir&)> place;
-  const char* told;  // part of the message on standard error; none when nothing was to be written
+  const char* told;  // part of the message on standard error, told once; "" when nothing was
+                     // to be written
   std::function<void(const QTemporaryDir&)> check;
+  // A case of rights, which the superuser cannot see: it runs as an unprivileged user where the
+  // tests run as the superuser.
+  bool rights = false;
 };
+
+int Count(const QByteArray& text, const char* part) {
+  return *part ? int(text.count(part)) : 0;
+}
 
 void ExpectLink(const QString& link, const QString& target) {
   EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
@@ -51,14 +60,10 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
       {"a history folder without write access",
        [](const QTemporaryDir& dir) {
          QDir().mkpath(HistoryFolder(dir));
-         QFile::setPermissions(HistoryFolder(dir), QFile::ReadOwner | QFile::ExeOwner);
-         // Whoever may write anyway (the superuser) cannot see this case.
-         QFile probe(HistoryFolder(dir) + "/probe");
-         if (!probe.open(QIODevice::WriteOnly)) return true;
-         probe.remove();
-         return false;
+         return QFile::setPermissions(HistoryFolder(dir), QFile::ReadOwner | QFile::ExeOwner);
        },
-       "Fehler 3377", [](const QTemporaryDir& dir) { EXPECT_TRUE(Entries(HistoryFolder(dir)).isEmpty()); }},
+       "Fehler 3377", [](const QTemporaryDir& dir) { EXPECT_TRUE(Entries(HistoryFolder(dir)).isEmpty()); },
+       true},
       {"a file in the place of the history folder",
        [](const QTemporaryDir& dir) {
          WriteBytes(HistoryFolder(dir), "kein Ordner");
@@ -71,7 +76,7 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
          QDir().mkpath(HistoryFolder(dir));
          return QFile::link(dir.filePath("fehlt/recent.txt"), History(dir));
        },
-       "",
+       "Fehler 3377",
        [](const QTemporaryDir& dir) {
          ExpectLink(History(dir), dir.filePath("fehlt/recent.txt"));
          EXPECT_FALSE(QFileInfo::exists(dir.filePath("fehlt")));
@@ -82,7 +87,7 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
          QDir().mkpath(HistoryFolder(dir));
          return QFile::link("recent.txt", History(dir));
        },
-       "",
+       "Fehler 3377",
        [](const QTemporaryDir& dir) {
          ExpectLink(History(dir), History(dir));
          EXPECT_EQ(Entries(HistoryFolder(dir)), QStringList{"recent.txt"}) << "nothing was written";
@@ -93,10 +98,39 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
          return QFile::link("andere.txt", History(dir)) &&
                 QFile::link("recent.txt", HistoryFolder(dir) + "/andere.txt");
        },
-       "",
+       "Fehler 3377",
        [](const QTemporaryDir& dir) {
          ExpectLink(History(dir), HistoryFolder(dir) + "/andere.txt");
          EXPECT_EQ(Entries(HistoryFolder(dir)), QStringList({"andere.txt", "recent.txt"}));
+       }},
+      {"the history a link to a file not there yet",
+       [](const QTemporaryDir& dir) {
+         QDir().mkpath(HistoryFolder(dir));
+         QDir().mkpath(dir.filePath("sync"));
+         return QFile::link(dir.filePath("sync/recent.txt"), History(dir));
+       },
+       "",
+       [](const QTemporaryDir& dir) {
+         ExpectLink(History(dir), dir.filePath("sync/recent.txt"));
+         EXPECT_EQ(ReadBytes(dir.filePath("sync/recent.txt")), QByteArray());
+       }},
+      {"the history another user's link in a shared folder",
+       [](const QTemporaryDir& dir) {
+         const std::optional<UnprivilegedUser> nobody = Nobody();
+         if (!nobody) return false;
+         QDir().mkpath(HistoryFolder(dir));
+         WriteBytes(dir.filePath("fremd.txt"), "[K][fremd]\r\nEOF");
+         const QByteArray folder = QFile::encodeName(HistoryFolder(dir));
+         const QByteArray link = QFile::encodeName(History(dir));
+         return ::chmod(folder.constData(), 01777) == 0 &&
+                QFile::link(dir.filePath("fremd.txt"), History(dir)) &&
+                ::lchown(link.constData(), nobody->uid, nobody->gid) == 0;
+       },
+       "Verweis eines anderen Benutzers",
+       [](const QTemporaryDir& dir) {
+         ExpectLink(History(dir), dir.filePath("fremd.txt"));
+         EXPECT_EQ(ReadBytes(dir.filePath("fremd.txt")), "[K][fremd]\r\nEOF");
+         EXPECT_EQ(Entries(HistoryFolder(dir)), QStringList{"recent.txt"});
        }},
   };
   for (const HistoryCase& test : cases) {
@@ -104,22 +138,28 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
     QTemporaryDir dir;
     const QString runPath = dir.filePath(kSample);
     ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
-    const bool meaningful = test.place(dir);
-    if (!meaningful) {
-      QFile::setPermissions(HistoryFolder(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-      std::printf("[  NOTE    ] %s: not tried, this user may write anyway\n", test.what);
+    if (!test.place(dir)) {
+      std::printf("[  NOTE    ] %s: not tried, only the superuser can make it\n", test.what);
+      continue;
+    }
+    const std::optional<UnprivilegedUser> nobody = test.rights ? Nobody() : std::nullopt;
+    if (test.rights && IsSuperuser() && !nobody) {
+      std::printf("[  NOTE    ] %s: not tried, the superuser may write anyway and there is no user nobody\n",
+                  test.what);
       continue;
     }
 
     for (const char* which : {"the first", "a later"}) {
       SCOPED_TRACE(which);
       QFile::remove(runPath + ".pdf");
-      const HeadlessPrint run = PrintHeadless(dir, runPath, kHangMs);
+      const HeadlessPrint run =
+          nobody ? PrintHeadlessAs(*nobody, dir, runPath, kHangMs) : PrintHeadless(dir, runPath, kHangMs);
       EXPECT_TRUE(run.finished) << "still waiting after " << kHangMs << " ms";
       if (!run.finished) break;
       EXPECT_EQ(run.exitCode == 0, *test.told == '\0') << run.err.constData();
       EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
       EXPECT_TRUE(run.err.contains(test.told)) << run.err.constData();
+      EXPECT_LE(Count(run.err, test.told), 1) << run.err.constData();
       EXPECT_FALSE(run.err.contains("bereits")) << run.err.constData();
       test.check(dir);
     }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <limits>
 
 #include "MemoryProfileStore.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "platform/SettingsProfileStore.h"
 
 TEST(ProfileStore, IntegerTexts) {
@@ -154,4 +158,31 @@ TEST(ProfileStore, AProfileInAPlaceThatIsNoFileLivesInMemoryAndLeavesThePlaceAlo
     }
     EXPECT_EQ(Described(dir.path()), before) << "nothing was written";
   }
+}
+
+// QSettings would follow another user's link in a shared folder and write over what it leads
+// to; the profile is then held in memory, and its save says why it failed.
+TEST(ProfileStore, AProfileThatIsAnotherUsersLinkInASharedFolderLivesInMemory) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  QTemporaryDir dir;
+  const QString victim = dir.filePath("wichtig.ini");
+  WriteBytes(victim, "[Farben]\nFarbe3=1\n");
+  const QString shared = dir.filePath("tmp");
+  QDir().mkdir(shared);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  const QString path = shared + "/profile.ini";
+  ASSERT_TRUE(QFile::link(victim, path));
+  ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->uid, nobody->gid), 0);
+  {
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    EXPECT_TRUE(profile.InMemoryOnly());
+    profile.WriteInt("Farben", "Farbe3", 7);
+    EXPECT_FALSE(profile.Flush());
+    EXPECT_EQ(profile.LastSystemError(), EACCES);
+  }
+  EXPECT_EQ(ReadBytes(victim), "[Farben]\nFarbe3=1\n");
+  EXPECT_EQ(QFile::symLinkTarget(path), victim);
+  EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"profile.ini"});
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "platform/SaveFile.h"
 #include "platform/SaveFileDevice.h"
 
@@ -234,4 +235,131 @@ TEST(SaveFileDevice, PassesEveryByteAndKeepsTheFirstFailure) {
   EXPECT_FALSE(file.Commit());
   EXPECT_EQ(file.SystemError(), EFBIG) << "the first reason stays";
   EXPECT_EQ(ReadBytes(path), expected);
+}
+
+namespace {
+
+// A folder of the given rights and owner, made by the superuser.
+QString SharedFolder(const QTemporaryDir& dir, const QString& name, mode_t mode, uid_t owner) {
+  const QString folder = dir.filePath(name);
+  QDir().mkpath(folder);
+  const QByteArray encoded = QFile::encodeName(folder);
+  EXPECT_EQ(::chown(encoded.constData(), owner, owner), 0);
+  EXPECT_EQ(::chmod(encoded.constData(), mode), 0);
+  return folder;
+}
+
+// A link of the given owner at the path, leading to the target.
+void PlantLink(const QString& target, const QString& link, uid_t owner) {
+  ASSERT_TRUE(QFile::link(target, link));
+  ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), owner, owner), 0);
+}
+
+}  // namespace
+
+// In a folder that is sticky and writable by all, anybody may plant a link: a save follows one
+// only where the system's rule for such folders lets the user follow it, and otherwise leaves
+// the link and what it leads to as they were.
+TEST(SaveFile, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  enum Saver { kMe, kNobody };
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    Saver saver;
+    bool followed;
+  };
+  const uid_t me = ::geteuid();
+  const Case cases[] = {
+      {"another user's link in a shared folder", 01777, me, nobody->uid, kMe, false},
+      {"my own link in a shared folder", 01777, me, me, kMe, true},
+      {"the folder owner's link in a shared folder", 01777, nobody->uid, nobody->uid, kMe, true},
+      {"another user's link in a folder writable by all but not sticky", 0777, me, nobody->uid, kMe, true},
+      {"another user's link in a sticky folder only its owner writes", 01755, me, nobody->uid, kMe, true},
+      {"a stranger's link, saved by nobody", 01777, me, kStrangerUid, kNobody, false},
+      {"the folder owner's link, saved by nobody", 01777, me, me, kNobody, true},
+      {"nobody's own link, saved by nobody", 01777, me, nobody->uid, kNobody, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString target = SharedFolder(dir, "ziel", 0777, me) + "/wichtig.txt";
+    WriteBytes(target, "wichtig");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    const QString shared = SharedFolder(dir, "gemeinsam", c.folderMode, c.folderOwner);
+    const QString link = shared + "/fahrt.pdf";
+    PlantLink(target, link, c.linkOwner);
+
+    long error = -1;
+    if (c.saver == kMe) {
+      EXPECT_EQ(SaveBytes(link, "neu", error), c.followed);
+      EXPECT_EQ(IsRefusedLink(link), !c.followed);
+    } else {
+      error = RunAs(*nobody, [&] {
+        long childError = 0;
+        SaveBytes(link, "neu", childError);
+        return int(childError);
+      });
+    }
+    EXPECT_EQ(error, c.followed ? 0 : EACCES);
+    EXPECT_EQ(ReadBytes(target), c.followed ? "neu" : "wichtig");
+    EXPECT_EQ(QFile::symLinkTarget(link), target) << "the link stays";
+    EXPECT_EQ(Entries(shared), QStringList{"fahrt.pdf"});
+    EXPECT_EQ(Entries(dir.filePath("ziel")), QStringList{"wichtig.txt"});
+  }
+}
+
+// The rule holds at every link of a chain, and what a refused save says can name the link.
+TEST(SaveFile, EveryLinkOfAChainIsHeldToTheRule) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  QTemporaryDir dir;
+  const QString target = dir.filePath("wichtig.txt");
+  WriteBytes(target, "wichtig");
+  const QString shared = SharedFolder(dir, "gemeinsam", 01777, ::geteuid());
+  PlantLink(target, shared + "/fremd.pdf", nobody->uid);
+  // My own link, in my own folder, leading to another user's link.
+  const QString mine = dir.filePath("fahrt.pdf");
+  ASSERT_TRUE(QFile::link(shared + "/fremd.pdf", mine));
+  long error = 0;
+  EXPECT_FALSE(SaveBytes(mine, "neu", error));
+  EXPECT_EQ(error, EACCES);
+  EXPECT_TRUE(IsRefusedLink(mine));
+  EXPECT_EQ(SaveTarget(mine, error), QString());
+  EXPECT_EQ(error, EACCES);
+  EXPECT_EQ(ReadBytes(target), "wichtig");
+  EXPECT_EQ(QFile::symLinkTarget(mine), shared + "/fremd.pdf");
+}
+
+TEST(SaveFile, TheTargetOfASaveIsWhereItsLinksLead) {
+  QTemporaryDir dir;
+  QDir().mkdir(dir.filePath("ziel"));
+  ASSERT_TRUE(QFile::link("ziel/neu.txt", dir.filePath("verweis.txt")));
+  ASSERT_TRUE(QFile::link("schleife", dir.filePath("schleife")));
+  long error = -1;
+  EXPECT_EQ(SaveTarget(dir.filePath("verweis.txt"), error), dir.filePath("ziel/neu.txt"));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(SaveTarget(dir.filePath("datei.txt"), error), dir.filePath("datei.txt"));
+  EXPECT_EQ(SaveTarget(dir.filePath("schleife"), error), QString());
+  EXPECT_EQ(error, ELOOP);
+  EXPECT_FALSE(IsRefusedLink(dir.filePath("schleife")));
+  EXPECT_FALSE(IsRefusedLink(dir.filePath("verweis.txt")));
+}
+
+// A pipe of a left-over's shape is nobody's left-over: opening it for the look could block, and
+// it is no file of a save.
+TEST(SaveFile, APipeOfALeftOversShapeStays) {
+  QTemporaryDir dir;
+  const QString pipe = dir.filePath(SaveFile::TemporaryPrefix("f.zi4") + "abc123.tmp");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  long error = 0;
+  ASSERT_TRUE(SaveBytes(dir.filePath("f.zi4"), "x", error)) << error;
+  struct stat info {};
+  ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(Entries(dir.path()), QStringList({QFileInfo(pipe).fileName(), "f.zi4"}));
 }

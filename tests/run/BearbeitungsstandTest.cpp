@@ -9,6 +9,7 @@
 
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "evaluation/Abschnitt.h"
 #include "run/Bearbeitungsstand.h"
 
@@ -669,7 +670,9 @@ TEST_F(BearbeitungsstandTest, AFailedWriteShowsError7722AndKeepsTheOldFile) {
   EXPECT_EQ(shown.icon, UserMessages::Icon::Error);
   EXPECT_EQ(shown.text, W("Fehler 7722:\nDie folgende Datei konnte nicht ge\xF6"
                           "ffnet werden:\n") +
-                            path + "\n\nGetLastError(): " + QString::number(EFBIG));
+                            path +
+                            W("\n\nDie Datei ist zu gro\xDF f\xFCr das Dateisystem.\n\nGetLastError(): ") +
+                            QString::number(EFBIG));
   // The map is as it was: the settings block reached it only with a written file.
   EXPECT_FALSE(store.GetMap().contains("NEGWERTENULL"));
   EXPECT_EQ(store.GetKalibrierwert(), 9);
@@ -779,6 +782,28 @@ TEST_F(BearbeitungsstandTest, AFileThatCannotBeReadIsNeverOverwritten) {
             W("Achtung!\n\nDer Bearbeitungsstand dieser Messfahrt konnte nicht gelesen werden:\n/x/f.zi4\n\n"
               "Die Messfahrt wird wie beim erstmaligen \xD6"
               "ffnen angezeigt. Bearbeitungen werden nicht gespeichert, die Datei bleibt unver\xE4ndert."));
+}
+
+// The superuser reads every file, so where the tests run as the superuser, nobody tries one it
+// may not read; elsewhere the case above has it.
+TEST_F(BearbeitungsstandTest, AFileTheUserMayNotReadIsNeverOverwritten) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "tried with the other files that cannot be read";
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+  const QString locked = PathOf("gesperrt.zi4");
+  WriteBytes(locked, "KALIBRIERWERT=3\r\n");
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+  const int refused = RunAs(*nobody, [&] {
+    RecordingUserMessages quiet;
+    CBearbeitungsstand store(quiet, global, CDateiVersion(4, 1, 2, 3));
+    store.Load(locked);
+    store.SetKalibrierwert(5);
+    return store.IsReadOnly() && !store.IsLoaded() && !store.Save() && quiet.shown.isEmpty() ? 0 : 1;
+  });
+  EXPECT_EQ(refused, 0);
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(ReadBytes(locked), "KALIBRIERWERT=3\r\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"gesperrt.zi4"});
 }
 
 TEST_F(BearbeitungsstandTest, ReadingAgainReplacesEverything) {

@@ -2,6 +2,7 @@
 // command line: every save goes through a temporary name of its own, short whatever the run is
 // called, and a name whose ".zi4" cannot exist is told as too long.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,9 @@ TEST(LongRunNames, ASaveClearsOnlyWhatAKilledSaveOfTheSameFileLeft) {
   // Our shape, but a link: neither it nor what it leads to is touched.
   WriteBytes(dir.filePath("wichtig.txt"), "wichtig");
   ASSERT_TRUE(QFile::link(dir.filePath("wichtig.txt"), runs + "/" + zi4Prefix + "linked.tmp"));
+  // Our shape, but a pipe: it stays, and looking at it does not block the save.
+  const QString pipe = runs + "/" + pdfPrefix + "fifo00.tmp";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
   const HeadlessPrint run = PrintHeadless(dir, runPath, kHangMs);
   ASSERT_TRUE(run.finished);
@@ -107,5 +111,7 @@ TEST(LongRunNames, ASaveClearsOnlyWhatAKilledSaveOfTheSameFileLeft) {
     EXPECT_EQ(ReadBytes(runs + "/" + name), "halb geschrieben") << name.toStdString();
   EXPECT_TRUE(QFileInfo(runs + "/" + zi4Prefix + "linked.tmp").isSymLink());
   EXPECT_EQ(ReadBytes(dir.filePath("wichtig.txt")), "wichtig");
-  EXPECT_EQ(entries.size(), kept.size() + 4) << entries.join(' ').toStdString();
+  struct stat info {};
+  EXPECT_TRUE(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+  EXPECT_EQ(entries.size(), kept.size() + 5) << entries.join(' ').toStdString();
 }

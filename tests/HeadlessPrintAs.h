@@ -1,0 +1,34 @@
+#pragma once
+
+#include "HeadlessPrint.h"
+#include "Unprivileged.h"
+
+// "/p" on the program as the user, in the environment of the folder. The folder itself and the
+// program's data, settings and runtime folders in it are given to the user first; whatever else
+// the folder holds stays whose it is. A run that could not be started counts as not finished.
+inline HeadlessPrint PrintHeadlessAs(const UnprivilegedUser& user, const QTemporaryDir& dir,
+                                     const QString& path, int timeoutMs = kHeadlessPrintMs) {
+  const QProcessEnvironment environment = HeadlessEnvironment(dir);
+  HeadlessPrint run;
+  const QStringList command = CommandAs(user, RILVAN_BINARY, {"/p", path});
+  if (command.isEmpty()) return run;
+  bool given = ::chown(QFile::encodeName(dir.path()).constData(), user.uid, user.gid) == 0;
+  for (const char* folder : {"data", "config", "runtime"}) {
+    QDir().mkpath(dir.filePath(folder));
+    given = GiveAway(dir.filePath(folder), user) && given;
+  }
+  if (!given) return run;
+  QProcess rilvan;
+  rilvan.setProcessEnvironment(environment);
+  rilvan.setWorkingDirectory(dir.path());
+  rilvan.start(command.first(), command.mid(1));
+  run.finished = rilvan.waitForFinished(timeoutMs);
+  if (!run.finished) {
+    rilvan.kill();
+    rilvan.waitForFinished();
+  }
+  run.exitCode = rilvan.exitCode();
+  run.out = rilvan.readAllStandardOutput();
+  run.err = rilvan.readAllStandardError();
+  return run;
+}

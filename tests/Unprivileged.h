@@ -1,0 +1,78 @@
+#pragma once
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The superuser may read and write everything, so the cases of rights and of other users' links
+// cannot fail for it: where the tests run as the superuser, these cases run as the user nobody
+// instead, in a process of their own.
+struct UnprivilegedUser {
+  uid_t uid;
+  gid_t gid;
+};
+
+inline bool IsSuperuser() {
+  return ::geteuid() == 0;
+}
+
+// Nobody and its group, where the tests run as the superuser and the system has them.
+inline std::optional<UnprivilegedUser> Nobody() {
+  if (!IsSuperuser()) return std::nullopt;
+  const passwd* user = ::getpwnam("nobody");
+  if (!user) return std::nullopt;
+  const group* nogroup = ::getgrnam("nogroup");
+  return UnprivilegedUser{user->pw_uid, nogroup ? nogroup->gr_gid : user->pw_gid};
+}
+
+// A user number that no file of the test's belongs to: neither the tests' user nor nobody.
+constexpr uid_t kStrangerUid = 54321;
+
+// Runs the body in a child process as the user, without any other group; the body's result is
+// the child's exit status, -1 when it did not end by itself. The body must not use the test
+// framework's checks: it reports through its result.
+inline int RunAs(const UnprivilegedUser& user, const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+        ::setresuid(user.uid, user.uid, user.uid) != 0)
+      ::_exit(125);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The command that starts the program as the user (setpriv, in the system's util-linux); empty
+// when the system has no setpriv.
+inline QStringList CommandAs(const UnprivilegedUser& user, const QString& program,
+                             const QStringList& arguments) {
+  const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+  if (setpriv.isEmpty()) return {};
+  return QStringList{setpriv, QStringLiteral("--reuid=%1").arg(user.uid),
+                     QStringLiteral("--regid=%1").arg(user.gid), QStringLiteral("--clear-groups"), program} +
+         arguments;
+}
+
+// Gives the folder and everything in it to the user, links included, not following them.
+inline bool GiveAway(const QString& folder, const UnprivilegedUser& user) {
+  bool given = ::lchown(QFile::encodeName(folder).constData(), user.uid, user.gid) == 0;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext())
+    given = ::lchown(QFile::encodeName(it.next()).constData(), user.uid, user.gid) == 0 && given;
+  return given;
+}
