@@ -120,7 +120,7 @@ CRilvanDoc::~CRilvanDoc() {
 bool CRilvanDoc::OnOpenDocument(const QString& path) {
   DeleteContents();
   const QString fullPath = QFileInfo(path).absoluteFilePath();
-  QFile file;
+  RegularFile file;
   // Only a regular file is read: a folder or a device has no run to give.
   if (OpenRegularFile(file, fullPath, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) {
     m_ui.Messages().Warning(QStringLiteral("Die folgende Datei konnte nicht geöffnet werden:\n") + fullPath,
@@ -286,7 +286,7 @@ void CRilvanDoc::LoadVergleichsfahrten() {
     run.SetVergleichsOffset(offset);
     // The path comes from a text file: only a regular file is read, never a folder,
     // a pipe or a device.
-    QFile file;
+    RegularFile file;
     if (OpenRegularFile(file, path, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) continue;
     run.SetFilePath(path);
     run.LoadFromFile(file);

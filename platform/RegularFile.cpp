@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -55,23 +56,36 @@ int OpenRegularDescriptor(const QByteArray& name, qint64 maxBytes, struct stat& 
 
 }  // namespace
 
-RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes) {
+RegularFileResult OpenRegularFile(RegularFile& file, const QString& path, qint64 maxBytes) {
   if (file.isOpen()) file.close();
   file.setFileName(path);
+  file.m_name = path;
+  file.m_bound = maxBytes;
   if (path.isEmpty()) return RegularFileResult::Missing;
   struct stat checked {};
   RegularFileResult result = RegularFileResult::Refused;
   const int fd = OpenRegularDescriptor(QFile::encodeName(path), maxBytes, checked, result);
   if (fd < 0) return result;
-  // The file is opened by its name, which it keeps, while the checked descriptor holds the
-  // regular file in place; it must be the very same file.
-  struct stat opened {};
-  const bool same = file.open(QIODevice::ReadOnly) && ::fstat(file.handle(), &opened) == 0 &&
-                    opened.st_dev == checked.st_dev && opened.st_ino == checked.st_ino;
-  ::close(fd);
-  if (same) return RegularFileResult::Opened;
-  file.close();
-  return RegularFileResult::Refused;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return RegularFileResult::Refused;
+  }
+  return RegularFileResult::Opened;
+}
+
+qint64 RegularFile::size() const {
+  return std::min(QFile::size(), m_bound);
+}
+
+bool RegularFile::atEnd() const {
+  return QFile::atEnd() || pos() >= m_bound;
+}
+
+qint64 RegularFile::readData(char* data, qint64 maxSize) {
+  // Every read starts where the descriptor stands, so none passes the bound.
+  const off_t at = ::lseek(handle(), 0, SEEK_CUR);
+  if (at < 0) return -1;
+  return QFile::readData(data, std::clamp<qint64>(m_bound - at, 0, maxSize));
 }
 
 RegularFileResult LookAtFile(const QString& path, qint64 maxBytes) {

@@ -14,9 +14,11 @@ enum class RegularFileResult {
   NameTooLong,  // no file can have that name: it is longer than the folder allows
 };
 
-// Opens the file read-only by its name, which it keeps; what is there is looked at through a
-// descriptor opened without blocking first, so a pipe is never opened in the blocking way.
-RegularFileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes);
+class RegularFile;
+
+// Opens the file read-only through a descriptor opened without blocking and looked at before
+// anything is read, so a pipe is never opened in the blocking way; the file keeps the name.
+RegularFileResult OpenRegularFile(RegularFile& file, const QString& path, qint64 maxBytes);
 // Reads the whole of such a file, never more than maxBytes, through that descriptor alone.
 RegularFileResult ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes);
 // What the readers above would find at the path, found without opening anything: for a file that
@@ -25,3 +27,22 @@ RegularFileResult LookAtFile(const QString& path, qint64 maxBytes);
 // True when the folder holds no entry at all by that name, not even a link that leads nowhere or
 // round in a loop: only then may a file be made there.
 bool NothingAt(const QString& path);
+
+// A file opened by OpenRegularFile: it holds the very descriptor that was looked at, so nothing
+// put in its place later is ever opened, and it reads as if it ended at the bound, however it
+// grows after the look.
+class RegularFile : public QFile {
+ public:
+  QString fileName() const override { return m_name; }
+  qint64 size() const override;
+  bool atEnd() const override;
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override;
+
+ private:
+  friend RegularFileResult OpenRegularFile(RegularFile& file, const QString& path, qint64 maxBytes);
+
+  QString m_name;
+  qint64 m_bound = 0;
+};

@@ -51,7 +51,7 @@ void ReadRunRange(const QString& path, QString& first, QString& last) {
   first = QStringLiteral("-");
   last = QStringLiteral("-");
   // Only a regular file is read, never a folder, a pipe or a device.
-  QFile file;
+  RegularFile file;
   if (OpenRegularFile(file, path, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) return;
   CMessFahrtDaten run;
   // Some formats read a file beside the run file.

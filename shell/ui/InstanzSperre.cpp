@@ -1,5 +1,11 @@
 #include "shell/ui/InstanzSperre.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
 
 #include "platform/RegularFile.h"
 
@@ -25,6 +32,54 @@ constexpr int kConnectTries = 20;
 constexpr int kConnectPauseMs = 100;
 // A lock holds a process number, a program name and a host name.
 constexpr qint64 kMaxLockBytes = 64 * 1024;
+// Another start holds the folder's lock only for a few calls; one that stops while holding it
+// must not hold this start for ever.
+constexpr int kFolderLockWaitMs = 5000;
+constexpr int kFolderLockPauseMs = 1;
+
+// The system's lock on the folder that holds the lock file, while a broken lock is taken over.
+class FolderLock {
+ public:
+  explicit FolderLock(const QLockFile& lock)
+      : m_fd(::open(QFile::encodeName(QFileInfo(lock.fileName()).absolutePath()).constData(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    const QDeadlineTimer deadline(kFolderLockWaitMs);
+    while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+        qCDebug(lcInstance) << "no lock on the folder";
+        ::close(m_fd);
+        m_fd = -1;
+        break;
+      }
+      QThread::msleep(kFolderLockPauseMs);
+    }
+  }
+  ~FolderLock() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return m_fd >= 0; }
+
+ private:
+  int m_fd;
+};
+
+// Removes the lock file when no living process holds the system's lock on it, and only the file
+// that was judged so.
+bool RemoveBrokenLock(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat judged {};
+  struct stat named {};
+  const bool removed = ::fstat(fd, &judged) == 0 && S_ISREG(judged.st_mode) &&
+                       ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::stat(name.constData(), &named) == 0 &&
+                       named.st_dev == judged.st_dev && named.st_ino == judged.st_ino &&
+                       ::unlink(name.constData()) == 0;
+  ::close(fd);
+  return removed;
+}
 
 }  // namespace
 
@@ -84,12 +139,19 @@ bool CInstanzSperre::Acquire(const QString& productText) {
   // Nobody answers: a lock that QLockFile cannot read as stale (empty or broken, as a copy
   // killed while it wrote the lock leaves it) would keep every later start out for ever.
   // It goes only when no living copy holds it, which the system's own lock on it tells.
-  if (m_lock->removeStaleLockFile() && m_lock->tryLock(0)) {
+  if (TakeOverBrokenLock(*m_lock)) {
     qCDebug(lcInstance) << "took over a lock nobody held";
     Listen();
     return true;
   }
   return false;
+}
+
+bool CInstanzSperre::TakeOverBrokenLock(QLockFile& lock) {
+  // Two starts that found the same broken lock take turns: the second finds the first's lock,
+  // held, in its place.
+  const FolderLock folder(lock);
+  return folder.Held() && RemoveBrokenLock(lock.fileName()) && lock.tryLock(0);
 }
 
 void CInstanzSperre::Listen() {

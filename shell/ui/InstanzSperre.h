@@ -30,6 +30,11 @@ class CInstanzSperre : public QObject {
   static QString LockPath(const QString& name);
   static QString SocketPath(const QString& name);
 
+  // Replaces a lock that no living process holds (QLockFile cannot tell an empty or broken one
+  // from a held one) by the given one, under a second lock on the lock's folder, removing only
+  // the very file it judged; true when the lock is ours.
+  static bool TakeOverBrokenLock(QLockFile& lock);
+
  signals:
   // A second start asked this copy to come to the front.
   void activationRequested();

@@ -1,10 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <thread>
 
 #include "TestSupport.h"
 #include "platform/RegularFile.h"
@@ -56,7 +64,7 @@ TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
     } else {
       EXPECT_TRUE(bytes.isEmpty());
     }
-    QFile file;
+    RegularFile file;
     EXPECT_EQ(OpenRegularFile(file, path, kBound), test.expected);
     EXPECT_EQ(file.isOpen(), test.expected == RegularFileResult::Opened);
     EXPECT_EQ(file.fileName(), path) << "the opened file keeps its name";
@@ -68,7 +76,7 @@ TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
 TEST(RegularFile, ANameLongerThanAFolderHoldsIsNoMissingFile) {
   QTemporaryDir dir;
   QByteArray bytes;
-  QFile file;
+  RegularFile file;
   EXPECT_EQ(ReadRegularFile(dir.filePath(QString(255, u'n')), 16, bytes), RegularFileResult::Missing);
   const QString tooLong = dir.filePath(QString(256, u'n'));
   EXPECT_EQ(ReadRegularFile(tooLong, 16, bytes), RegularFileResult::NameTooLong);
@@ -95,4 +103,116 @@ TEST(RegularFile, NothingAtMeansNoEntryAtAll) {
   QTemporaryDir dir;
   EXPECT_TRUE(NothingAt(dir.filePath("f")));
   EXPECT_TRUE(NothingAt(dir.filePath("fehlt/f")));
+}
+
+namespace {
+
+// Opens whatever pipe is at the names for writing a moment, so that a reader waiting for one
+// goes on.
+void WakeReadersOf(const QStringList& paths) {
+  for (const QString& path : paths) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+}  // namespace
+
+TEST(RegularFile, APipeSwappedInForTheFileNeverHoldsTheOpening) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("run");
+  const QString spare = dir.filePath("spare");
+  WriteBytes(path, "abc");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(spare).constData(), 0600), 0);
+  const QByteArray name = QFile::encodeName(path);
+  const QByteArray spareName = QFile::encodeName(spare);
+  if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, spareName.constData(), RENAME_EXCHANGE) != 0)
+    GTEST_SKIP() << "the file system cannot swap two names: " << std::strerror(errno);
+
+  // The file and the pipe change places under the name while it is opened over and over.
+  std::atomic<bool> stop = false;
+  std::thread swapper([&] {
+    while (!stop) ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, spareName.constData(), RENAME_EXCHANGE);
+  });
+  std::atomic<bool> done = false;
+  std::thread opener([&] {
+    for (int call = 0; call < 5000; ++call) {
+      RegularFile file;
+      const RegularFileResult result = OpenRegularFile(file, path, 16);
+      if (result == RegularFileResult::Opened && file.readAll() != "abc") ADD_FAILURE() << "read the pipe";
+    }
+    done = true;
+  });
+  const QDeadlineTimer deadline(30000);
+  while (!done && !deadline.hasExpired()) QThread::msleep(10);
+  const bool hung = !done;
+  stop = true;
+  swapper.join();
+  while (!done) {
+    WakeReadersOf({path, spare});
+    QThread::msleep(10);
+  }
+  opener.join();
+  EXPECT_FALSE(hung) << "an opening waited for a writer of the pipe";
+}
+
+TEST(RegularFile, AFileThatGrowsAfterTheLookReadsOnlyUpToTheBound) {
+  constexpr qint64 kBound = 16;
+  const QByteArray first(kBound, 'a');
+  struct Reading {
+    const char* how;
+    std::function<QByteArray(RegularFile&)> read;
+    QByteArray expected;
+  };
+  const Reading readings[] = {
+      {"all at once", [](RegularFile& file) { return file.readAll(); }, first},
+      {"in small pieces",
+       [](RegularFile& file) {
+         QByteArray bytes;
+         for (QByteArray piece; !(piece = file.read(3)).isEmpty();) bytes += piece;
+         return bytes;
+       },
+       first},
+      {"line by line",
+       [](RegularFile& file) {
+         QByteArray bytes;
+         while (!file.atEnd()) bytes += file.readLine();
+         return bytes;
+       },
+       first},
+      {"after a look ahead",
+       [](RegularFile& file) {
+         file.peek(64);
+         return file.readAll();
+       },
+       first},
+      {"by the size it tells",
+       [](RegularFile& file) {
+         QByteArray bytes(file.bytesAvailable(), '\0');
+         bytes.resize(file.read(bytes.data(), bytes.size()));
+         return bytes;
+       },
+       first},
+      {"from a place beyond the bound",
+       [](RegularFile& file) {
+         file.seek(kBound + 2);
+         return file.readAll();
+       },
+       QByteArray()},
+  };
+  for (const Reading& reading : readings) {
+    SCOPED_TRACE(reading.how);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    WriteBytes(path, "aaaa");
+    RegularFile file;
+    ASSERT_EQ(OpenRegularFile(file, path, kBound), RegularFileResult::Opened);
+    QFile grower(path);
+    ASSERT_TRUE(grower.open(QIODevice::Append));
+    grower.write(QByteArray(1000, 'a').replace(300, 1, "\n"));
+    grower.close();
+    EXPECT_EQ(file.size(), kBound);
+    EXPECT_EQ(reading.read(file), reading.expected);
+    EXPECT_TRUE(file.atEnd());
+  }
 }

@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -8,9 +14,16 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <barrier>
+#include <csignal>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "HeadlessPrint.h"
 #include "TestSupport.h"
@@ -85,6 +98,46 @@ TEST(InstanzSperre, FreeAgainWhenTheFirstIsGone) {
   EXPECT_TRUE(next.Acquire("Rilvan 9.9.3"));
 }
 
+TEST(InstanzSperre, StartsThatFindABrokenLockNeverBothOwnIt) {
+  // Both starts find the lock that a killed copy left half written, nobody answers either, and
+  // both go on to take it over at the same moment.
+  // A file system in memory, where one can, as making a lock syncs it to the disk.
+  const QString memory = QStringLiteral("/dev/shm");
+  QTemporaryDir dir(QFileInfo(memory).isDir() ? memory + QStringLiteral("/rilvan-XXXXXX") : QString());
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("Rilvan Class.lock");
+  constexpr int kStarts = 2;
+  int twoOwners = 0;
+  int noOwner = 0;
+  for (int trial = 0; trial < 1000; ++trial) {
+    QFile::remove(path);
+    WriteBytes(path, "kaputt\n");
+    std::barrier together(kStarts);
+    std::vector<char> owner(kStarts, 0);
+    auto start = [&](int i) {
+      QLockFile lock(path);
+      lock.setStaleLockTime(0);
+      together.arrive_and_wait();
+      bool owns = lock.tryLock(0);
+      const bool heldByAnother = !owns && lock.error() == QLockFile::LockFailedError;
+      together.arrive_and_wait();
+      if (heldByAnother) owns = CInstanzSperre::TakeOverBrokenLock(lock);
+      owner[i] = owns;
+      // Every owner holds its lock until all have tried.
+      together.arrive_and_wait();
+    };
+    std::vector<std::thread> others;
+    for (int i = 1; i < kStarts; ++i) others.emplace_back(start, i);
+    start(0);
+    for (std::thread& other : others) other.join();
+    const auto owners = std::count(owner.begin(), owner.end(), 1);
+    twoOwners += owners > 1;
+    noOwner += owners == 0;
+  }
+  EXPECT_EQ(twoOwners, 0) << "trials in which two starts ran";
+  EXPECT_EQ(noOwner, 0) << "trials in which none ran";
+}
+
 namespace {
 
 // Reads the process's error output until the text shows up; false after the time.
@@ -99,6 +152,132 @@ bool WaitForOutput(QProcess& process, const QByteArray& text, QByteArray& seen, 
 }
 
 }  // namespace
+
+namespace {
+
+// A start of the program that the test holds at one system call: it is traced from its first
+// instruction, and runs on untraced once released.
+class HeldStart {
+ public:
+  HeldStart(const QProcessEnvironment& environment, const QString& workDir) {
+    std::vector<QByteArray> entries;
+    for (const QString& entry : environment.toStringList()) entries.push_back(entry.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    QByteArray program = RILVAN_BINARY;
+    char* argv[] = {program.data(), nullptr};
+    const QByteArray folder = QFile::encodeName(workDir);
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::dup2(err[1], STDERR_FILENO);
+      if (::chdir(folder.constData()) != 0) ::_exit(125);
+      if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
+      ::execve(program.constData(), argv, envp.data());
+      ::_exit(127);
+    }
+    ::close(err[1]);
+    m_err = err[0];
+    int status = 0;
+    m_traced = m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid && WIFSTOPPED(status) &&
+               ::ptrace(PTRACE_SETOPTIONS, m_pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0;
+  }
+  ~HeldStart() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_err >= 0) ::close(m_err);
+  }
+  HeldStart(const HeldStart&) = delete;
+  HeldStart& operator=(const HeldStart&) = delete;
+
+  bool Traced() const { return m_traced; }
+
+  // Runs the program until it is about to take the system's lock on the file; false when it
+  // ends first.
+  bool HoldBeforeLocking(const QString& path) {
+    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    // A signal that stopped it is passed on.
+    int passed = 0;
+    for (;;) {
+      if (::ptrace(PTRACE_SYSCALL, m_pid, nullptr, passed) != 0) return false;
+      int status = 0;
+      if (::waitpid(m_pid, &status, 0) != m_pid || !WIFSTOPPED(status)) return false;
+      passed = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+      if (passed != 0) continue;
+      __ptrace_syscall_info info{};
+      if (::ptrace(PTRACE_GET_SYSCALL_INFO, m_pid, sizeof info, &info) <= 0) return false;
+      if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_flock) continue;
+      const QByteArray fd =
+          "/proc/" + QByteArray::number(m_pid) + "/fd/" + QByteArray::number(info.entry.args[0]);
+      char link[4096];
+      const ssize_t size = ::readlink(fd.constData(), link, sizeof link);
+      if (size > 0 && QByteArray(link, size) == target) return true;
+    }
+  }
+
+  void Release() { ::ptrace(PTRACE_DETACH, m_pid, nullptr, 0); }
+
+  // Reads the program's error output until the text shows up, the program ends or the time is
+  // over.
+  bool WaitForOutput(const QByteArray& text, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!m_seen.contains(text) && !deadline.hasExpired()) {
+      pollfd ready{m_err, POLLIN, 0};
+      if (::poll(&ready, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t got = ::read(m_err, buffer, sizeof buffer);
+      if (got <= 0) break;
+      m_seen.append(buffer, got);
+    }
+    return m_seen.contains(text);
+  }
+  const QByteArray& Seen() const { return m_seen; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_err = -1;
+  bool m_traced = false;
+  QByteArray m_seen;
+};
+
+}  // namespace
+
+TEST(InstanzSperre, AStartHeldWhileTakingOverABrokenLockStillLeavesOneOwner) {
+  QTemporaryDir dir;
+  QProcessEnvironment environment = HeadlessEnvironment(dir);
+  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QString lockPath = dir.filePath("runtime/" + CFooApp::ProductText() + " Class.lock");
+  // A copy was killed while it wrote its lock.
+  WriteBytes(lockPath, "kaputt\n");
+
+  HeldStart held(environment, dir.path());
+  if (!held.Traced()) GTEST_SKIP() << "a started program cannot be traced here";
+  // It found the lock, nobody answered, and it is about to judge the lock it opened ...
+  ASSERT_TRUE(held.HoldBeforeLocking(lockPath)) << held.Seen().constData();
+
+  // ... when another start takes the lock over.
+  QLockFile other(lockPath);
+  other.setStaleLockTime(0);
+  std::atomic<bool> otherOwns = false;
+  std::atomic<bool> otherDone = false;
+  std::thread otherStart([&] {
+    otherOwns = CInstanzSperre::TakeOverBrokenLock(other);
+    otherDone = true;
+  });
+  // It may have to wait for the held start; it is given a moment before that one goes on.
+  const QDeadlineTimer moment(1000);
+  while (!otherDone && !moment.hasExpired()) QThread::msleep(10);
+  held.Release();
+  const bool heldOwns = held.WaitForOutput("took over a lock nobody held", 30000);
+  otherStart.join();
+
+  EXPECT_FALSE(heldOwns && otherOwns) << "two copies run";
+  EXPECT_TRUE(heldOwns || otherOwns) << "none runs: " << held.Seen().constData();
+}
 
 TEST(InstanzSperre, SecondProgramEndsAndTheFirstComesToTheFront) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
