@@ -47,10 +47,12 @@ bool CRecentVerwaltung::Load(const QString& path) {
 
 bool CRecentVerwaltung::PrepareLinkedFile(const QString& path) {
   // The link is followed only as a save follows it, and what it leads to is made where it is
-  // missing, as a missing file is made in the history's own place.
+  // missing, as a missing file is made in the history's own place. A link that a save refuses
+  // is refused by that save itself, so that it counts as a file not written.
   long systemError = 0;
   const QString target = SaveTarget(path, systemError);
-  if (!target.isEmpty() && (!NothingAt(target) || WriteTextFile(path, QString(), systemError))) return true;
+  if (!target.isEmpty() && !NothingAt(target)) return true;
+  if (WriteTextFile(path, QString(), systemError)) return true;
   ShowFileError(m_messages, 3377, path, systemError);
   return false;
 }
