@@ -34,14 +34,9 @@ inline QProcessEnvironment HeadlessEnvironment(const QTemporaryDir& dir) {
   return environment;
 }
 
-// "/p" on the program itself in that environment; a program still running after timeoutMs is
-// killed and the run counts as not finished.
-inline HeadlessPrint PrintHeadless(const QTemporaryDir& dir, const QString& path,
-                                   int timeoutMs = kHeadlessPrintMs) {
-  QProcess rilvan;
-  rilvan.setProcessEnvironment(HeadlessEnvironment(dir));
-  rilvan.setWorkingDirectory(dir.path());
-  rilvan.start(RILVAN_BINARY, {"/p", path});
+// What a started program did; one still running after timeoutMs is killed and the run counts as
+// not finished.
+inline HeadlessPrint WaitForHeadless(QProcess& rilvan, int timeoutMs) {
   HeadlessPrint run;
   run.finished = rilvan.waitForFinished(timeoutMs);
   if (!run.finished) {
@@ -52,4 +47,14 @@ inline HeadlessPrint PrintHeadless(const QTemporaryDir& dir, const QString& path
   run.out = rilvan.readAllStandardOutput();
   run.err = rilvan.readAllStandardError();
   return run;
+}
+
+// "/p" on the program itself in that environment.
+inline HeadlessPrint PrintHeadless(const QTemporaryDir& dir, const QString& path,
+                                   int timeoutMs = kHeadlessPrintMs) {
+  QProcess rilvan;
+  rilvan.setProcessEnvironment(HeadlessEnvironment(dir));
+  rilvan.setWorkingDirectory(dir.path());
+  rilvan.start(RILVAN_BINARY, {"/p", path});
+  return WaitForHeadless(rilvan, timeoutMs);
 }

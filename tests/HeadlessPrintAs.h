@@ -9,26 +9,17 @@
 inline HeadlessPrint PrintHeadlessAs(const UnprivilegedUser& user, const QTemporaryDir& dir,
                                      const QString& path, int timeoutMs = kHeadlessPrintMs) {
   const QProcessEnvironment environment = HeadlessEnvironment(dir);
-  HeadlessPrint run;
   const QStringList command = CommandAs(user, RILVAN_BINARY, {"/p", path});
-  if (command.isEmpty()) return run;
+  if (command.isEmpty()) return {};
   bool given = ::chown(QFile::encodeName(dir.path()).constData(), user.uid, user.gid) == 0;
   for (const char* folder : {"data", "config", "runtime"}) {
     QDir().mkpath(dir.filePath(folder));
     given = GiveAway(dir.filePath(folder), user) && given;
   }
-  if (!given) return run;
+  if (!given) return {};
   QProcess rilvan;
   rilvan.setProcessEnvironment(environment);
   rilvan.setWorkingDirectory(dir.path());
   rilvan.start(command.first(), command.mid(1));
-  run.finished = rilvan.waitForFinished(timeoutMs);
-  if (!run.finished) {
-    rilvan.kill();
-    rilvan.waitForFinished();
-  }
-  run.exitCode = rilvan.exitCode();
-  run.out = rilvan.readAllStandardOutput();
-  run.err = rilvan.readAllStandardError();
-  return run;
+  return WaitForHeadless(rilvan, timeoutMs);
 }

@@ -78,16 +78,7 @@ HeadlessPrint PrintHeadlessAsNobody(const QTemporaryDir& dir, const QString& pat
   rilvan.start("setpriv",
                {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
                 QStringLiteral("--groups=%1").arg(group), "--", RILVAN_BINARY, "/p", path});
-  HeadlessPrint run;
-  run.finished = rilvan.waitForFinished(kHeadlessPrintMs);
-  if (!run.finished) {
-    rilvan.kill();
-    rilvan.waitForFinished();
-  }
-  run.exitCode = rilvan.exitCode();
-  run.out = rilvan.readAllStandardOutput();
-  run.err = rilvan.readAllStandardError();
-  return run;
+  return WaitForHeadless(rilvan, kHeadlessPrintMs);
 }
 
 }  // namespace

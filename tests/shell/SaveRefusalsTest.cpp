@@ -39,6 +39,16 @@ bool LinkOwnedBy(uid_t owner, const QString& target, const QString& link) {
   return QFile::link(target, link) && ::lchown(QFile::encodeName(link).constData(), owner, owner) == 0;
 }
 
+// The sample in a folder "tmp" of the test's folder that is sticky and writable by all, as /tmp
+// is; empty when it cannot be made.
+QString RunInSharedFolder(const QTemporaryDir& dir) {
+  const QString shared = dir.filePath("tmp");
+  const QString runPath = shared + "/" + kSample;
+  const bool made = SetMode(dir.path(), 0755) && QDir().mkdir(shared) && SetMode(shared, 01777) &&
+                    QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath);
+  return made ? runPath : QString();
+}
+
 }  // namespace
 
 // The steps of a planted link: in a folder that is sticky and writable by all, one user links the
@@ -63,12 +73,9 @@ TEST(SaveRefusals, APrintoutFollowsALinkInASharedFolderOnlyWhereTheSystemWould) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
-    ASSERT_TRUE(SetMode(dir.path(), 0755));
+    const QString runPath = RunInSharedFolder(dir);
+    ASSERT_FALSE(runPath.isEmpty());
     const QString shared = dir.filePath("tmp");
-    ASSERT_TRUE(QDir().mkdir(shared));
-    ASSERT_TRUE(SetMode(shared, 01777));
-    const QString runPath = shared + "/" + kSample;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
     ASSERT_TRUE(SetMode(runPath, 0644));
     const QString victims = dir.filePath("ziel");
     ASSERT_TRUE(QDir().mkdir(victims));
@@ -113,12 +120,9 @@ TEST(SaveRefusals, TheEditingStateIsNeverWrittenThroughAnotherUsersLink) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can have links made by other users";
   QTemporaryDir dir;
-  ASSERT_TRUE(SetMode(dir.path(), 0755));
+  const QString runPath = RunInSharedFolder(dir);
+  ASSERT_FALSE(runPath.isEmpty());
   const QString shared = dir.filePath("tmp");
-  ASSERT_TRUE(QDir().mkdir(shared));
-  ASSERT_TRUE(SetMode(shared, 01777));
-  const QString runPath = shared + "/" + kSample;
-  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
   const QString victim = dir.filePath("wichtig.txt");
   WriteBytes(victim, "KALIBRIERWERT=3\r\n");
   ASSERT_TRUE(LinkAs(*nobody, victim, runPath + ".zi4"));
