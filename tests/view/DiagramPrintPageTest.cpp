@@ -199,8 +199,10 @@ TEST_F(DiagramPrintPageTest, NoValueOfAHeaderBoxRunsIntoTheNextColumn) {
   for (const auto& [format, rowCount, cutCount] : cases) {
     input.formatCode = format;
     Draw(1, 1);
+    // Kept while the rows point into it.
+    const QList<RecordedOp> texts = canvas.OpsOfKind(RecordedOp::Kind::Text);
     QMap<int, QList<const RecordedOp*>> rows;
-    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
+    for (const RecordedOp& op : texts) {
       if (op.points[0].y() <= -16800 && op.state.font.escapement == 0) rows[op.points[0].y()].append(&op);
     }
     EXPECT_EQ(rows.size(), rowCount) << format;
