@@ -47,12 +47,6 @@ struct stat StatOf(const QString& path) {
 QString NoOtherUser() {
   if (::geteuid() != 0) return "only the superuser can start the program as another user";
   if (QStandardPaths::findExecutable("setpriv").isEmpty()) return "setpriv is not installed";
-  QProcess check;
-  check.start("setpriv",
-              {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
-               "--clear-groups", "--", "test", "-x", RILVAN_BINARY});
-  if (!check.waitForFinished(kHangMs) || check.exitCode() != 0)
-    return "the user nobody may not start the program";
   return {};
 }
 
