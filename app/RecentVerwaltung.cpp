@@ -30,12 +30,8 @@ bool CRecentVerwaltung::Load(const QString& path) {
     // Told once: the history then lives in memory only, and no save tries again.
     m_unreadable = !PrepareLinkedFile(path);
     if (m_unreadable) return false;
-  } else if (NothingAt(path)) {
-    long systemError = 0;
-    if (!WriteTextFile(path, QString(), systemError)) {
-      ShowFileError(m_messages, 3377, path, systemError);
-      return false;
-    }
+  } else if (NothingAt(path) && !CreateEmpty(path)) {
+    return false;
   }
   QStringList lines;
   // What cannot be read (a pipe, a device, a folder) is not written over either.
@@ -51,7 +47,11 @@ bool CRecentVerwaltung::PrepareLinkedFile(const QString& path) {
   // is refused by that save itself, so that it counts as a file not written.
   long systemError = 0;
   const QString target = SaveTarget(path, systemError);
-  if (!target.isEmpty() && !NothingAt(target)) return true;
+  return (!target.isEmpty() && !NothingAt(target)) || CreateEmpty(path);
+}
+
+bool CRecentVerwaltung::CreateEmpty(const QString& path) {
+  long systemError = 0;
   if (WriteTextFile(path, QString(), systemError)) return true;
   ShowFileError(m_messages, 3377, path, systemError);
   return false;

@@ -49,6 +49,8 @@ class CRecentVerwaltung {
   // Makes sure the file a link in the history's place leads to is there; false, told as
   // "Fehler 3377", where it is not and cannot be made.
   bool PrepareLinkedFile(const QString& path);
+  // Writes the file empty; false, told as "Fehler 3377", where that fails.
+  bool CreateEmpty(const QString& path);
 
   UserMessages& m_messages;
   QString m_path;

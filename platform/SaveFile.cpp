@@ -49,14 +49,14 @@ bool MayFollow(const QByteArray& link, const struct stat& linkInfo) {
 // The file a name stands for with its links followed; an empty result with errno set when the
 // chain of links does not end or holds a link the rule above refuses (EACCES, refused set, as
 // the system says it). A name that is not there stands for itself.
-QByteArray FollowLinks(QByteArray path, bool& refused) {
-  refused = false;
+QByteArray FollowLinks(QByteArray path, bool* refused = nullptr) {
+  if (refused) *refused = false;
   for (int links = 0;; ++links) {
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0) return errno == ENOENT ? path : QByteArray();
     if (!S_ISLNK(info.st_mode)) return path;
     if (!MayFollow(path, info)) {
-      refused = true;
+      if (refused) *refused = true;
       errno = EACCES;
       return QByteArray();
     }
@@ -173,8 +173,7 @@ bool SaveFile::Open() {
     errno = ENOENT;
     return Fail();
   }
-  bool refused = false;
-  m_target = FollowLinks(QFile::encodeName(m_path), refused);
+  m_target = FollowLinks(QFile::encodeName(m_path));
   if (m_target.isEmpty()) return Fail();
   struct stat old {};
   const bool exists = ::stat(m_target.constData(), &old) == 0;
@@ -262,14 +261,13 @@ QString SaveTarget(const QString& path, long& systemError) {
     systemError = ENOENT;
     return QString();
   }
-  bool refused = false;
-  const QByteArray target = FollowLinks(QFile::encodeName(path), refused);
+  const QByteArray target = FollowLinks(QFile::encodeName(path));
   if (target.isEmpty()) systemError = errno;
   return QFile::decodeName(target);
 }
 
 bool IsRefusedLink(const QString& path) {
   bool refused = false;
-  FollowLinks(QFile::encodeName(path), refused);
+  FollowLinks(QFile::encodeName(path), &refused);
   return refused;
 }

@@ -107,13 +107,9 @@ void DiagramPageHeader::LabelAt(Canvas& canvas, int x, int y, const QString& tex
   canvas.TextOut({x, y}, text);
 }
 
-void DiagramPageHeader::ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd) {
-  canvas.SetFont(ViewResources::HeaderValueFont());
-  canvas.TextOut({x, y}, ElidedToWidth(canvas, text, columnEnd - kColumnGap - x));
-}
-
-void DiagramPageHeader::LabelFontValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd) {
-  canvas.SetFont(ViewResources::HeaderLabelFont());
+void DiagramPageHeader::ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd,
+                                const CanvasFont& font) {
+  canvas.SetFont(font);
   canvas.TextOut({x, y}, ElidedToWidth(canvas, text, columnEnd - kColumnGap - x));
 }
 
@@ -255,12 +251,14 @@ void DiagramPageHeader::DrawHeaderBoxFields(Canvas& canvas, const LogicalRect& b
   LabelAt(canvas, x + 10600, row(4), Label("PLOTPAGE_SCALE_LENGTH"));
   LabelAt(canvas, x + 17400, row(0), Label("PLOTPAGE_DOCUMENTATION"));
   LabelAt(canvas, x + 17400, row(1), Label("PLOTPAGE_FILES"));
-  LabelFontValueAt(canvas, x + 13200, row(2), limits, x + 17400);
-  LabelFontValueAt(canvas, x + 13200, row(3), QStringLiteral("1:1"), x + 17400);
-  LabelFontValueAt(canvas, x + 13200, row(4), LengthScale(m_in.massstab), x + 17400);
-  LabelFontValueAt(canvas, x + 20400, row(0), m_in.druckdatum, box.right);
-  LabelFontValueAt(canvas, x + 20400, row(1), m_in.fileName, box.right);
-  LabelFontValueAt(canvas, x + 20400, row(2), m_in.fileName + QStringLiteral(".zi4"), box.right);
+  // The values of this box stand in the label font.
+  const CanvasFont font = ViewResources::HeaderLabelFont();
+  ValueAt(canvas, x + 13200, row(2), limits, x + 17400, font);
+  ValueAt(canvas, x + 13200, row(3), QStringLiteral("1:1"), x + 17400, font);
+  ValueAt(canvas, x + 13200, row(4), LengthScale(m_in.massstab), x + 17400, font);
+  ValueAt(canvas, x + 20400, row(0), m_in.druckdatum, box.right, font);
+  ValueAt(canvas, x + 20400, row(1), m_in.fileName, box.right, font);
+  ValueAt(canvas, x + 20400, row(2), m_in.fileName + QStringLiteral(".zi4"), box.right, font);
 }
 
 void DiagramPageHeader::DrawHeaderBoxPlain(Canvas& canvas, const LogicalRect& box) {

@@ -7,6 +7,7 @@
 
 #include "platform/Canvas.h"
 #include "run/AbschnittsDaten.h"
+#include "view/ViewResources.h"
 
 class PlotPageTexts;
 class PageItemPainter;
@@ -56,8 +57,8 @@ class DiagramPageHeader {
   QString Label(const char* key) const;
   void LabelAt(Canvas& canvas, int x, int y, const QString& text);
   // A value too long for its column, which ends at columnEnd, ends with an ellipsis inside it.
-  void ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd);
-  void LabelFontValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd);
+  void ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd,
+               const CanvasFont& font = ViewResources::HeaderValueFont());
 
   const DiagramPageInput& m_in;
   const PlotPageTexts& m_texts;

@@ -189,8 +189,11 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
       // clear of the speed labels and the product line beside the strip. It still covers its
       // line, as no remark is as wide as a strip.
       labelX = x - kRemarkShift;
+      // Measured only where it may reach so far.
       const long long over =
-          static_cast<long long>(labelX) + canvas.TextExtent(label.text).width() - strip.width;
+          labelX + reach > strip.width
+              ? static_cast<long long>(labelX) + canvas.TextExtent(label.text).width() - strip.width
+              : 0;
       if (over > 0) {
         labelX = ClampToInt(labelX - over);
         rows.MoveLastLeft(ClampToInt(over));

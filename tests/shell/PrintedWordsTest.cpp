@@ -12,6 +12,7 @@
 #include "PrintedWords.h"
 #include "QuietDocumentUi.h"
 #include "RecordingUserMessages.h"
+#include "SampleDocument.h"
 #include "TestSupport.h"
 #include "app/AppServices.h"
 #include "document/RilvanDoc.h"
@@ -20,13 +21,9 @@
 
 namespace {
 
-// A copy of a sample run in a run window's document.
-struct SampleRun {
-  explicit SampleRun(const char* sample) {
-    services.versionText = AppServices::ProgramVersionText();
-    path = dir.filePath(QString::fromLatin1(sample));
-    opened = QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + sample, path) && doc.OnOpenDocument(path);
-  }
+// A sample of the samples folder, printed as a user prints it.
+struct SampleRun : SampleDocument {
+  explicit SampleRun(const char* sample) : SampleDocument(QStringLiteral(RILVAN_SAMPLES "/") + sample) {}
 
   // Page 1 printed without a printer, as "/p" prints: into the PDF beside the run file.
   PrintedPage PrintPageOne(PrintMode mode) {
@@ -41,15 +38,6 @@ struct SampleRun {
     EXPECT_TRUE(measuring.pages.contains(1));
     return measuring.pages.value(1);
   }
-
-  QTemporaryDir dir;
-  QString path;
-  bool opened = false;
-  MemoryProfileStore profile;
-  RecordingUserMessages messages;
-  AppServices services{profile, messages};
-  QuietDocumentUi ui{messages};
-  CRilvanDoc doc{services, ui};
 };
 
 void ExpectNone(const QList<std::string>& found, const char* what) {

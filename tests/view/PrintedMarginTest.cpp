@@ -9,12 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "MemoryProfileStore.h"
 #include "PrintedWords.h"
-#include "QuietDocumentUi.h"
-#include "RecordingUserMessages.h"
-#include "app/AppServices.h"
-#include "document/RilvanDoc.h"
+#include "SampleDocument.h"
 #include "platform/ui/PrintJob.h"
 #include "view/DiagramView.h"
 #include "view/Recognition.h"
@@ -48,24 +44,6 @@ class MeasuredPages : public IPrintable {
  private:
   DiagramView& view_;
   const QPaintDevice& printer_;
-};
-
-// A copy of a sample run in a run window's document.
-struct SampleRun {
-  explicit SampleRun(const QFileInfo& sample) {
-    services.versionText = AppServices::ProgramVersionText();
-    path = dir.filePath(sample.fileName());
-    opened = QFile::copy(sample.absoluteFilePath(), path) && doc.OnOpenDocument(path);
-  }
-
-  QTemporaryDir dir;
-  QString path;
-  bool opened = false;
-  MemoryProfileStore profile;
-  RecordingUserMessages messages;
-  AppServices services{profile, messages};
-  QuietDocumentUi ui{messages};
-  CRilvanDoc doc{services, ui};
 };
 
 QList<PrintedPage> PrintAll(DiagramView& view, const QString& pdf) {
@@ -179,7 +157,7 @@ TEST(PrintedMargin, EveryTextStaysOnTheSheetAndTheTextsBesideTheStripsStandClear
   QMap<TextKind, int> seen;
   for (const QFileInfo& sample : files) {
     if (sample.suffix().compare(QLatin1String("PGC"), Qt::CaseInsensitive) == 0) continue;
-    SampleRun run(sample);
+    SampleDocument run(sample.absoluteFilePath());
     ASSERT_TRUE(run.opened) << sample.fileName().toStdString();
     DiagramView view(run.doc, run.services.pageTexts);
     view.CalcPages();
