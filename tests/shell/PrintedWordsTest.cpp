@@ -7,15 +7,10 @@
 #include <QTemporaryDir>
 #include <array>
 
-#include "MemoryProfileStore.h"
 #include "PdfFiles.h"
 #include "PrintedWords.h"
-#include "QuietDocumentUi.h"
-#include "RecordingUserMessages.h"
 #include "SampleDocument.h"
 #include "TestSupport.h"
-#include "app/AppServices.h"
-#include "document/RilvanDoc.h"
 #include "shell/ui/CommandLinePrint.h"
 #include "view/ui/RilvanView.h"
 
