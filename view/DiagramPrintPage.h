@@ -55,10 +55,6 @@ class DiagramPageHeader {
 
  private:
   QString Label(const char* key) const;
-  void LabelAt(Canvas& canvas, int x, int y, const QString& text);
-  // A value too long for its column, which ends at columnEnd, ends with an ellipsis inside it.
-  void ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd,
-               const CanvasFont& font = ViewResources::HeaderValueFont());
 
   const DiagramPageInput& m_in;
   const PlotPageTexts& m_texts;
