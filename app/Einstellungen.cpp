@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Conversions.h"
 #include "app/Zi4Key.h"
 #include "platform/ProfileStore.h"
 
@@ -105,9 +106,10 @@ void EINSTELLUNGEN::SetDefaults() {
   MetadatenAufFolgeseiten = 0;
   DisplaySpeed = 1;
   SpiegelabfrageAbschalten = 0;
-  CheckNegativ = 0;
-  NrAusWertung = QStringLiteral("1");
-  NrDiagramme = QStringLiteral("2");
+  // A value with a ".zi4" key of its own defaults to what a file without that key reads as.
+  CheckNegativ = intval(Zi4KeyDefault(Zi4Key::kNegWerteNull));
+  NrAusWertung = Zi4KeyDefault(Zi4Key::kAnlagennummerAuswertungsseiten);
+  NrDiagramme = Zi4KeyDefault(Zi4Key::kAnlagennummerDiagrammseiten);
   Waerung = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "view/DiagramPrintPage.h"
 
 #include <algorithm>
+#include <span>
 
 #include "app/Conversions.h"
 #include "app/PlotPageTexts.h"
@@ -81,6 +82,70 @@ void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width) {
   canvas.Restore();
 }
 
+// A column of a header box: where its labels and where its values start, from the box's left.
+// Its values end where the next column's labels start, those of the last column at the box's
+// right; a value cut to its column keeps kColumnGap clear of that end.
+struct HeaderColumn {
+  int label;
+  int value;
+};
+
+constexpr HeaderColumn kProtocolColumns[] = {{0, 2400}, {6200, 8800}, {12600, 15600}};
+// The header data box lines its columns up with the protocol box's.
+constexpr auto& kTextColumns = kProtocolColumns;
+constexpr HeaderColumn kFieldsColumns[] = {{0, 2600}, {10600, 13200}, {17400, 20400}};
+constexpr HeaderColumn kPlainColumns[] = {{4000, 7400}, {12900, 16500}};
+
+// One header box while it is drawn: it keeps the canvas's state for its caller, starts in the
+// label font, places labels and values by column and row, and holds the box's limit list.
+class HeaderBox {
+ public:
+  HeaderBox(Canvas& canvas, const LogicalRect& box, std::span<const HeaderColumn> columns,
+            const std::vector<ABSCHNITT>& sections)
+      : m_canvas(canvas), m_zustand(canvas), m_box(box), m_columns(columns) {
+    Begin(canvas, ViewResources::HeaderLabelFont());
+    m_sections = DiagramPageHeader::FormatLimitList(sections, m_limits);
+  }
+
+  const QString& Limits() const { return m_limits; }
+  bool SeveralSections() const { return m_sections > 1; }
+
+  void Label(int column, int row, const QString& text) {
+    m_canvas.SetFont(ViewResources::HeaderLabelFont());
+    m_canvas.TextOut({LabelX(column), RowY(row)}, text);
+  }
+  // A value too long for its column ends with an ellipsis inside it.
+  void Value(int column, int row, const QString& text,
+             const CanvasFont& font = ViewResources::HeaderValueFont()) {
+    ValueUpTo(column, row, text, ValueEnd(column), font);
+  }
+  // A value that has its row to itself runs on to the box's right.
+  void ValueToRight(int column, int row, const QString& text) {
+    ValueUpTo(column, row, text, m_box.right, ViewResources::HeaderValueFont());
+  }
+
+ private:
+  int LabelX(int column) const { return m_box.left + m_columns[column].label; }
+  int ValueX(int column) const { return m_box.left + m_columns[column].value; }
+  int ValueEnd(int column) const {
+    return std::size_t(column) + 1 < m_columns.size() ? LabelX(column + 1) : m_box.right;
+  }
+  int RowY(int row) const { return m_box.top - row * kHeaderRowPitch; }
+
+  void ValueUpTo(int column, int row, const QString& text, int end, const CanvasFont& font) {
+    m_canvas.SetFont(font);
+    const int x = ValueX(column);
+    m_canvas.TextOut({x, RowY(row)}, ElidedToWidth(m_canvas, text, end - kColumnGap - x));
+  }
+
+  Canvas& m_canvas;
+  DcZustand m_zustand;
+  const LogicalRect m_box;
+  const std::span<const HeaderColumn> m_columns;
+  QString m_limits;
+  int m_sections = 0;
+};
+
 }  // namespace
 
 int DiagramPageHeader::FormatLimitList(const std::vector<ABSCHNITT>& sections, QString& text) {
@@ -100,17 +165,6 @@ int DiagramPageHeader::FormatLimitList(const std::vector<ABSCHNITT>& sections, Q
 
 QString DiagramPageHeader::Label(const char* key) const {
   return m_texts.Get(QLatin1String(key), true);
-}
-
-void DiagramPageHeader::LabelAt(Canvas& canvas, int x, int y, const QString& text) {
-  canvas.SetFont(ViewResources::HeaderLabelFont());
-  canvas.TextOut({x, y}, text);
-}
-
-void DiagramPageHeader::ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd,
-                                const CanvasFont& font) {
-  canvas.SetFont(font);
-  canvas.TextOut({x, y}, ElidedToWidth(canvas, text, columnEnd - kColumnGap - x));
 }
 
 void DiagramPageHeader::Draw(Canvas& canvas, int page, int maxPage, const LogicalRect& sheet) {
@@ -176,109 +230,90 @@ void DiagramPageHeader::DrawHeadline(Canvas& canvas, const LogicalRect& box) {
 }
 
 void DiagramPageHeader::DrawHeaderBoxProtocol(Canvas& canvas, const LogicalRect& box) {
-  DcZustand zustand(canvas);
-  Begin(canvas, ViewResources::HeaderLabelFont());
-  QString limits;
-  const int sections = FormatLimitList(m_in.abschnitte, limits);
-  const int x = box.left;
-  const auto row = [y = box.top](int k) { return y - k * kHeaderRowPitch; };
+  HeaderBox header(canvas, box, kProtocolColumns, m_in.abschnitte);
   const char* left[] = {"Messungs-Nr. :", "Messung vom :", "Dienststelle :", "Abteilung :", "Prüfer :"};
   for (int k = 0; k < 5; ++k) {
-    LabelAt(canvas, x, row(k), QString::fromUtf8(left[k]));
-    ValueAt(canvas, x + 2400, row(k), m_in.protokollTexte[k], x + 6200);
+    header.Label(0, k, QString::fromUtf8(left[k]));
+    header.Value(0, k, m_in.protokollTexte[k]);
   }
-  LabelAt(canvas, x + 6200, row(0), QStringLiteral("Str.-Typ :"));
-  ValueAt(canvas, x + 8800, row(0), m_in.protokollTexte[5], x + 12600);
-  LabelAt(canvas, x + 6200, row(1), QStringLiteral("Str.-Nr. :"));
-  ValueAt(canvas, x + 8800, row(1), m_in.protokollTexte[6], x + 12600);
-  LabelAt(canvas, x + 6200, row(2),
-          sections > 1 ? QStringLiteral("Grenzwerte :") : QStringLiteral("Grenzwert :"));
-  ValueAt(canvas, x + 8800, row(2), limits, x + 12600);
-  LabelAt(canvas, x + 6200, row(3), QStringLiteral("Maßstab Höhe :"));
-  ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"), x + 12600);
-  LabelAt(canvas, x + 6200, row(4), QStringLiteral("Maßstab Länge :"));
-  ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab), x + 12600);
-  LabelAt(canvas, x + 12600, row(0), QStringLiteral("Bearbeitungsstand :"));
-  ValueAt(canvas, x + 15600, row(0), m_in.druckdatum, box.right);
-  LabelAt(canvas, x + 12600, row(1), QStringLiteral("Dateien :"));
-  ValueAt(canvas, x + 15600, row(1), m_in.fileName, box.right);
-  ValueAt(canvas, x + 15600, row(2), m_in.fileName + QStringLiteral(".zi4"), box.right);
+  header.Label(1, 0, QStringLiteral("Str.-Typ :"));
+  header.Value(1, 0, m_in.protokollTexte[5]);
+  header.Label(1, 1, QStringLiteral("Str.-Nr. :"));
+  header.Value(1, 1, m_in.protokollTexte[6]);
+  header.Label(1, 2,
+               header.SeveralSections() ? QStringLiteral("Grenzwerte :") : QStringLiteral("Grenzwert :"));
+  header.Value(1, 2, header.Limits());
+  header.Label(1, 3, QStringLiteral("Maßstab Höhe :"));
+  header.Value(1, 3, QStringLiteral("1:1"));
+  header.Label(1, 4, QStringLiteral("Maßstab Länge :"));
+  header.Value(1, 4, LengthScale(m_in.massstab));
+  header.Label(2, 0, QStringLiteral("Bearbeitungsstand :"));
+  header.Value(2, 0, m_in.druckdatum);
+  header.Label(2, 1, QStringLiteral("Dateien :"));
+  header.Value(2, 1, m_in.fileName);
+  header.Value(2, 2, m_in.fileName + QStringLiteral(".zi4"));
 }
 
 void DiagramPageHeader::DrawHeaderBoxText(Canvas& canvas, const LogicalRect& box) {
-  DcZustand zustand(canvas);
-  Begin(canvas, ViewResources::HeaderLabelFont());
-  QString limits;
-  const int sections = FormatLimitList(m_in.abschnitte, limits);
-  const int x = box.left;
-  const auto row = [y = box.top](int k) { return y - k * kHeaderRowPitch; };
-  LabelAt(canvas, x, row(0), QStringLiteral("Kopfdaten:"));
+  HeaderBox header(canvas, box, kTextColumns, m_in.abschnitte);
+  header.Label(0, 0, QStringLiteral("Kopfdaten:"));
   // Nothing else stands in the header data's row.
-  ValueAt(canvas, x + 2400, row(0), m_in.kopfdatenText, box.right);
-  LabelAt(canvas, x, row(3), sections > 1 ? QStringLiteral("Grenzwerte:") : QStringLiteral("Grenzwert:"));
-  ValueAt(canvas, x + 2400, row(3), limits, x + 6200);
-  LabelAt(canvas, x + 6200, row(3), QStringLiteral("Maßstab Höhe:"));
-  ValueAt(canvas, x + 8800, row(3), QStringLiteral("1:1"), x + 12600);
-  LabelAt(canvas, x + 12600, row(3), QStringLiteral("Dateien:"));
-  ValueAt(canvas, x + 15600, row(3), m_in.fileName, box.right);
-  LabelAt(canvas, x + 6200, row(4), QStringLiteral("Maßstab Länge:"));
-  ValueAt(canvas, x + 8800, row(4), LengthScale(m_in.massstab), x + 12600);
-  ValueAt(canvas, x + 15600, row(4), m_in.fileName + QStringLiteral(".zi4"), box.right);
+  header.ValueToRight(0, 0, m_in.kopfdatenText);
+  header.Label(0, 3, header.SeveralSections() ? QStringLiteral("Grenzwerte:") : QStringLiteral("Grenzwert:"));
+  header.Value(0, 3, header.Limits());
+  header.Label(1, 3, QStringLiteral("Maßstab Höhe:"));
+  header.Value(1, 3, QStringLiteral("1:1"));
+  header.Label(2, 3, QStringLiteral("Dateien:"));
+  header.Value(2, 3, m_in.fileName);
+  header.Label(1, 4, QStringLiteral("Maßstab Länge:"));
+  header.Value(1, 4, LengthScale(m_in.massstab));
+  header.Value(2, 4, m_in.fileName + QStringLiteral(".zi4"));
 }
 
 void DiagramPageHeader::DrawHeaderBoxFields(Canvas& canvas, const LogicalRect& box) {
-  DcZustand zustand(canvas);
-  Begin(canvas, ViewResources::HeaderLabelFont());
-  const int x = box.left;
-  const auto row = [y = box.top](int k) { return y - k * kHeaderRowPitch; };
+  HeaderBox header(canvas, box, kFieldsColumns, m_in.abschnitte);
   static const char* const kDefaultLabels[] = {"PLOTPAGE_DATE",       "PLOTPAGE_CLIENT",
                                                "PLOTPAGE_DEPARTMENT", "PLOTPAGE_TESTED_BY",
                                                "PLOTPAGE_PROJECT",    "PLOTPAGE_PROJECT_NO"};
+  // The first four fields fill the first column, the other two head the second.
   CKopfdatenSplitter splitter(m_in.kopfdaten);
   for (int i = 0; i < 6; ++i) {
     QString label, value;
     splitter.GetNext(label, value);
     if (!splitter.IsLabelled()) label = Label(kDefaultLabels[i]);
-    const int labelX = i < 4 ? x : x + 10600;
-    const int k = i < 4 ? i : i - 4;
-    LabelAt(canvas, labelX, row(k), label);
-    ValueAt(canvas, labelX + 2600, row(k), value, i < 4 ? x + 10600 : x + 17400);
+    const int column = i < 4 ? 0 : 1;
+    const int row = i < 4 ? i : i - 4;
+    header.Label(column, row, label);
+    header.Value(column, row, value);
   }
-  QString limits;
-  const int sections = FormatLimitList(m_in.abschnitte, limits);
-  LabelAt(canvas, x + 10600, row(2), Label(sections > 1 ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT"));
-  LabelAt(canvas, x + 10600, row(3), Label("PLOTPAGE_SCALE_LEVEL"));
-  LabelAt(canvas, x + 10600, row(4), Label("PLOTPAGE_SCALE_LENGTH"));
-  LabelAt(canvas, x + 17400, row(0), Label("PLOTPAGE_DOCUMENTATION"));
-  LabelAt(canvas, x + 17400, row(1), Label("PLOTPAGE_FILES"));
+  header.Label(1, 2, Label(header.SeveralSections() ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT"));
+  header.Label(1, 3, Label("PLOTPAGE_SCALE_LEVEL"));
+  header.Label(1, 4, Label("PLOTPAGE_SCALE_LENGTH"));
+  header.Label(2, 0, Label("PLOTPAGE_DOCUMENTATION"));
+  header.Label(2, 1, Label("PLOTPAGE_FILES"));
   // The values of this box stand in the label font.
   const CanvasFont font = ViewResources::HeaderLabelFont();
-  ValueAt(canvas, x + 13200, row(2), limits, x + 17400, font);
-  ValueAt(canvas, x + 13200, row(3), QStringLiteral("1:1"), x + 17400, font);
-  ValueAt(canvas, x + 13200, row(4), LengthScale(m_in.massstab), x + 17400, font);
-  ValueAt(canvas, x + 20400, row(0), m_in.druckdatum, box.right, font);
-  ValueAt(canvas, x + 20400, row(1), m_in.fileName, box.right, font);
-  ValueAt(canvas, x + 20400, row(2), m_in.fileName + QStringLiteral(".zi4"), box.right, font);
+  header.Value(1, 2, header.Limits(), font);
+  header.Value(1, 3, QStringLiteral("1:1"), font);
+  header.Value(1, 4, LengthScale(m_in.massstab), font);
+  header.Value(2, 0, m_in.druckdatum, font);
+  header.Value(2, 1, m_in.fileName, font);
+  header.Value(2, 2, m_in.fileName + QStringLiteral(".zi4"), font);
 }
 
 void DiagramPageHeader::DrawHeaderBoxPlain(Canvas& canvas, const LogicalRect& box) {
-  DcZustand zustand(canvas);
-  Begin(canvas, ViewResources::HeaderLabelFont());
-  const int x = box.left;
-  const auto row = [y = box.top](int k) { return y - k * kHeaderRowPitch; };
-  QString limits;
-  const int sections = FormatLimitList(m_in.abschnitte, limits);
-  LabelAt(canvas, x + 4000, row(0), Label(sections > 1 ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT"));
-  LabelAt(canvas, x + 4000, row(1), Label("PLOTPAGE_SCALE_LEVEL"));
-  LabelAt(canvas, x + 4000, row(2), Label("PLOTPAGE_SCALE_LENGTH"));
-  ValueAt(canvas, x + 7400, row(0), limits, x + 12900);
-  ValueAt(canvas, x + 7400, row(1), QStringLiteral("1:1"), x + 12900);
-  ValueAt(canvas, x + 7400, row(2), LengthScale(m_in.massstab), x + 12900);
-  LabelAt(canvas, x + 12900, row(0), Label("PLOTPAGE_DOCUMENTATION"));
-  LabelAt(canvas, x + 12900, row(1), Label("PLOTPAGE_FILES"));
-  ValueAt(canvas, x + 16500, row(0), m_in.druckdatum, box.right);
-  ValueAt(canvas, x + 16500, row(1), m_in.fileName, box.right);
-  ValueAt(canvas, x + 16500, row(2), m_in.fileName + QStringLiteral(".zi4"), box.right);
+  HeaderBox header(canvas, box, kPlainColumns, m_in.abschnitte);
+  header.Label(0, 0, Label(header.SeveralSections() ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT"));
+  header.Label(0, 1, Label("PLOTPAGE_SCALE_LEVEL"));
+  header.Label(0, 2, Label("PLOTPAGE_SCALE_LENGTH"));
+  header.Value(0, 0, header.Limits());
+  header.Value(0, 1, QStringLiteral("1:1"));
+  header.Value(0, 2, LengthScale(m_in.massstab));
+  header.Label(1, 0, Label("PLOTPAGE_DOCUMENTATION"));
+  header.Label(1, 1, Label("PLOTPAGE_FILES"));
+  header.Value(1, 0, m_in.druckdatum);
+  header.Value(1, 1, m_in.fileName);
+  header.Value(1, 2, m_in.fileName + QStringLiteral(".zi4"));
 }
 
 void DiagramPageHeader::DrawEnclosureLabel(Canvas& canvas, int page, int maxPage, const LogicalRect& rect) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "app/Zi4Key.h"
 #include "platform/Canvas.h"
 #include "run/AbschnittsDaten.h"
 #include "view/ViewResources.h"
@@ -15,7 +16,8 @@ class PageItemPainter;
 // What the header band of a printed diagram page shows of a run.
 struct DiagramPageInput {
   std::array<QString, 3> ueberschriften;
-  QString anlagennummer = QStringLiteral("2");  // annex number of the diagram pages
+  // The annex number of the diagram pages.
+  QString anlagennummer = Zi4KeyDefault(Zi4Key::kAnlagennummerDiagrammseiten);
   int formatCode = 0;
   std::array<QString, 7> protokollTexte;  // format 1
   QString kopfdatenText;                  // formats 3 and 7: the run file's header data
@@ -55,10 +57,6 @@ class DiagramPageHeader {
 
  private:
   QString Label(const char* key) const;
-  void LabelAt(Canvas& canvas, int x, int y, const QString& text);
-  // A value too long for its column, which ends at columnEnd, ends with an ellipsis inside it.
-  void ValueAt(Canvas& canvas, int x, int y, const QString& text, int columnEnd,
-               const CanvasFont& font = ViewResources::HeaderValueFont());
 
   const DiagramPageInput& m_in;
   const PlotPageTexts& m_texts;

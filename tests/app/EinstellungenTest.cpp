@@ -7,7 +7,9 @@
 
 #include "MemoryProfileStore.h"
 #include "TestSupport.h"
+#include "app/Conversions.h"
 #include "app/Einstellungen.h"
+#include "app/Zi4Key.h"
 #include "platform/SettingsProfileStore.h"
 
 namespace {
@@ -214,6 +216,28 @@ TEST(Einstellungen, KeyMapReadingEdgeCases) {
   expected.Dicke[4] = 0;
   expected.NrDiagramme = "";
   EXPECT_EQ(read, expected);
+}
+
+// The values with a ".zi4" key of their own default to what a file without the key reads as: a
+// run whose file lacks the keys shows the record's defaults, and a record at its defaults writes
+// the same lines as the key table.
+TEST(Einstellungen, ValuesWithAKeyOfTheirOwnDefaultAsTheAbsentKeyReads) {
+  const EINSTELLUNGEN defaults = EINSTELLUNGEN::Defaults();
+  const struct {
+    Zi4Key key;
+    QString recordDefault;
+  } cases[] = {
+      {Zi4Key::kNegWerteNull, FormatInt(defaults.CheckNegativ)},
+      {Zi4Key::kAnlagennummerAuswertungsseiten, defaults.NrAusWertung},
+      {Zi4Key::kAnlagennummerDiagrammseiten, defaults.NrDiagramme},
+  };
+  for (const auto& c : cases) {
+    const QString name = Zi4KeyName(c.key);
+    EXPECT_EQ(c.recordDefault, Zi4KeyDefault(c.key)) << name.toStdString();
+    EINSTELLUNGEN read = AllChanged();
+    read.LoadFromMap({{name, Zi4KeyDefault(c.key)}});
+    EXPECT_EQ(read, defaults) << name.toStdString();
+  }
 }
 
 TEST(Einstellungen, AnnexNumbersCompareByteForByte) {

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <vector>
 
 #include "RecordingCanvas.h"
 #include "TestSupport.h"
@@ -337,4 +338,208 @@ TEST(DiagramPrintPage, ProductLineByDirection) {
   EXPECT_EQ(canvas.ops[1].state.font.escapement, 900);
   EXPECT_EQ(canvas.ops[1].state.align, (TextAlign{HAlign::Center, VAlign::Baseline}));
   EXPECT_EQ(canvas.State(), CanvasState());
+}
+
+namespace {
+
+enum class PinFont { kLabel, kValue };
+
+// One text of a header box as the box draws it.
+struct PinnedText {
+  const char* text;
+  int x;
+  int y;
+  PinFont font;
+};
+
+struct PinnedBox {
+  const char* name;
+  int format;
+  bool labelledKopfdaten;
+  std::vector<PinnedText> texts;
+};
+
+// Every text of a header box is drawn black, left and top aligned, with no background box.
+CanvasState PinnedState(PinFont font) {
+  CanvasState state;
+  state.bkMode = BkMode::Transparent;
+  state.textColor = RgbColor(0, 0, 0);
+  state.align = TextAlign{HAlign::Left, VAlign::Top};
+  state.font = font == PinFont::kLabel ? ViewResources::HeaderLabelFont() : ViewResources::HeaderValueFont();
+  return state;
+}
+
+QString Describe(const RecordedOp& op) {
+  const char* font = op.state.font == ViewResources::HeaderLabelFont()   ? "L"
+                     : op.state.font == ViewResources::HeaderValueFont() ? "V"
+                                                                         : "?";
+  return QStringLiteral("{\"%1\", %2, %3, %4},")
+      .arg(op.text)
+      .arg(op.points[0].x())
+      .arg(op.points[0].y())
+      .arg(font);
+}
+
+}  // namespace
+
+// Each kind of header box, with every value longer than its column, draws exactly these texts
+// in this order: the column layout of the boxes is kept as the printed pages have it.
+TEST_F(DiagramPrintPageTest, EachHeaderBoxDrawsItsTextsWhereThePrintedPagesHaveThem) {
+  constexpr PinFont L = PinFont::kLabel;
+  constexpr PinFont V = PinFont::kValue;
+  const std::vector<PinnedBox> boxes = {
+      {"protocol",
+       CMessFahrtDaten::kDruckprotokoll,
+       false,
+       {
+           {"Messungs-Nr. :", 5000, -16800, L},
+           {"P0 Strassenbauamt No…", 7400, -16800, V},
+           {"Messung vom :", 5000, -17170, L},
+           {"P1 Strassenbauamt No…", 7400, -17170, V},
+           {"Dienststelle :", 5000, -17540, L},
+           {"P2 Strassenbauamt No…", 7400, -17540, V},
+           {"Abteilung :", 5000, -17910, L},
+           {"P3 Strassenbauamt No…", 7400, -17910, V},
+           {"Prüfer :", 5000, -18280, L},
+           {"P4 Strassenbauamt No…", 7400, -18280, V},
+           {"Str.-Typ :", 11200, -16800, L},
+           {"P5 Strassenbauamt No…", 13800, -16800, V},
+           {"Str.-Nr. :", 11200, -17170, L},
+           {"P6 Strassenbauamt No…", 13800, -17170, V},
+           {"Grenzwerte :", 11200, -17540, L},
+           {"4.5;4.5;4.5;4.5;4.5;…", 13800, -17540, V},
+           {"Maßstab Höhe :", 11200, -17910, L},
+           {"1:1", 13800, -17910, V},
+           {"Maßstab Länge :", 11200, -18280, L},
+           {"1:400", 13800, -18280, V},
+           {"Bearbeitungsstand :", 17600, -16800, L},
+           {"05.01.2026 Strassenbauamt Nordstadt…", 20600, -16800, V},
+           {"Dateien :", 17600, -17170, L},
+           {"Datei Strassenbauamt Nordstadt, Abt…", 20600, -17170, V},
+           {"Datei Strassenbauamt Nordstadt, Abt…", 20600, -17540, V},
+       }},
+      {"text",
+       CMessFahrtDaten::kDatiertVierspaltig,
+       false,
+       {
+           {"Kopfdaten:", 5000, -16800, L},
+           {"Kopf Strassenbauamt Nordstadt, Abteilung Unterhaltung Strassenbauamt Nordstadt, Abteilung "
+            "Unterhaltung Strassen…",
+            7400, -16800, V},
+           {"Grenzwerte:", 5000, -17910, L},
+           {"4.5;4.5;4.5;4.5;4.5;…", 7400, -17910, V},
+           {"Maßstab Höhe:", 11200, -17910, L},
+           {"1:1", 13800, -17910, V},
+           {"Dateien:", 17600, -17910, L},
+           {"Datei Strassenbauamt Nordstadt, Abt…", 20600, -17910, V},
+           {"Maßstab Länge:", 11200, -18280, L},
+           {"1:400", 13800, -18280, V},
+           {"Datei Strassenbauamt Nordstadt, Abt…", 20600, -18280, V},
+       }},
+      {"fields",
+       CMessFahrtDaten::kPm01bs01,
+       false,
+       {
+           {"Messung vom :", 400, -16800, L},
+           {"K0 Strassenbauamt Nordstadt, Abteilung Unter…", 3000, -16800, V},
+           {"Dienststelle :", 400, -17170, L},
+           {"K1 Strassenbauamt Nordstadt, Abteilung Unter…", 3000, -17170, V},
+           {"Abteilung :", 400, -17540, L},
+           {"K2 Strassenbauamt Nordstadt, Abteilung Unter…", 3000, -17540, V},
+           {"Prüfer :", 400, -17910, L},
+           {"K3 Strassenbauamt Nordstadt, Abteilung Unter…", 3000, -17910, V},
+           {"Str.-Typ :", 11000, -16800, L},
+           {"K4 Strassenbauamt Nord…", 13600, -16800, V},
+           {"Str.-Nr. :", 11000, -17170, L},
+           {"K5 Strassenbauamt Nord…", 13600, -17170, V},
+           {"Grenzwerte :", 11000, -17540, L},
+           {"Maßstab Höhe :", 11000, -17910, L},
+           {"Maßstab Länge :", 11000, -18280, L},
+           {"Bearbeitungsstand :", 17800, -16800, L},
+           {"Dateien :", 17800, -17170, L},
+           {"4.5;4.5;4.5;4.5;4.5;4.…", 13600, -17540, L},
+           {"1:1", 13600, -17910, L},
+           {"1:400", 13600, -18280, L},
+           {"05.01.2026 Strassenbauamt Nordstad…", 20800, -16800, L},
+           {"Datei Strassenbauamt Nordstadt, Ab…", 20800, -17170, L},
+           {"Datei Strassenbauamt Nordstadt, Ab…", 20800, -17540, L},
+       }},
+      {"labelled fields",
+       CMessFahrtDaten::kPm01bs02,
+       true,
+       {
+           {"FeldA:", 400, -16800, L},
+           {"K0 Strassenbauamt Nordstadt, Abteilung Unter…", 3000, -16800, V},
+           {"FeldB:", 400, -17170, L},
+           {"K1 Strassenbauamt Nordstadt, Abteilung Unter…", 3000, -17170, V},
+           {"FeldC:", 400, -17540, L},
+           {"K2 Strassenbauamt Nordstadt, Abteilung Unter…", 3000, -17540, V},
+           {"FeldD:", 400, -17910, L},
+           {"K3 Strassenbauamt Nordstadt, Abteilung Unter…", 3000, -17910, V},
+           {"FeldE:", 11000, -16800, L},
+           {"K4 Strassenbauamt Nord…", 13600, -16800, V},
+           {"FeldF:", 11000, -17170, L},
+           {"K5 Strassenbauamt Nord…", 13600, -17170, V},
+           {"Grenzwerte :", 11000, -17540, L},
+           {"Maßstab Höhe :", 11000, -17910, L},
+           {"Maßstab Länge :", 11000, -18280, L},
+           {"Bearbeitungsstand :", 17800, -16800, L},
+           {"Dateien :", 17800, -17170, L},
+           {"4.5;4.5;4.5;4.5;4.5;4.…", 13600, -17540, L},
+           {"1:1", 13600, -17910, L},
+           {"1:400", 13600, -18280, L},
+           {"05.01.2026 Strassenbauamt Nordstad…", 20800, -16800, L},
+           {"Datei Strassenbauamt Nordstadt, Ab…", 20800, -17170, L},
+           {"Datei Strassenbauamt Nordstadt, Ab…", 20800, -17540, L},
+       }},
+      {"plain",
+       CMessFahrtDaten::kGrenzwertDatei,
+       false,
+       {
+           {"Grenzwerte :", 4400, -16800, L},
+           {"Maßstab Höhe :", 4400, -17170, L},
+           {"Maßstab Länge :", 4400, -17540, L},
+           {"4.5;4.5;4.5;4.5;4.5;4.5;4.5;4…", 7800, -16800, V},
+           {"1:1", 7800, -17170, V},
+           {"1:400", 7800, -17540, V},
+           {"Bearbeitungsstand :", 13300, -16800, L},
+           {"Dateien :", 13300, -17170, L},
+           {"05.01.2026 Strassenbauamt Nordstadt, Abteilung Unterhalt…", 16900, -16800, V},
+           {"Datei Strassenbauamt Nordstadt, Abteilung Unterhaltung S…", 16900, -17170, V},
+           {"Datei Strassenbauamt Nordstadt, Abteilung Unterhaltung S…", 16900, -17540, V},
+       }},
+  };
+  const QString longValue = QStringLiteral(" Strassenbauamt Nordstadt, Abteilung Unterhaltung");
+  for (int k = 0; k < 7; ++k) input.protokollTexte[k] = QStringLiteral("P%1").arg(k) + longValue;
+  input.kopfdatenText = QStringLiteral("Kopf") + longValue.repeated(4);
+  input.fileName = QStringLiteral("Datei") + longValue.repeated(2) + QStringLiteral(".txt");
+  input.abschnitte.assign(30, Section(45));
+  input.druckdatum = QStringLiteral("05.01.2026") + longValue;
+  for (const PinnedBox& box : boxes) {
+    QStringList fields;
+    for (int k = 0; k < 6; ++k) {
+      fields << (box.labelledKopfdaten ? QStringLiteral("Feld") + QChar(u'A' + k) + u':' : QString()) +
+                    QStringLiteral("K%1").arg(k) + longValue;
+    }
+    input.kopfdaten = fields.join(U("¿"));
+    input.formatCode = box.format;
+    Draw(1, 1);
+    QList<RecordedOp> drawn;
+    for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
+      if (op.points[0].y() <= -16800 && op.state.font.escapement == 0) drawn.append(op);
+    }
+    QStringList described;
+    for (const RecordedOp& op : drawn) described << Describe(op);
+    if (drawn.size() != qsizetype(box.texts.size())) {
+      ADD_FAILURE() << box.name << " draws " << drawn.size() << " texts:\n"
+                    << described.join('\n').toStdString();
+      continue;
+    }
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+      const PinnedText& pinned = box.texts[i];
+      EXPECT_EQ(drawn[i].text, U(pinned.text)) << box.name << " #" << i;
+      EXPECT_EQ(drawn[i].points[0], QPoint(pinned.x, pinned.y)) << box.name << " #" << i;
+      EXPECT_EQ(drawn[i].state, PinnedState(pinned.font)) << box.name << " #" << i;
+    }
+  }
 }
