@@ -4,6 +4,33 @@
 
 #include "platform/SaveFile.h"
 
+namespace {
+
+// Why a save was refused, where the rights alone do not say it.
+QString RefusalText(SaveRefusal refusal) {
+  switch (refusal) {
+    case SaveRefusal::OtherUsersLink:
+      return QStringLiteral(
+          "Die Datei ist ein Verweis eines anderen Benutzers in einem Ordner, in den alle schreiben "
+          "dürfen; ihm wird nicht gefolgt.");
+    case SaveRefusal::LinkOnTheWay:
+      return QStringLiteral(
+          "Der Weg zur Datei führt über einen Verweis eines anderen Benutzers in einem Ordner, in den "
+          "alle schreiben dürfen; ihm wird nicht gefolgt.");
+    case SaveRefusal::OtherUsersFile:
+      return QStringLiteral(
+          "Die Datei gehört einem anderen Benutzer und liegt in einem Ordner, in den alle schreiben "
+          "dürfen; sie wird nicht überschrieben.");
+    case SaveRefusal::FolderNotWritable:
+      return QStringLiteral("In den Ordner der Datei darf nicht geschrieben werden.");
+    case SaveRefusal::None:
+      break;
+  }
+  return QString();
+}
+
+}  // namespace
+
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError) {
   const QString caption = QStringLiteral("Fehler ") + QString::number(number);
   QString text = caption + QStringLiteral(":\nDie folgende Datei konnte nicht geöffnet werden:\n") + path +
@@ -23,14 +50,17 @@ QString FileErrorCause(long systemError, const QString& path) {
     case EFBIG:
       return QStringLiteral("Die Datei ist zu groß für das Dateisystem.");
     case EACCES:
-      // The system says the same for a link it does not follow and for missing rights.
-      if (IsRefusedLink(path))
-        return QStringLiteral(
-            "Die Datei ist ein Verweis eines anderen Benutzers in einem Ordner, in den alle schreiben "
-            "dürfen; ihm wird nicht gefolgt.");
-      return QStringLiteral("Es fehlt die Berechtigung.");
-    case EPERM:
-      return QStringLiteral("Der Vorgang ist nicht erlaubt.");
+    case EPERM: {
+      // The system says the same for missing rights and for what a save refuses of its own; a
+      // folder may refuse a new file with either, a save refuses a link or a file with EACCES.
+      const SaveRefusal refusal = RefusalOf(path);
+      if (systemError == EACCES || refusal == SaveRefusal::FolderNotWritable) {
+        const QString text = RefusalText(refusal);
+        if (!text.isEmpty()) return text;
+      }
+      return systemError == EACCES ? QStringLiteral("Es fehlt die Berechtigung.")
+                                   : QStringLiteral("Der Vorgang ist nicht erlaubt.");
+    }
     case EROFS:
       return QStringLiteral("Das Dateisystem ist schreibgeschützt.");
     case ENAMETOOLONG:

@@ -29,8 +29,8 @@ class UserMessages {
 // where there is one, comes before the number.
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError);
 // Why a file could not be written, as a sentence for the user: the system's error number of the
-// failed call in words (a full disk, missing rights, a refused link, ...); empty for a number
-// without one.
+// failed call in words (a full disk, missing rights, a refused link or file, a folder that may
+// not be written, ...); empty for a number without one.
 QString FileErrorCause(long systemError, const QString& path);
 // What every message of a file that cannot exist by its name says.
 QString NameTooLongText();

@@ -1,86 +1,204 @@
 #include "platform/SaveFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <utility>
 
 namespace {
 
-const QString kTemporaryStart = QStringLiteral(".rilvan-");
-const QString kTemporaryEnd = QStringLiteral(".tmp");
+const QByteArray kTemporaryStart = QByteArrayLiteral(".rilvan-");
+const QByteArray kTemporaryEnd = QByteArrayLiteral(".tmp");
 constexpr int kRandomLetters = 6;
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinks = 40;
 constexpr int kCreateTries = 100;
+// A file written in place is kept in memory until its new content is on the disk; a larger one
+// is not written in place.
+constexpr qint64 kMaxKeptBytes = 256 * 1024 * 1024;
 
 std::atomic<int> failedSaves{0};
 
-QByteArray FolderOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  if (slash < 0) return QByteArrayLiteral(".");
-  return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
-QByteArray NameOf(const QByteArray& path) {
-  return path.mid(path.lastIndexOf('/') + 1);
-}
-
-// Whether the system's rule for links in shared folders lets this user follow the link: in a
-// folder that is sticky and writable by all, only a link of the user's own or of the folder's
-// owner, so that nobody can plant one there that leads another user's save elsewhere. The
-// system applies the rule only where it is switched on; a save applies it always.
-bool MayFollow(const QByteArray& link, const struct stat& linkInfo) {
-  if (linkInfo.st_uid == ::geteuid()) return true;
-  struct stat folder {};
-  if (::stat(FolderOf(link).constData(), &folder) != 0) return false;
-  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-  return (folder.st_mode & kShared) != kShared || linkInfo.st_uid == folder.st_uid;
-}
-
-// The file a name stands for with its links followed; an empty result with errno set when the
-// chain of links does not end or holds a link the rule above refuses (EACCES, refused set, as
-// the system says it). A name that is not there stands for itself.
-QByteArray FollowLinks(QByteArray path, bool* refused = nullptr) {
-  if (refused) *refused = false;
-  for (int links = 0;; ++links) {
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0) return errno == ENOENT ? path : QByteArray();
-    if (!S_ISLNK(info.st_mode)) return path;
-    if (!MayFollow(path, info)) {
-      if (refused) *refused = true;
-      errno = EACCES;
-      return QByteArray();
+// An open file descriptor, closed when it goes; closing keeps errno as it was.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      m_fd = std::exchange(other.m_fd, -1);
     }
-    if (links == kMaxLinks) {
-      errno = ELOOP;
-      return QByteArray();
-    }
-    QByteArray target(qsizetype(info.st_size > 0 ? info.st_size : 4095) + 1, '\0');
-    const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
-    if (length < 0) return QByteArray();
-    if (length >= target.size()) {
-      errno = ENAMETOOLONG;
-      return QByteArray();
-    }
-    target.truncate(length);
-    path = target.startsWith('/') ? target : FolderOf(path) + '/' + target;
+    return *this;
   }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Close(); }
+
+  int Get() const { return m_fd; }
+  bool IsOpen() const { return m_fd >= 0; }
+  int Release() { return std::exchange(m_fd, -1); }
+
+ private:
+  void Close() {
+    if (m_fd < 0) return;
+    const int reason = errno;
+    ::close(m_fd);
+    errno = reason;
+    m_fd = -1;
+  }
+
+  int m_fd = -1;
+};
+
+// Whether the system's rules for folders that are sticky and writable by all let the user go on
+// with an entry of this owner: anybody may put a link or a file in such a folder, so only one of
+// the user's own or of the folder owner's is followed or written over, and nobody can lead
+// another user's save elsewhere or have it write a file they keep a hold on. The system keeps
+// the rules only where they are switched on; a save keeps them always.
+bool IsTrusted(const struct stat& entry, const struct stat& folder) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  return entry.st_uid == ::geteuid() || (folder.st_mode & kShared) != kShared ||
+         entry.st_uid == folder.st_uid;
 }
 
-QString RandomLetters() {
+// Where a save of a path puts its file: its folder, open for the calls relative to it, and its
+// name there; the path to it as text, without links. Without a folder, error and refusal say why.
+struct Place {
+  Descriptor folder;
+  QByteArray name;
+  QByteArray path;
+  int error = 0;
+  SaveRefusal refusal = SaveRefusal::None;
+};
+
+Place Refused(int error, SaveRefusal refusal = SaveRefusal::None) {
+  Place place;
+  place.error = error;
+  place.refusal = refusal;
+  return place;
+}
+
+Descriptor OpenPath(int folder, const char* name, int flags) {
+  return Descriptor(::openat(folder, name, O_PATH | O_CLOEXEC | flags));
+}
+
+// The names of a path, the first last, for the walk to take from the end. A path that ends in a
+// slash names a folder: its last name is ".".
+void PushNames(QList<QByteArray>& pending, const QByteArray& path) {
+  if (path.endsWith('/')) pending.append(QByteArrayLiteral("."));
+  const QList<QByteArray> names = path.split('/');
+  for (auto it = names.crbegin(); it != names.crend(); ++it)
+    if (!it->isEmpty()) pending.append(*it);
+}
+
+QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
+  if (folder.isEmpty()) return name;
+  return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// The folder above, as text: every name in the text is a folder and not a link, so dropping the
+// last name goes where ".." goes.
+QByteArray Above(const QByteArray& folder) {
+  if (folder == "/") return folder;
+  if (folder.isEmpty() || folder == ".." || folder.endsWith("/..")) return Joined(folder, "..");
+  const qsizetype slash = folder.lastIndexOf('/');
+  if (slash < 0) return QByteArray();
+  return slash == 0 ? QByteArrayLiteral("/") : folder.left(slash);
+}
+
+bool ReadLink(int link, QByteArray& target) {
+  target.resize(PATH_MAX);
+  const ssize_t length = ::readlinkat(link, "", target.data(), size_t(target.size()));
+  if (length < 0) return false;
+  if (length >= target.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  target.truncate(length);
+  return true;
+}
+
+// Walks the path name by name, as the system does, but holding every link, the last one's and
+// the folders' alike, to the rule above; the last name need not be there. Each folder is held
+// open while the next name is looked up in it, so nothing can swap a folder on the way for a
+// link after it was looked at.
+Place FindPlace(const QByteArray& path) {
+  if (path.isEmpty()) return Refused(ENOENT);
+  const bool absolute = path.startsWith('/');
+  Descriptor folder = OpenPath(AT_FDCWD, absolute ? "/" : ".", O_DIRECTORY);
+  if (!folder.IsOpen()) return Refused(errno);
+  QByteArray folderPath = absolute ? QByteArrayLiteral("/") : QByteArray();
+  QList<QByteArray> pending;
+  PushNames(pending, path);
+  int links = 0;
+  while (!pending.isEmpty()) {
+    const QByteArray name = pending.takeLast();
+    const bool last = pending.isEmpty();
+    if (name == "." || name == "..") {
+      if (last) return Refused(EISDIR);
+      if (name == "..") {
+        folder = OpenPath(folder.Get(), "..", O_DIRECTORY);
+        if (!folder.IsOpen()) return Refused(errno);
+        folderPath = Above(folderPath);
+      }
+      continue;
+    }
+    Descriptor entry = OpenPath(folder.Get(), name.constData(), O_NOFOLLOW);
+    struct stat info {};
+    struct stat folderInfo {};
+    if (!entry.IsOpen()) {
+      if (!last || errno != ENOENT) return Refused(errno);
+    } else if (::fstat(entry.Get(), &info) != 0 || ::fstat(folder.Get(), &folderInfo) != 0) {
+      return Refused(errno);
+    }
+    if (entry.IsOpen() && S_ISLNK(info.st_mode)) {
+      if (!IsTrusted(info, folderInfo))
+        return Refused(EACCES, last ? SaveRefusal::OtherUsersLink : SaveRefusal::LinkOnTheWay);
+      if (links++ == kMaxLinks) return Refused(ELOOP);
+      QByteArray target;
+      if (!ReadLink(entry.Get(), target)) return Refused(errno);
+      if (target.startsWith('/')) {
+        folder = OpenPath(AT_FDCWD, "/", O_DIRECTORY);
+        if (!folder.IsOpen()) return Refused(errno);
+        folderPath = QByteArrayLiteral("/");
+      }
+      PushNames(pending, target);
+      if (pending.isEmpty()) return Refused(EISDIR);
+      continue;
+    }
+    if (last) {
+      if (entry.IsOpen() && !S_ISDIR(info.st_mode) && !IsTrusted(info, folderInfo))
+        return Refused(EACCES, SaveRefusal::OtherUsersFile);
+      Place place;
+      place.folder = std::move(folder);
+      place.name = name;
+      place.path = Joined(folderPath, name);
+      return place;
+    }
+    if (!S_ISDIR(info.st_mode)) return Refused(ENOTDIR);
+    folder = std::move(entry);
+    folderPath = Joined(folderPath, name);
+  }
+  return Refused(EISDIR);
+}
+
+QByteArray RandomLetters() {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  QString letters;
+  QByteArray letters;
   for (int i = 0; i < kRandomLetters; ++i)
-    letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    letters += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
   return letters;
 }
 
@@ -88,48 +206,101 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the name still stands for the open file itself.
-bool NameIsFile(const QByteArray& name, int fd) {
+// Whether the name in the folder still stands for the open file itself.
+bool NameIsFile(int folder, const QByteArray& name, int fd) {
   struct stat byName {};
   struct stat byDescriptor {};
-  return ::lstat(name.constData(), &byName) == 0 && ::fstat(fd, &byDescriptor) == 0 &&
-         SameFile(byName, byDescriptor);
+  return ::fstatat(folder, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &byDescriptor) == 0 && SameFile(byName, byDescriptor);
+}
+
+bool IsLeftOverName(const QByteArray& name, const QByteArray& prefix) {
+  if (name.size() != prefix.size() + kRandomLetters + kTemporaryEnd.size() || !name.startsWith(prefix) ||
+      !name.endsWith(kTemporaryEnd))
+    return false;
+  for (qsizetype i = prefix.size(); i < prefix.size() + kRandomLetters; ++i) {
+    const char letter = name[i];
+    if (!((letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9'))) return false;
+  }
+  return true;
 }
 
 // Removes the temporary file a killed save of the file left in the folder. The lock decides:
 // a save that is alive holds it, so one that can be taken belongs to nobody any more.
-void ClearLeftOver(const QByteArray& folder, const QString& prefix) {
-  static const QRegularExpression shape(
-      QStringLiteral("^[a-z0-9]{%1}%2$").arg(kRandomLetters).arg(QRegularExpression::escape(kTemporaryEnd)));
-  const QStringList names = QDir(QFile::decodeName(folder))
-                                .entryList({prefix + QStringLiteral("*") + kTemporaryEnd},
-                                           QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-  for (const QString& name : names) {
-    if (!name.startsWith(prefix) || !shape.match(name.mid(prefix.size())).hasMatch()) continue;
-    const QByteArray path = folder + '/' + QFile::encodeName(name);
+void ClearLeftOver(int folder, const QByteArray& prefix) {
+  QList<QByteArray> names;
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const QByteArray name(entry->d_name);
+    if (IsLeftOverName(name, prefix)) names.append(name);
+  }
+  ::closedir(entries);
+  for (const QByteArray& name : names) {
     // Never through a link, never blocking on whatever else might carry the name.
-    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
+    Descriptor file(
+        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen())
+      file = Descriptor(
+          ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen()) continue;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && NameIsFile(path, fd)) {
-      ::unlink(path.constData());
+    if (::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NameIsFile(folder, name, file.Get())) {
+      ::unlinkat(folder, name.constData(), 0);
     }
-    ::close(fd);
   }
 }
 
 // Brings a folder's entries to the disk; false with errno set when that failed. A folder that
 // may be written but not read cannot be opened to be synced, and is left to the system.
-bool SyncFolder(const QByteArray& folder) {
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-  const int reason = errno;
-  ::close(fd);
-  errno = reason;
-  return synced;
+bool SyncFolder(int folder) {
+  const Descriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!opened.IsOpen()) return true;
+  return ::fsync(opened.Get()) == 0 || errno == EINVAL;
+}
+
+// A file system that cannot sync says so with EINVAL; every other failure may have lost data.
+bool Sync(int fd) {
+  return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+// The whole content of an open file, after the bytes given, at most limit bytes; false with
+// errno set when it cannot be read, EFBIG when it is larger.
+bool ReadWhole(int fd, qint64 limit, QByteArray& bytes) {
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::pread(fd, block, sizeof block, off_t(bytes.size()));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) return true;
+    if (bytes.size() + got > limit) {
+      errno = EFBIG;
+      return false;
+    }
+    bytes.append(block, qsizetype(got));
+  }
+}
+
+bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset) {
+  while (size > 0) {
+    const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= written;
+    offset += written;
+  }
+  return true;
 }
 
 }  // namespace
@@ -138,11 +309,12 @@ SaveFile::SaveFile(const QString& path) : m_path(path) {}
 
 SaveFile::~SaveFile() {
   Discard();
+  CloseFolder();
 }
 
 QString SaveFile::TemporaryPrefix(const QString& fileName) {
   const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha1);
-  return kTemporaryStart + QString::fromLatin1(hash.toHex().left(8)) + u'-';
+  return QString::fromLatin1(kTemporaryStart + hash.toHex().left(8) + '-');
 }
 
 int SaveFile::FailedSaves() {
@@ -159,45 +331,63 @@ bool SaveFile::Fail() {
 
 void SaveFile::Discard() {
   if (m_fd < 0) return;
-  // Only while the name is still ours: after a failed rename it may be.
-  if (NameIsFile(m_temporary, m_fd)) ::unlink(m_temporary.constData());
+  if (m_inPlace) {
+    if (m_touched) PutBack();
+  } else if (NameIsFile(m_folder, m_temporary, m_fd)) {
+    // Only while the name is still ours: after a failed rename it may be.
+    ::unlinkat(m_folder, m_temporary.constData(), 0);
+  }
   ::close(m_fd);
   m_fd = -1;
+  m_inPlace = false;
+  m_touched = false;
+  m_old = QByteArray();
+}
+
+void SaveFile::CloseFolder() {
+  if (m_folder >= 0) ::close(m_folder);
+  m_folder = -1;
 }
 
 bool SaveFile::Open() {
   Discard();
+  CloseFolder();
   m_failed = false;
   m_systemError = 0;
-  if (m_path.isEmpty()) {
-    errno = ENOENT;
+  m_written = 0;
+  Place place = FindPlace(QFile::encodeName(m_path));
+  if (place.error != 0) {
+    errno = place.error;
     return Fail();
   }
-  m_target = FollowLinks(QFile::encodeName(m_path));
-  if (m_target.isEmpty()) return Fail();
+  m_folder = place.folder.Release();
+  m_name = place.name;
   struct stat old {};
-  const bool exists = ::stat(m_target.constData(), &old) == 0;
-  if (!exists && errno != ENOENT) return Fail();  // a name too long, a file as a folder, ...
+  const bool exists = ::fstatat(m_folder, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return Fail();  // a name too long, ...
   if (exists && S_ISDIR(old.st_mode)) {
     errno = EISDIR;
     return Fail();
   }
-  if (exists && ::access(m_target.constData(), W_OK) != 0) return Fail();
+  if (exists && ::faccessat(m_folder, m_name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+    return Fail();
+  // Only the user's own file passes its rights on; anyone else's keeps no hold on the new one.
+  const bool owned = exists && old.st_uid == ::geteuid();
 
-  const QByteArray folder = FolderOf(m_target);
-  const QString prefix = TemporaryPrefix(QFile::decodeName(NameOf(m_target)));
-  ClearLeftOver(folder, prefix);
+  const QByteArray prefix = QFile::encodeName(TemporaryPrefix(QFile::decodeName(m_name)));
+  ClearLeftOver(m_folder, prefix);
   for (int tries = 0; tries < kCreateTries; ++tries) {
-    m_temporary = folder + '/' + QFile::encodeName(prefix + RandomLetters() + kTemporaryEnd);
+    m_temporary = prefix + RandomLetters() + kTemporaryEnd;
     // Nobody else may read the new content before it takes the old file's rights.
-    m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  exists ? 0600 : 0666);
+    m_fd = ::openat(m_folder, m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    owned ? 0600 : 0666);
     if (m_fd < 0) {
       if (errno == EEXIST) continue;
+      if ((errno == EACCES || errno == EPERM) && exists && S_ISREG(old.st_mode)) return OpenInPlace(old);
       return Fail();
     }
     // Locked at once; a save clearing left-overs may have taken it away in the moment between.
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && NameIsFile(m_temporary, m_fd)) break;
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && NameIsFile(m_folder, m_temporary, m_fd)) break;
     ::close(m_fd);
     m_fd = -1;
   }
@@ -205,7 +395,7 @@ bool SaveFile::Open() {
     errno = EEXIST;
     return Fail();
   }
-  if (exists) {
+  if (owned) {
     // The group before the rights, which a change of group may alter. Only the superuser or a
     // member of the group may give the file to it; anyone else keeps their own group, as with a
     // group this system cannot map.
@@ -215,23 +405,43 @@ bool SaveFile::Open() {
   return true;
 }
 
+// The folder refused the temporary file (errno says how); the file itself is written instead,
+// once its old content is kept to be put back. A file that cannot be kept so is not written,
+// and the folder's refusal stands.
+bool SaveFile::OpenInPlace(const struct stat& examined) {
+  const int refusal = errno;
+  Descriptor file(
+      ::openat(m_folder, m_name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat opened {};
+  if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      !SameFile(opened, examined) || opened.st_size > kMaxKeptBytes) {
+    errno = refusal;
+    return Fail();
+  }
+  // Two saves writing one file in place at once would mix their bytes.
+  if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+    errno = EBUSY;
+    return Fail();
+  }
+  QByteArray old;
+  old.reserve(qsizetype(opened.st_size));
+  if (!ReadWhole(file.Get(), kMaxKeptBytes, old)) {
+    if (errno == EFBIG) errno = refusal;
+    return Fail();
+  }
+  m_old = std::move(old);
+  m_fd = file.Release();
+  m_inPlace = true;
+  return true;
+}
+
 bool SaveFile::Write(const QByteArray& bytes) {
   if (m_fd < 0) {
     if (!m_failed) m_systemError = EBADF;
     return false;
   }
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(m_fd, data, size_t(left));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return Fail();
-    }
-    data += written;
-    left -= written;
-  }
-  return true;
+  if (m_inPlace && !bytes.isEmpty()) m_touched = true;
+  return WriteAt(m_fd, bytes.constData(), bytes.size(), m_written) || Fail();
 }
 
 bool SaveFile::Commit() {
@@ -239,13 +449,32 @@ bool SaveFile::Commit() {
     if (!m_failed) m_systemError = EBADF;
     return false;
   }
-  // A file system that cannot sync says so with EINVAL; every other failure may have lost data.
-  if (::fsync(m_fd) != 0 && errno != EINVAL) return Fail();
-  if (::rename(m_temporary.constData(), m_target.constData()) != 0) return Fail();
+  if (m_inPlace) return CommitInPlace();
+  if (!Sync(m_fd)) return Fail();
+  if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0) return Fail();
   ::close(m_fd);
   m_fd = -1;
   // The new name is on the disk only once the folder is.
-  return SyncFolder(FolderOf(m_target)) || Fail();
+  return SyncFolder(m_folder) || Fail();
+}
+
+bool SaveFile::CommitInPlace() {
+  m_touched = true;
+  if (::ftruncate(m_fd, off_t(m_written)) != 0 || !Sync(m_fd)) return Fail();
+  ::close(m_fd);
+  m_fd = -1;
+  m_inPlace = false;
+  m_touched = false;
+  m_old = QByteArray();
+  return true;
+}
+
+// Puts the old content back in the file written in place. The save has failed already, and its
+// reason stands whatever this meets.
+bool SaveFile::PutBack() {
+  qint64 offset = 0;
+  return WriteAt(m_fd, m_old.constData(), m_old.size(), offset) &&
+         ::ftruncate(m_fd, off_t(m_old.size())) == 0 && Sync(m_fd);
 }
 
 bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError) {
@@ -256,18 +485,25 @@ bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError) 
 }
 
 QString SaveTarget(const QString& path, long& systemError) {
-  systemError = 0;
-  if (path.isEmpty()) {
-    systemError = ENOENT;
-    return QString();
-  }
-  const QByteArray target = FollowLinks(QFile::encodeName(path));
-  if (target.isEmpty()) systemError = errno;
-  return QFile::decodeName(target);
+  const Place place = FindPlace(QFile::encodeName(path));
+  systemError = place.error;
+  return place.error == 0 ? QFile::decodeName(place.path) : QString();
+}
+
+SaveRefusal RefusalOf(const QString& path) {
+  const Place place = FindPlace(QFile::encodeName(path));
+  if (place.error != 0) return place.refusal;
+  const int folder = place.folder.Get();
+  if (::faccessat(folder, ".", W_OK, AT_EACCESS) == 0) return SaveRefusal::None;
+  // Where no file may be made, only a file that may be written in place can be saved.
+  struct stat info {};
+  const bool inPlace =
+      ::fstatat(folder, place.name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+      ::faccessat(folder, place.name.constData(), R_OK | W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+  return inPlace ? SaveRefusal::None : SaveRefusal::FolderNotWritable;
 }
 
 bool IsRefusedLink(const QString& path) {
-  bool refused = false;
-  FollowLinks(QFile::encodeName(path), &refused);
-  return refused;
+  const SaveRefusal refusal = FindPlace(QFile::encodeName(path)).refusal;
+  return refusal == SaveRefusal::OtherUsersLink || refusal == SaveRefusal::LinkOnTheWay;
 }

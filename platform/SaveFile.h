@@ -12,14 +12,23 @@
 // shape, and only when no save holds them (a save keeps its temporary file locked while it
 // lives, and the system drops the lock of a process that dies).
 //
-// A link in the file's place is followed, so the link stays and its target is replaced, as
-// QSaveFile does; a loop of links is refused, and so is a link in a folder that is sticky and
-// writable by all unless it is the user's own or the folder owner's (EACCES, as the system's
-// rule for such folders has it). A replaced file keeps its rights, and its group where the user
-// may give a file to that group. On every failure the old file stays as it was, a link and what
-// it leads to included, and SystemError() gives the system's error number of the failed call;
-// only a folder that cannot be synced after the rename fails a save whose new file is already
-// in place.
+// The path is walked as the system walks it, name by name, and every link on the way is
+// followed, the folders' included, so a link in the file's place stays and its target is
+// replaced, as QSaveFile does. In a folder that is sticky and writable by all, anybody may put
+// a link or a file: there a link is followed, and a file written over, only when it is the
+// user's own or the folder owner's (EACCES otherwise, as the system's rules for such folders
+// have it). A loop of links is refused after 40 links. A replaced file of the user's own keeps
+// its rights, and its group where the user may give a file to that group; anyone else's file
+// is replaced by one with the rights and group of a new file, so its owner keeps no hold on it.
+//
+// Where the folder lets no file be made (EACCES, EPERM) but the file is there and the user may
+// read and write it, the file itself is written in place: its old content is kept, the new
+// bytes go from its start, the file is cut to their length and synced; a write that fails, or a
+// save dropped before its commit, puts the old content back.
+//
+// On every failure the old file stays as it was, a link and what it leads to included, and
+// SystemError() gives the system's error number of the failed call; only a folder that cannot
+// be synced after the rename fails a save whose new file is already in place.
 class SaveFile {
  public:
   explicit SaveFile(const QString& path);
@@ -27,13 +36,14 @@ class SaveFile {
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
 
-  // Creates the temporary file; false when it cannot be (no folder, no rights, a name too long
-  // for the folder, a folder in the file's place).
+  // Creates the temporary file, or opens the file to be written in place; false when neither
+  // can be (no folder, no rights, a name too long for the folder, a folder in the file's place,
+  // a refused link or file).
   bool Open();
   bool Write(const QByteArray& bytes);
   // Brings what was written to the disk, puts it in the file's place and brings the folder to
   // the disk too, so the new name survives a crash; without a commit the temporary file goes
-  // when the object does.
+  // when the object does, and a file written in place gets its old content back.
   bool Commit();
   long SystemError() const { return m_systemError; }
 
@@ -46,11 +56,20 @@ class SaveFile {
  private:
   bool Fail();
   void Discard();
+  void CloseFolder();
+  bool OpenInPlace(const struct stat& examined);
+  bool CommitInPlace();
+  bool PutBack();
 
   QString m_path;
-  QByteArray m_target;  // the file to replace, links followed
-  QByteArray m_temporary;
+  int m_folder = -1;       // the file's folder, links followed, for the calls relative to it
+  QByteArray m_name;       // the file's name in it
+  QByteArray m_temporary;  // the temporary file's name in it
   int m_fd = -1;
+  qint64 m_written = 0;
+  bool m_inPlace = false;
+  bool m_touched = false;  // written in place: the file is no longer what it was
+  QByteArray m_old;        // written in place: the content to put back
   bool m_failed = false;
   long m_systemError = 0;
 };
@@ -60,7 +79,18 @@ bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError);
 
 // Where a save of the path puts the file: the path with its links followed as a save follows
 // them; nothing need be there yet. Empty, with the system's error number, where a save would be
-// refused (a loop of links, another user's link in a shared folder, ...).
+// refused (a loop of links, another user's link or file in a shared folder, no such folder, ...).
 QString SaveTarget(const QString& path, long& systemError);
-// Whether a save of the path is refused for a link of another user's in a shared folder.
+
+// Why a save of the path is refused where the system only says it is not allowed.
+enum class SaveRefusal {
+  None,               // the rights to the file itself, or no refusal at all
+  OtherUsersLink,     // the file's place holds a link of another user's in a shared folder
+  LinkOnTheWay,       // the way to the file's folder leads through such a link
+  OtherUsersFile,     // the file is another user's, in a shared folder
+  FolderNotWritable,  // the folder lets no file be made, and the file cannot be written in place
+};
+SaveRefusal RefusalOf(const QString& path);
+// Whether a save of the path is refused for a link of another user's in a shared folder, in the
+// file's place or on the way to it.
 bool IsRefusedLink(const QString& path);

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "RecordingUserMessages.h"
 #include "TestSupport.h"
@@ -339,4 +342,129 @@ TEST_F(RecentVerwaltungTest, AHistoryThatCannotBeReadIsNeitherReadNorWrittenOver
   EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe stays a pipe";
   EXPECT_TRUE(messages.shown.isEmpty());
   EXPECT_EQ(Entries(store, "K"), QStringList{"x"}) << "the history still works in memory";
+}
+
+namespace {
+
+bool Chmod(const QString& path, mode_t mode) {
+  return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool Chown(const QString& path, uid_t owner, gid_t group) {
+  return ::lchown(QFile::encodeName(path).constData(), owner, group) == 0;
+}
+
+// The file's number on its disk, 0 when there is none.
+ino_t FileNumber(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+}  // namespace
+
+// Where the history may be saved and where not, and what is told where not: the history of
+// another user's in a shared folder, and a folder on the way reached through another user's link
+// there, are refused with that cause; in a folder where no file may be made, a history the user
+// may write is written in place, and where not even that is possible the folder is the cause.
+TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give files to other users";
+  const QByteArray old = "[ALT][eins]\r\nEOF";
+  struct Case {
+    const char* what;
+    // Makes the place in the folder and gives the history's path; empty when it failed.
+    std::function<QString(const QString&)> place;
+    bool asNobody;
+    int number;  // of the message, 0 for none
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"another user's history in a shared folder",
+       [&](const QString& folder) {
+         const QString path = folder + "/tmp/recent.txt";
+         WriteBytes(path, old);
+         return QDir().exists(folder + "/tmp") && Chmod(folder + "/tmp", 01777) && Chmod(path, 0666) &&
+                        Chown(path, kStrangerUid, kStrangerUid)
+                    ? path
+                    : QString();
+       },
+       false, 1211,
+       "Die Datei gehört einem anderen Benutzer und liegt in einem Ordner, in den alle schreiben dürfen; sie "
+       "wird nicht überschrieben."},
+      {"a history behind another user's link to a folder in a shared folder",
+       [&](const QString& folder) {
+         WriteBytes(folder + "/Rilvan4/recent.txt", old);
+         QDir().mkdir(folder + "/tmp");
+         return Chmod(folder + "/tmp", 01777) && QFile::link(folder + "/Rilvan4", folder + "/tmp/dl") &&
+                        Chown(folder + "/tmp/dl", nobody->uid, nobody->gid)
+                    ? folder + "/tmp/dl/recent.txt"
+                    : QString();
+       },
+       false, 1211,
+       "Der Weg zur Datei führt über einen Verweis eines anderen Benutzers in einem Ordner, in den alle "
+       "schreiben dürfen; ihm wird nicht gefolgt."},
+      {"the user's own history in a folder without write access",
+       [&](const QString& folder) {
+         const QString path = folder + "/Rilvan4/recent.txt";
+         WriteBytes(path, old);
+         return Chown(folder + "/Rilvan4", nobody->uid, nobody->gid) &&
+                        Chown(path, nobody->uid, nobody->gid) && Chmod(path, 0644) &&
+                        Chmod(folder + "/Rilvan4", 0555)
+                    ? path
+                    : QString();
+       },
+       true, 0, ""},
+      {"the user's own read-only history in a folder without write access",
+       [&](const QString& folder) {
+         const QString path = folder + "/Rilvan4/recent.txt";
+         WriteBytes(path, old);
+         return Chown(folder + "/Rilvan4", nobody->uid, nobody->gid) &&
+                        Chown(path, nobody->uid, nobody->gid) && Chmod(path, 0444) &&
+                        Chmod(folder + "/Rilvan4", 0555)
+                    ? path
+                    : QString();
+       },
+       true, 1211, "In den Ordner der Datei darf nicht geschrieben werden."},
+      {"no history in a folder without write access",
+       [&](const QString& folder) {
+         QDir().mkdir(folder + "/Rilvan4");
+         return Chown(folder + "/Rilvan4", nobody->uid, nobody->gid) && Chmod(folder + "/Rilvan4", 0555)
+                    ? folder + "/Rilvan4/recent.txt"
+                    : QString();
+       },
+       true, 3377, "In den Ordner der Datei darf nicht geschrieben werden."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    ASSERT_TRUE(Chmod(folder.path(), 0755));
+    QDir().mkdir(folder.filePath("tmp"));
+    const QString path = c.place(folder.path());
+    ASSERT_FALSE(path.isEmpty());
+    const ino_t before = FileNumber(path);
+    const QString expected = c.number == 0 ? QString() : FileErrorText(c.number, path, c.cause, EACCES);
+    const auto saveOnce = [&] {
+      RecordingUserMessages shown;
+      CRecentVerwaltung history(shown);
+      history.Load(path);
+      history.AddFromArray("K", {}, "x");
+      history.Save();
+      // The first thing told; a history that could not be made is told again at the save.
+      const QString told = shown.shown.isEmpty() ? QString() : shown.shown.first().text;
+      if (told == expected) return 0;
+      std::fprintf(stderr, "told: %s\n", told.toUtf8().constData());
+      return 1;
+    };
+    EXPECT_EQ(c.asNobody ? RunAs(*nobody, saveOnce) : saveOnce(), 0);
+    const bool saved = c.number == 0;
+    if (saved) {
+      EXPECT_EQ(ReadBytes(path), "[ALT][eins]\r\n[K][x]\r\nEOF");
+      EXPECT_EQ(FileNumber(path), before) << "written in place";
+    } else {
+      EXPECT_EQ(ReadBytes(path), before != 0 ? old : QByteArray("<unreadable>"));
+    }
+    EXPECT_EQ(QDir(QFileInfo(path).path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              before != 0 ? QStringList{"recent.txt"} : QStringList());
+  }
 }

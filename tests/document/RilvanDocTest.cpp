@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include "RecordingUserMessages.h"
 #include "ScriptedDocumentUi.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "app/AppServices.h"
 #include "app/Conversions.h"
 #include "document/RilvanDoc.h"
@@ -389,6 +391,35 @@ TEST_F(RilvanDocTest, ResetDeletesTheEditingStateAndTheNextOpeningIsAFirstOne) {
   auto doc = Open(path);
   EXPECT_EQ(ui.asked.size(), 1);
   EXPECT_TRUE(doc->m_freieTexte.isEmpty());
+}
+
+// The run's folder lets no file be made, but the editing state is the user's own and they may
+// write it: closing the run writes the edits into it in place, and nothing is told.
+TEST_F(RilvanDocTest, ClosingARunInAFolderWithoutWriteAccessKeepsItsEdits) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  const QString path = OpenedOnce("fahrt.exp", StandardRun());
+  const QString zi4 = path + ".zi4";
+  ASSERT_TRUE(GiveAway(dir.path(), *nobody));
+  ASSERT_EQ(::chmod(QFile::encodeName(zi4).constData(), 0644), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(zi4).constData(), &before), 0);
+
+  const int closed = RunAs(*nobody, [&] {
+    auto doc = std::make_unique<CRilvanDoc>(services, ui);
+    if (!doc->OnOpenDocument(path)) return 2;
+    doc->m_freieTexte.append({500, 0, "frei", 2});
+    doc.reset();
+    return ui.messages.shown.isEmpty() ? 0 : 1;
+  });
+  EXPECT_EQ(closed, 0) << "opened, edited and closed without a message";
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(zi4).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"fahrt.exp", "fahrt.exp.zi4"}));
+  EXPECT_EQ(Texts(Open(path)->m_freieTexte), QList<QString>{"500:frei:2"});
 }
 
 TEST_F(RilvanDocTest, AnEditingStateThatCannotBeReadIsNeitherOverwrittenNorDeleted) {

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <optional>
 
 #include "TestSupport.h"
 #include "Unprivileged.h"
@@ -362,4 +363,372 @@ TEST(SaveFile, APipeOfALeftOversShapeStays) {
   ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_EQ(Entries(dir.path()), QStringList({QFileInfo(pipe).fileName(), "f.zi4"}));
+}
+
+namespace {
+
+struct stat InfoOf(const QString& path) {
+  struct stat info {};
+  ::lstat(QFile::encodeName(path).constData(), &info);
+  return info;
+}
+
+// A file of the given owner, group and rights.
+void PlantFile(const QString& path, const QByteArray& bytes, uid_t owner, gid_t group, mode_t mode) {
+  WriteBytes(path, bytes);
+  const QByteArray encoded = QFile::encodeName(path);
+  ASSERT_EQ(::chown(encoded.constData(), owner, group), 0);
+  ASSERT_EQ(::chmod(encoded.constData(), mode), 0);
+}
+
+}  // namespace
+
+// Another user's file in the target's place: in a folder that is sticky and writable by all it is
+// refused, as the system's rule for such folders would refuse to open it; elsewhere it is
+// replaced, but its rights and group are not the user's to pass on: the new file gets those of a
+// new file. A hard link is the file it leads to, whoever made it.
+TEST(SaveFile, AnotherUsersFilePassesNoRightsToTheNewOne) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give files to other users";
+  enum Saver { kMe, kNobody };
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t fileOwner;
+    bool hardLink;  // the file's name a hard link of the file, made elsewhere
+    Saver saver;
+    bool replaced;
+    bool keepsRights;
+  };
+  const uid_t me = ::geteuid();
+  const Case cases[] = {
+      {"another user's file in a shared folder", 01777, me, nobody->uid, false, kMe, false, false},
+      {"a hard link to another user's file in a shared folder", 01777, me, nobody->uid, true, kMe, false,
+       false},
+      {"the folder owner's file in a shared folder", 01777, nobody->uid, nobody->uid, false, kMe, true,
+       false},
+      {"my own file in a shared folder", 01777, me, me, false, kMe, true, true},
+      {"another user's file in a folder writable by all but not sticky", 0777, me, nobody->uid, false, kMe,
+       true, false},
+      {"another user's file in my own folder", 0755, me, nobody->uid, false, kMe, true, false},
+      {"a hard link to another user's file in my own folder", 0755, me, nobody->uid, true, kMe, true, false},
+      {"a stranger's file in a shared folder, saved by nobody", 01777, me, kStrangerUid, false, kNobody,
+       false, false},
+      {"nobody's own file in a shared folder, saved by nobody", 01777, me, nobody->uid, false, kNobody, true,
+       true},
+  };
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = SharedFolder(dir, "ordner", c.folderMode, c.folderOwner);
+    const QString path = folder + "/fahrt.pdf";
+    const gid_t fileGroup = c.fileOwner == kStrangerUid ? 4712 : nobody->gid;
+    const QString original = c.hardLink ? dir.filePath("anderswo/datei.pdf") : path;
+    PlantFile(original, "alt", c.fileOwner, fileGroup, 0666);
+    if (c.hardLink) {
+      ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(path).constData()), 0);
+    }
+    const struct stat before = InfoOf(path);
+
+    long error = -1;
+    if (c.saver == kMe) {
+      EXPECT_EQ(SaveBytes(path, "neu", error), c.replaced);
+      EXPECT_EQ(RefusalOf(path), c.replaced ? SaveRefusal::None : SaveRefusal::OtherUsersFile);
+      EXPECT_FALSE(IsRefusedLink(path));
+      long targetError = -1;
+      EXPECT_EQ(SaveTarget(path, targetError), c.replaced ? path : QString());
+      EXPECT_EQ(targetError, c.replaced ? 0 : EACCES);
+    } else {
+      error = RunAs(*nobody, [&] {
+        long childError = 0;
+        SaveBytes(path, "neu", childError);
+        return int(childError);
+      });
+    }
+    EXPECT_EQ(error, c.replaced ? 0 : EACCES);
+    const struct stat after = InfoOf(path);
+    const uid_t saver = c.saver == kMe ? me : nobody->uid;
+    const gid_t saverGroup = c.saver == kMe ? ::getegid() : nobody->gid;
+    if (c.replaced) {
+      EXPECT_EQ(ReadBytes(path), "neu");
+      EXPECT_EQ(after.st_uid, saver);
+      EXPECT_EQ(after.st_gid, c.keepsRights ? fileGroup : saverGroup);
+      EXPECT_EQ(after.st_mode & 07777, c.keepsRights ? mode_t(0666) : mode_t(0644));
+    } else {
+      EXPECT_EQ(ReadBytes(path), "alt");
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, c.fileOwner);
+    }
+    EXPECT_EQ(ReadBytes(original), c.hardLink || !c.replaced ? "alt" : "neu");
+    EXPECT_EQ(Entries(folder), QStringList{"fahrt.pdf"});
+  }
+  ::umask(mask);
+}
+
+// The system's rule for links in shared folders holds for every link a path walk follows, a
+// link to a folder on the way included: "gemeinsam/dl/ziel/fahrt.pdf" is written only where the
+// rule lets the user follow "dl", and so is any path that leads through it.
+TEST(SaveFile, ALinkOnTheWayToTheFileIsHeldToTheRuleToo) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  enum Saver { kMe, kNobody };
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    Saver saver;
+    bool throughMyOwnLink;  // the path starts at a link of mine that leads to the shared one
+    bool followed;
+  };
+  const uid_t me = ::geteuid();
+  const Case cases[] = {
+      {"another user's link in a shared folder", 01777, me, nobody->uid, kMe, false, false},
+      {"another user's link in a shared folder, reached through my own", 01777, me, nobody->uid, kMe, true,
+       false},
+      {"my own link in a shared folder", 01777, me, me, kMe, false, true},
+      {"my own link in a shared folder, reached through my own", 01777, me, me, kMe, true, true},
+      {"the folder owner's link in a shared folder", 01777, nobody->uid, nobody->uid, kMe, false, true},
+      {"another user's link in a folder writable by all but not sticky", 0777, me, nobody->uid, kMe, false,
+       true},
+      {"a stranger's link in a shared folder, saved by nobody", 01777, me, kStrangerUid, kNobody, false,
+       false},
+      {"the folder owner's link in a shared folder, saved by nobody", 01777, me, me, kNobody, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    SharedFolder(dir, "ort", 0755, me);
+    const QString ziel = SharedFolder(dir, "ort/ziel", 0777, me);
+    const QString shared = SharedFolder(dir, "gemeinsam", c.folderMode, c.folderOwner);
+    PlantLink(dir.filePath("ort"), shared + "/dl", c.linkOwner);
+    QString path = shared + "/dl/ziel/fahrt.pdf";
+    if (c.throughMyOwnLink) {
+      ASSERT_TRUE(QFile::link(shared + "/dl", dir.filePath("meins")));
+      path = dir.filePath("meins/ziel/fahrt.pdf");
+    }
+
+    long error = -1;
+    if (c.saver == kMe) {
+      EXPECT_EQ(SaveBytes(path, "neu", error), c.followed);
+      EXPECT_EQ(IsRefusedLink(path), !c.followed);
+      EXPECT_EQ(RefusalOf(path), c.followed ? SaveRefusal::None : SaveRefusal::LinkOnTheWay);
+      long targetError = -1;
+      EXPECT_EQ(SaveTarget(path, targetError), c.followed ? ziel + "/fahrt.pdf" : QString());
+      EXPECT_EQ(targetError, c.followed ? 0 : EACCES);
+    } else {
+      error = RunAs(*nobody, [&] {
+        long childError = 0;
+        SaveBytes(path, "neu", childError);
+        return int(childError);
+      });
+    }
+    EXPECT_EQ(error, c.followed ? 0 : EACCES);
+    EXPECT_EQ(Entries(ziel), c.followed ? QStringList{"fahrt.pdf"} : QStringList());
+    EXPECT_EQ(QFile::symLinkTarget(shared + "/dl"), dir.filePath("ort")) << "the link stays";
+    EXPECT_EQ(Entries(shared), QStringList{"dl"});
+  }
+}
+
+// A save walks a path as the system does: relative to the working folder, ".." from where a link
+// led, links relative to their own folder, at most 40 links in a row, names at the limit.
+TEST(SaveFile, APathIsWalkedAsTheSystemWalksIt) {
+  QTemporaryDir dir;
+  const QString base = QDir(dir.path()).canonicalPath();
+  QDir().mkpath(base + "/ort/ziel");
+  ASSERT_TRUE(QFile::link("ort/ziel", base + "/zu"));
+  ASSERT_TRUE(QFile::link("../../f.txt", base + "/ort/ziel/hoch"));
+  ASSERT_TRUE(QFile::link(base + "/ort", base + "/absolut"));
+  ASSERT_TRUE(QFile::link("b/x", base + "/a"));
+  ASSERT_TRUE(QFile::link("a", base + "/b"));
+  // A chain of 41 links: k41 leads to k40 and so on, k1 to "ort/kette.txt".
+  ASSERT_TRUE(QFile::link("ort/kette.txt", base + "/k1"));
+  for (int i = 2; i <= 41; ++i)
+    ASSERT_TRUE(QFile::link(QString("k%1").arg(i - 1), base + QString("/k%1").arg(i)));
+  const QString longName = QString(251, u'n') + ".txt";
+  ASSERT_EQ(QFile::encodeName(longName).size(), 255);
+
+  struct Case {
+    QString path;  // relative to the working folder, the test's folder
+    QString target;
+    long error;
+  };
+  const Case cases[] = {
+      {"f.txt", "f.txt", 0},
+      {"./ort//ziel/./f.txt", "ort/ziel/f.txt", 0},
+      {"ort/ziel/../f.txt", "ort/f.txt", 0},
+      {"zu/../f.txt", "ort/f.txt", 0},
+      {"zu/f.txt", "ort/ziel/f.txt", 0},
+      {"ort/ziel/hoch", "f.txt", 0},
+      {"absolut/ziel/f.txt", base + "/ort/ziel/f.txt", 0},
+      {base + "/zu/f.txt", base + "/ort/ziel/f.txt", 0},
+      {"k40", "ort/kette.txt", 0},
+      {"k41", QString(), ELOOP},
+      {"a", QString(), ELOOP},
+      {"a/f.txt", QString(), ELOOP},
+      {"zu/" + longName, "ort/ziel/" + longName, 0},
+      {"zu/" + longName + "x", QString(), ENAMETOOLONG},
+      {"fehlt/f.txt", QString(), ENOENT},
+      {"k1/f.txt", QString(), ENOENT},
+  };
+  const QString working = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(base));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    long error = -1;
+    const QString target = SaveTarget(c.path, error);
+    EXPECT_EQ(target, c.target);
+    EXPECT_EQ(error, c.error);
+    long saveError = -1;
+    EXPECT_EQ(SaveBytes(c.path, c.path.toUtf8(), saveError), c.error == 0);
+    EXPECT_EQ(saveError, c.error);
+    if (c.error == 0) {
+      EXPECT_EQ(ReadBytes(c.target), c.path.toUtf8());
+      QFile::remove(c.target);
+    }
+  }
+  QDir::setCurrent(working);
+}
+
+namespace {
+
+// A folder of nobody's that nobody may not write, with a file of nobody's of the given rights in
+// it (none: no file).
+struct ReadOnlyFolder {
+  QString folder;
+  QString path;
+};
+
+ReadOnlyFolder MakeReadOnlyFolder(const QTemporaryDir& dir, const UnprivilegedUser& nobody,
+                                  const QByteArray& old, std::optional<mode_t> fileMode) {
+  ReadOnlyFolder made{dir.filePath("nurlesen"), dir.filePath("nurlesen/f.zi4")};
+  EXPECT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  QDir().mkdir(made.folder);
+  if (fileMode) PlantFile(made.path, old, nobody.uid, nobody.gid, *fileMode);
+  const QByteArray folder = QFile::encodeName(made.folder);
+  EXPECT_EQ(::chown(folder.constData(), nobody.uid, nobody.gid), 0);
+  EXPECT_EQ(::chmod(folder.constData(), 0555), 0);
+  return made;
+}
+
+}  // namespace
+
+// Where the folder lets no new file be made but the file itself may be written, it is written in
+// place: the new bytes from the start, cut to their length and synced; a write that fails, or a
+// save dropped before its commit, puts the old bytes back. Where nothing may be written, the
+// folder is the cause.
+TEST(SaveFile, WhereTheFolderRefusesANewFileAFileThatMayBeWrittenIsWrittenInPlace) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  struct Case {
+    const char* what;
+    std::optional<mode_t> fileMode;
+    QByteArray old;
+    QList<int> pieces;  // the sizes of the new content's pieces, written through the device
+    rlim_t limit;       // the largest file the save may make, 0 for none
+    bool commit;
+    long error;
+    SaveRefusal refusal;
+  };
+  const QByteArray longOld(5000, 'o');
+  const Case cases[] = {
+      {"a longer content", 0644, "alt", {12}, 0, true, 0, SaveRefusal::None},
+      {"a shorter content", 0600, longOld, {4}, 0, true, 0, SaveRefusal::None},
+      {"an empty content", 0644, longOld, {}, 0, true, 0, SaveRefusal::None},
+      {"a content streamed in pieces",
+       0644,
+       longOld,
+       {1, 70000, 3, 300000, 262144, 5},
+       0,
+       true,
+       0,
+       SaveRefusal::None},
+      {"a content cut off by a full disk", 0644, longOld, {9000}, 6000, true, EFBIG, SaveRefusal::None},
+      {"a content streamed and cut off",
+       0644,
+       "alt",
+       {100, 300000, 7},
+       200000,
+       true,
+       EFBIG,
+       SaveRefusal::None},
+      {"a save dropped before its commit", 0644, longOld, {9000}, 0, false, 0, SaveRefusal::None},
+      {"a file that may not be written", 0444, "alt", {3}, 0, true, EACCES, SaveRefusal::FolderNotWritable},
+      {"no file", std::nullopt, "", {3}, 0, true, EACCES, SaveRefusal::FolderNotWritable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, c.old, c.fileMode);
+    QByteArray bytes;
+    for (int i = 0; i < c.pieces.size(); ++i) bytes += QByteArray(c.pieces[i], char('a' + i));
+    const struct stat before = InfoOf(place.path);
+
+    const int error = RunAs(*nobody, [&] {
+      SaveFile file(place.path);
+      if (!file.Open()) return int(file.SystemError());
+      SaveFileDevice device(file);
+      {
+        std::optional<FileSizeLimit> full;
+        if (c.limit > 0) full.emplace(c.limit);
+        for (int i = 0; i < c.pieces.size(); ++i) device.write(QByteArray(c.pieces[i], char('a' + i)));
+        if (!device.Flush()) return int(file.SystemError());
+      }
+      if (!c.commit) return 0;
+      return file.Commit() ? 0 : int(file.SystemError());
+    });
+    EXPECT_EQ(error, c.error);
+    const int refusal = RunAs(*nobody, [&] { return int(RefusalOf(place.path)); });
+    EXPECT_EQ(refusal, int(c.refusal));
+    const bool saved = c.error == 0 && c.commit;
+    if (c.fileMode) {
+      EXPECT_EQ(ReadBytes(place.path), saved ? bytes : c.old);
+      const struct stat after = InfoOf(place.path);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+      EXPECT_EQ(after.st_mode & 07777, *c.fileMode);
+      EXPECT_EQ(after.st_uid, nobody->uid);
+    }
+    EXPECT_EQ(Entries(place.folder), c.fileMode ? QStringList{"f.zi4"} : QStringList());
+  }
+}
+
+// What holds for a save holds where it writes in place: a link of a stranger's in a shared
+// folder, in the file's place or on the way to its folder, is not followed to a file that would
+// be written in place; one of the folder owner's is.
+TEST(SaveFile, AFileIsWrittenInPlaceOnlyWhereTheRuleForLinksLeadsToIt) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  struct Case {
+    const char* what;
+    const char* path;  // in the shared folder
+    uid_t linkOwner;
+    bool followed;
+  };
+  const uid_t me = ::geteuid();
+  const Case cases[] = {
+      {"a stranger's link to the folder", "/dl/f.zi4", kStrangerUid, false},
+      {"a stranger's link to the file", "/f.zi4", kStrangerUid, false},
+      {"the folder owner's link to the folder", "/dl/f.zi4", me, true},
+      {"the folder owner's link to the file", "/f.zi4", me, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, "alt", 0644);
+    const QString shared = SharedFolder(dir, "gemeinsam", 01777, me);
+    PlantLink(place.folder, shared + "/dl", c.linkOwner);
+    PlantLink(place.path, shared + "/f.zi4", c.linkOwner);
+    const int error = RunAs(*nobody, [&] {
+      long childError = 0;
+      SaveBytes(shared + c.path, "neu", childError);
+      return int(childError);
+    });
+    EXPECT_EQ(error, c.followed ? 0 : EACCES);
+    EXPECT_EQ(ReadBytes(place.path), c.followed ? "neu" : "alt");
+    EXPECT_EQ(Entries(place.folder), QStringList{"f.zi4"});
+  }
 }

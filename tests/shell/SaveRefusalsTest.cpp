@@ -1,6 +1,7 @@
 // A printout from the command line where its files cannot or may not be written: through a link
 // that another user planted in a shared folder, or into a folder the user may not write. What is
 // there stays as it was, and what is told names the file and the cause.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,13 +159,177 @@ TEST(SaveRefusals, AFolderWithoutWriteAccessIsToldAsSuch) {
   SetMode(runs, 0755);
   ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_TRUE(run.err.contains("Der Ausdruck konnte nicht in die Datei " + QFile::encodeName(runPath) +
-                               ".pdf geschrieben werden. Es fehlt die Berechtigung."))
+  EXPECT_TRUE(
+      run.err.contains("Der Ausdruck konnte nicht in die Datei " + QFile::encodeName(runPath) +
+                       ".pdf geschrieben werden. In den Ordner der Datei darf nicht geschrieben werden."))
       << run.err.constData();
   EXPECT_TRUE(run.err.contains("Fehler 7722")) << run.err.constData();
   EXPECT_TRUE(
       run.err.contains(QFile::encodeName(runPath) +
-                       ".zi4  Es fehlt die Berechtigung.  GetLastError(): " + QByteArray::number(EACCES)))
+                       ".zi4  In den Ordner der Datei darf nicht geschrieben werden.  GetLastError(): " +
+                       QByteArray::number(EACCES)))
       << run.err.constData();
   EXPECT_EQ(Entries(runs), QStringList{kSample});
+}
+
+// The same for a link to a folder: "/p tmp/dl/run" where another user made "dl" in the shared
+// folder "tmp" writes nothing where "dl" leads, and says why; a link the rule lets the user
+// follow is followed as before.
+TEST(SaveRefusals, APrintoutThroughAnotherUsersFolderLinkInASharedFolderIsRefused) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can have links made by other users";
+  enum class Made { kByNobody, kByMe, kByStranger };
+  struct Case {
+    const char* what;
+    Made link;
+    bool printedByNobody;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"nobody's link, printed by me", Made::kByNobody, false, false},
+      {"my own link, printed by me", Made::kByMe, false, true},
+      {"a stranger's link, printed by nobody", Made::kByStranger, true, false},
+      {"the folder owner's link, printed by nobody", Made::kByMe, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_TRUE(SetMode(dir.path(), 0755));
+    const QString shared = dir.filePath("tmp");
+    ASSERT_TRUE(QDir().mkdir(shared) && SetMode(shared, 01777));
+    const QString runs = dir.filePath("ort");
+    ASSERT_TRUE(QDir().mkdir(runs) && SetMode(runs, 0777));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runs + "/" + kSample));
+    ASSERT_TRUE(SetMode(runs + "/" + kSample, 0644));
+    const QString link = shared + "/dl";
+    switch (c.link) {
+      case Made::kByNobody:
+        ASSERT_TRUE(LinkAs(*nobody, runs, link));
+        break;
+      case Made::kByMe:
+        ASSERT_TRUE(QFile::link(runs, link));
+        break;
+      case Made::kByStranger:
+        ASSERT_TRUE(LinkOwnedBy(kStrangerUid, runs, link));
+        break;
+    }
+
+    const QString runPath = QString("tmp/dl/") + kSample;
+    const HeadlessPrint run = c.printedByNobody ? PrintHeadlessAs(*nobody, dir, runPath, kHangMs)
+                                                : PrintHeadless(dir, runPath, kHangMs);
+    ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
+    EXPECT_EQ(QFile::symLinkTarget(link), runs) << "the link stays";
+    if (c.followed) {
+      EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+      EXPECT_GT(PdfPageCount(ReadBytes(runs + "/" + kSample + ".pdf")), 0);
+      EXPECT_EQ(Entries(runs), QStringList({kSample, QString(kSample) + ".pdf", QString(kSample) + ".zi4"}));
+    } else {
+      EXPECT_NE(run.exitCode, 0);
+      EXPECT_EQ(Entries(runs), QStringList{kSample});
+      // Where the system itself keeps the rule, the run is not even read.
+      if (!run.err.contains("kann nicht gedruckt werden")) {
+        const QByteArray pdf = QFile::encodeName(dir.filePath(runPath + ".pdf"));
+        EXPECT_TRUE(run.err.contains("Der Ausdruck konnte nicht in die Datei " + pdf +
+                                     " geschrieben werden. "
+                                     "Der Weg zur Datei führt über einen Verweis eines anderen Benutzers"))
+            << run.err.constData();
+        EXPECT_TRUE(run.err.contains("Fehler 7722")) << run.err.constData();
+        EXPECT_EQ(run.err.count("Der Weg zur Datei führt über einen Verweis eines anderen Benutzers"), 2)
+            << run.err.constData();
+      }
+    }
+    EXPECT_EQ(Entries(shared), QStringList{"dl"});
+  }
+}
+
+// Another user's PDF in the printout's place: in a shared folder it is theirs to keep, and the
+// printout is refused with that cause; elsewhere the printout replaces it, as a file of the
+// user's own with the rights of a new file, so the other user cannot rewrite it.
+TEST(SaveRefusals, AnotherUsersPdfIsNeitherWrittenOverInASharedFolderNorPassesItsRights) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give files to other users";
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"in a shared folder", 01777, true},
+      {"in a folder of the user's own", 0755, false},
+  };
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString runPath = RunInSharedFolder(dir);
+    ASSERT_FALSE(runPath.isEmpty());
+    ASSERT_TRUE(SetMode(dir.filePath("tmp"), c.folderMode));
+    const QString pdf = runPath + ".pdf";
+    WriteBytes(pdf, "fremd");
+    ASSERT_EQ(::chown(QFile::encodeName(pdf).constData(), nobody->uid, nobody->gid), 0);
+    ASSERT_TRUE(SetMode(pdf, 0666));
+
+    const HeadlessPrint run = PrintHeadless(dir, runPath, kHangMs);
+    ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &info), 0);
+    if (c.refused) {
+      EXPECT_NE(run.exitCode, 0);
+      EXPECT_EQ(ReadBytes(pdf), "fremd");
+      EXPECT_EQ(info.st_uid, nobody->uid);
+      EXPECT_TRUE(run.err.contains("Der Ausdruck konnte nicht in die Datei " + QFile::encodeName(pdf) +
+                                   " geschrieben werden. Die Datei gehört einem anderen Benutzer"))
+          << run.err.constData();
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+      EXPECT_GT(PdfPageCount(ReadBytes(pdf)), 0);
+      EXPECT_EQ(info.st_uid, ::geteuid());
+      EXPECT_EQ(info.st_gid, ::getegid());
+      EXPECT_EQ(info.st_mode & 07777, mode_t(0644));
+    }
+    EXPECT_TRUE(Entries(dir.filePath("tmp")).filter(".rilvan-").isEmpty());
+  }
+  ::umask(mask);
+}
+
+// A folder that lets no file be made, holding the run's PDF and editing state, both of the
+// user's own: a printout writes both in place and fails nothing.
+TEST(SaveRefusals, InAFolderWithoutWriteAccessTheRunsOwnFilesAreWrittenInPlace) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write anyway, and there is no user nobody";
+  QTemporaryDir dir;
+  const QString runs = dir.filePath("runs");
+  ASSERT_TRUE(QDir().mkdir(runs));
+  const QString runPath = runs + "/" + kSample;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
+  ASSERT_EQ(PrintHeadless(dir, runPath, kHangMs).exitCode, 0);
+  const QString pdf = runPath + ".pdf";
+  const QString zi4 = runPath + ".zi4";
+  WriteBytes(pdf, "alt");
+  const QByteArray state = ReadBytes(zi4);
+  // An old time, so that a write shows.
+  const struct timespec old[2] = {{946684800, 0}, {946684800, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(zi4).constData(), old, 0), 0);
+  ASSERT_TRUE(GiveAway(runs, *nobody));
+  for (const QString& file : {runPath, pdf, zi4}) ASSERT_TRUE(SetMode(file, 0644));
+  ASSERT_TRUE(SetMode(runs, 0555));
+  struct stat pdfBefore {};
+  struct stat zi4Before {};
+  ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &pdfBefore), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(zi4).constData(), &zi4Before), 0);
+
+  const HeadlessPrint run = PrintHeadlessAs(*nobody, dir, runPath, kHangMs);
+  ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
+  EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+  EXPECT_FALSE(run.err.contains("Fehler 7722")) << run.err.constData();
+  EXPECT_GT(PdfPageCount(ReadBytes(pdf)), 0);
+  struct stat pdfAfter {};
+  struct stat zi4After {};
+  ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &pdfAfter), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(zi4).constData(), &zi4After), 0);
+  EXPECT_EQ(pdfAfter.st_ino, pdfBefore.st_ino);
+  EXPECT_EQ(zi4After.st_ino, zi4Before.st_ino);
+  EXPECT_GT(zi4After.st_mtim.tv_sec, zi4Before.st_mtim.tv_sec) << "the editing state was written";
+  EXPECT_EQ(ReadBytes(zi4), state);
+  EXPECT_EQ(Entries(runs), QStringList({kSample, QString(kSample) + ".pdf", QString(kSample) + ".zi4"}));
 }
