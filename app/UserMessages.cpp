@@ -91,3 +91,9 @@ QString FileErrorCause(long systemError, const QString& path) {
 QString NameTooLongText() {
   return QStringLiteral("Der Dateiname ist zu lang für das Dateisystem.");
 }
+
+QString PrintoutNotWrittenText(const QString& path, long systemError) {
+  const QString cause = FileErrorCause(systemError, path);
+  return QStringLiteral("Der Ausdruck konnte nicht in die Datei\n%1\ngeschrieben werden.%2")
+      .arg(path, cause.isEmpty() ? QString() : u' ' + cause);
+}

@@ -34,3 +34,6 @@ void ShowFileError(UserMessages& messages, int number, const QString& path, long
 QString FileErrorCause(long systemError, const QString& path);
 // What every message of a file that cannot exist by its name says.
 QString NameTooLongText();
+// What a printout into a PDF file says when the file could not be written: the file, and the
+// cause where there is one.
+QString PrintoutNotWrittenText(const QString& path, long systemError);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "platform/Canvas.h"
 
 enum class PageOrientation { Portrait, Landscape };
@@ -29,3 +31,8 @@ struct PageRange {
 // The pages to print out of 1..maxPage. fromPage and toPage are the print dialog's choice, 0 for
 // all pages. The last page printed is also the job's last page.
 PageRange PlanPages(int maxPage, int fromPage, int toPage);
+
+// The pages of the range in the order a file gets them when the print dialog asks for copies:
+// whole sets one after the other (collated) or each page's copies together, from the first page
+// or from the last. Fewer than one copy is one.
+QList<int> PageOrder(const PageRange& pages, int copies, bool collate, bool lastPageFirst);

@@ -1,5 +1,9 @@
 #include "platform/ui/PrintJob.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -19,12 +23,77 @@ namespace {
 // data at its foot stay clear of the lowest strip's station labels.
 constexpr double kPdfMarginPt = 10.0;
 
+// Where the printer's pages go; the print dialog changes it, and a later job without the dialog
+// (a printout from the command line) must not write into the file chosen there.
+struct PrinterOutput {
+  explicit PrinterOutput(const QPrinter& printer)
+      : format(printer.outputFormat()), fileName(printer.outputFileName()) {}
+  void RestoreTo(QPrinter& printer) const {
+    // A file name switches the format by its ending, so the format comes last.
+    printer.setOutputFileName(fileName);
+    printer.setOutputFormat(format);
+  }
+  QPrinter::OutputFormat format;
+  QString fileName;
+};
+
+// The PDF file the accepted print dialog chose, empty when it chose a printer.
+QString ChosenPdfFile(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
+// The pages the print dialog asked for, out of the prepared ones. "Selection" is never offered;
+// a printer left on it prints everything.
+PageRange ChosenRange(const QPrinter& printer, const PrintInfo& prepared) {
+  switch (printer.printRange()) {
+    case QPrinter::PageRange:
+      return PlanPages(prepared.maxPage, printer.fromPage(), printer.toPage());
+    case QPrinter::CurrentPage: {
+      const int page = std::clamp(prepared.currentPage, 1, std::max(prepared.maxPage, 1));
+      return PlanPages(prepared.maxPage, page, page);
+    }
+    default:
+      return PlanPages(prepared.maxPage, 0, 0);
+  }
+}
+
+QList<int> InOrder(const PageRange& pages) {
+  return PageOrder(pages, 1, true, false);
+}
+
+// The print dialog's own check of a chosen file opens it by name before it closes, and so
+// follows a link that a save refuses, making the file that a dangling one names. Such a name is
+// accepted unopened; the save then refuses it and says why. Every other name gets the dialog's
+// own check and its question before a file is replaced.
+void SkipTheProbeOfARefusedFile(QPrintDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (!buttons || !fileName) return;
+  QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, nullptr);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
+    const bool refused =
+        fileName->isEnabled() && !fileName->text().isEmpty() && IsRefusedLink(fileName->text());
+    if (refused || !QMetaObject::invokeMethod(&dialog, "_q_checkFields")) dialog.accept();
+  });
+}
+
+// The preview's print button; its own slot would print into a chosen PDF file by name.
+QAction* PreviewPrintAction(QPrintPreviewDialog& dialog) {
+  const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+  for (QAction* action : dialog.findChildren<QAction*>()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 PrintJob::PrintJob(QPrinter& printer, IPrintable& printable) : printer_(printer), printable_(printable) {}
 
 bool PrintJob::Prepare() {
   prepared_ = PrintInfo();
+  unwrittenFile_.clear();
+  fileError_ = 0;
   if (!printable_.PreparePrinting(prepared_)) return false;
   printer_.setPageOrientation(prepared_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                                   : QPageLayout::Portrait);
@@ -37,15 +106,41 @@ bool PrintJob::Prepare() {
 bool PrintJob::Print(QWidget* parent) {
   if (!Prepare()) return false;
   bool printed = false;
-  if (prepared_.maxPage >= 1) {
-    QPrintDialog dialog(&printer_, parent);
-    dialog.setMinMax(1, prepared_.maxPage);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() == QDialog::Accepted) printed = RenderPages(printer_);
-  }
+  if (prepared_.maxPage >= 1) PrintFromDialog(parent, printed);
   printable_.EndPrinting();
   return printed;
+}
+
+bool PrintJob::PrintFromDialog(QWidget* parent, bool& printed) {
+  printed = false;
+  const PrinterOutput before(printer_);
+  QPrintDialog dialog(&printer_, parent);
+  dialog.setMinMax(1, prepared_.maxPage);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+  SkipTheProbeOfARefusedFile(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  printed = PrintChosen();
+  before.RestoreTo(printer_);
+  return true;
+}
+
+bool PrintJob::PrintChosen() {
+  const QString path = ChosenPdfFile(printer_);
+  if (path.isEmpty()) return RenderPages(printer_);
+  // The printer's PDF engine would write the file by name, follow any link there, leave an
+  // empty file on a full disk and keep failing for the rest of the session; the pages go
+  // through the save helper as those of PrintToPdf do.
+  const PageRange pages = ChosenRange(printer_, prepared_);
+  if (pages.IsEmpty()) return false;
+  SaveFile file(path);
+  if (file.Open() && WritePdf(file, pages.last,
+                              PageOrder(pages, printer_.copyCount(), printer_.collateCopies(),
+                                        printer_.pageOrder() == QPrinter::LastPageFirst)))
+    return true;
+  unwrittenFile_ = path;
+  fileError_ = file.SystemError();
+  return false;
 }
 
 bool PrintJob::PrintDirect() {
@@ -69,18 +164,22 @@ bool PrintJob::PrintToPdf(const QString& path, long* systemError) {
   printer_.setPageMargins(QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt),
                           QPageLayout::Point);
   if (!Prepare()) return false;
-  // The printer's PDF engine would write a file of its own and say nothing of a failed write;
-  // the same pages go through the save's checked writes instead.
+  const PageRange pages = PlanPages(prepared_.maxPage, 0, 0);
+  const bool printed = !pages.IsEmpty() && WritePdf(file, pages.last, InOrder(pages));
+  printable_.EndPrinting();
+  return printed || fail();
+}
+
+bool PrintJob::WritePdf(SaveFile& file, int lastPage, const QList<int>& order) {
   SaveFileDevice device(file);
   QPdfWriter pdf(&device);
   pdf.setPageLayout(printer_.pageLayout());
   pdf.setResolution(printer_.resolution());
+  pdf.setPdfVersion(printer_.pdfVersion());
   pdf.setTitle(printer_.docName());
   pdf.setCreator(printer_.creator());
-  const bool printed = DrawPages(pdf, pdf.resolution(), PlanPages(prepared_.maxPage, 0, 0));
-  printable_.EndPrinting();
-  if (!printed) return false;
-  return (device.Flush() && file.Commit()) || fail();
+  if (!DrawPages(pdf, pdf.resolution(), lastPage, order)) return false;
+  return device.Flush() && file.Commit();
 }
 
 void PrintJob::Preview(QWidget* parent) {
@@ -95,19 +194,24 @@ void PrintJob::Preview(QWidget* parent) {
         view, &QPrintPreviewWidget::previewChanged, view, [view, page] { view->setCurrentPage(page); },
         Qt::SingleShotConnection);
   }
+  if (QAction* print = PreviewPrintAction(dialog)) {
+    QObject::disconnect(print, &QAction::triggered, &dialog, nullptr);
+    QObject::connect(print, &QAction::triggered, &dialog, [this, &dialog] {
+      bool printed = false;
+      if (prepared_.maxPage >= 1 && PrintFromDialog(&dialog, printed)) dialog.accept();
+    });
+  }
   dialog.exec();
   printable_.EndPrinting();
 }
 
 bool PrintJob::RenderPages(QPrinter& printer) {
-  const bool ranged = printer.printRange() == QPrinter::PageRange;
-  return DrawPages(
-      printer, printer.resolution(),
-      PlanPages(prepared_.maxPage, ranged ? printer.fromPage() : 0, ranged ? printer.toPage() : 0));
+  const PageRange pages = ChosenRange(printer, prepared_);
+  return !pages.IsEmpty() && DrawPages(printer, printer.resolution(), pages.last, InOrder(pages));
 }
 
-bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, const PageRange& pages) {
-  if (pages.IsEmpty()) return false;
+bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, int lastPage, const QList<int>& order) {
+  if (order.isEmpty()) return false;
   // The pages are laid out for the orientation the preparation chose; a sheet turned in the
   // print dialog or the preview would cut them off.
   device.setPageOrientation(prepared_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
@@ -119,10 +223,12 @@ bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, const PageRa
 
   const double scale = resolution / 2540.0;
   PrintInfo info = prepared_;
-  info.maxPage = pages.last;
+  info.maxPage = lastPage;
   info.drawRect = {0, 0, qRound(device.width() / scale), -qRound(device.height() / scale)};
-  for (int page = pages.first; page <= pages.last; ++page) {
-    if (page > pages.first) device.newPage();
+  bool first = true;
+  for (const int page : order) {
+    if (!first) device.newPage();
+    first = false;
     info.currentPage = page;
     QPainterCanvas canvas(painter, scale);
     printable_.PrintPage(canvas, info);

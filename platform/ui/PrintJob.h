@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "platform/IPrintable.h"
@@ -7,6 +8,7 @@
 class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
+class SaveFile;
 
 // Runs one printout of a printable over a QPrinter: preparation, print dialog or preview, the
 // page loop and the end, with the same page numbers everywhere. Each page is drawn on a fresh
@@ -16,6 +18,8 @@ class PrintJob {
   PrintJob(QPrinter& printer, IPrintable& printable);
 
   // Shows the print dialog, then prints the chosen pages; false when cancelled or nothing printed.
+  // A PDF file chosen in the dialog is written as PrintToPdf writes its file, with the dialog's
+  // pages, copies and sheet; the printer keeps the output it had before the dialog.
   bool Print(QWidget* parent);
   // Prints all pages with the printer's current settings, without a dialog.
   bool PrintDirect();
@@ -24,17 +28,32 @@ class PrintJob {
   // fails. systemError, when given, is the system's error number of a file that could not be
   // written, else 0.
   bool PrintToPdf(const QString& path, long* systemError = nullptr);
-  // Shows the preview, opened at the page the preparation named as current.
+  // Shows the preview, opened at the page the preparation named as current. Its print button
+  // leads to the print dialog and the printout of Print.
   void Preview(QWidget* parent);
+
+  // The PDF file chosen in the print dialog that could not be written, and the system's error
+  // number of the failed call (0 where none is known); empty after any other printout.
+  const QString& UnwrittenFile() const { return unwrittenFile_; }
+  long FileError() const { return fileError_; }
 
  private:
   bool Prepare();
+  // Shows the print dialog and prints what it chose; false when the dialog was cancelled.
+  bool PrintFromDialog(QWidget* parent, bool& printed);
+  // Prints what the accepted print dialog chose.
+  bool PrintChosen();
+  // Writes the pages in the order given into the open save as a PDF of the printer's page layout.
+  bool WritePdf(SaveFile& file, int lastPage, const QList<int>& order);
   // Draws the pages of the printer's page range; used for printing and for the preview.
   bool RenderPages(QPrinter& printer);
-  // Draws the pages onto a device of the given resolution (dots per inch).
-  bool DrawPages(QPagedPaintDevice& device, int resolution, const PageRange& pages);
+  // Draws the pages in the order given onto a device of the given resolution (dots per inch);
+  // lastPage is the job's last page.
+  bool DrawPages(QPagedPaintDevice& device, int resolution, int lastPage, const QList<int>& order);
 
   QPrinter& printer_;
   IPrintable& printable_;
   PrintInfo prepared_;
+  QString unwrittenFile_;
+  long fileError_ = 0;
 };

@@ -38,12 +38,6 @@ void PrintLine(const QString& text, std::FILE* stream) {
   std::fflush(stream);
 }
 
-// The cause of a failed write in words after a sentence, where there is one.
-QString CauseAfter(long systemError, const QString& path) {
-  const QString cause = FileErrorCause(systemError, path);
-  return cause.isEmpty() ? QString() : u' ' + cause;
-}
-
 QString ChooseWithFileDialog(QWidget* parent, const QString& start) {
   QFileDialog dialog(parent, QStringLiteral("Öffnen"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -174,9 +168,7 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
                .arg(result.pdfPath),
            false);
     else
-      Tell(QStringLiteral("Der Ausdruck konnte nicht in die Datei\n%1\ngeschrieben werden.%2")
-               .arg(result.pdfPath, CauseAfter(result.systemError, result.pdfPath)),
-           true);
+      Tell(PrintoutNotWrittenText(result.pdfPath, result.systemError), true);
   }
   // The run's editing state is saved as its document closes; now, so the status can tell.
   m_mainFrame->Documents().CloseDocument(*doc);

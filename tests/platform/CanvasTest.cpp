@@ -188,3 +188,28 @@ TEST(PrintInfo, PlanPages) {
   EXPECT_TRUE(PlanPages(5, 7, 9).IsEmpty());   // beyond the document
   EXPECT_TRUE(PlanPages(-3, 0, 0).IsEmpty());  //
 }
+
+TEST(PrintInfo, PageOrder) {
+  struct Case {
+    PageRange pages;
+    int copies;
+    bool collate, lastPageFirst;
+    QList<int> order;
+  };
+  const Case cases[] = {
+      {{1, 3}, 1, true, false, {1, 2, 3}},
+      {{2, 3}, 2, true, false, {2, 3, 2, 3}},
+      {{2, 3}, 2, false, false, {2, 2, 3, 3}},
+      {{1, 3}, 2, true, true, {3, 2, 1, 3, 2, 1}},
+      {{1, 3}, 2, false, true, {3, 3, 2, 2, 1, 1}},
+      {{4, 4}, 3, true, false, {4, 4, 4}},
+      {{1, 2}, 0, true, false, {1, 2}},   // no copies asked: one
+      {{1, 2}, -5, false, true, {2, 1}},  //
+      {{3, 2}, 4, true, false, {}},       // an empty range
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PageOrder(c.pages, c.copies, c.collate, c.lastPageFirst), c.order)
+        << c.pages.first << "-" << c.pages.last << " x" << c.copies << (c.collate ? " collated" : "")
+        << (c.lastPageFirst ? " last first" : "");
+  }
+}

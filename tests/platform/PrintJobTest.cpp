@@ -14,7 +14,9 @@
 #include <cerrno>
 
 #include "PdfFiles.h"
+#include "PrintDialogScript.h"
 #include "SmallFileSystem.h"
+#include "Unprivileged.h"
 #include "platform/DcZustand.h"
 #include "platform/ui/PrintJob.h"
 
@@ -385,4 +387,121 @@ TEST_F(PrintJobTest, ASheetTurnedInThePrintDialogKeepsThePreparedOrientation) {
   ASSERT_EQ(view.printed.size(), 1);
   const LogicalRect& sheet = view.printed[0].drawRect;
   EXPECT_GT(sheet.Width(), sheet.Height()) << "still landscape";
+}
+
+// A PDF file chosen in the print dialog gets the pages the dialog chose, in its order, as many
+// times as it asked; one printer serves every job, and each leaves its output as it found it.
+TEST_F(PrintJobTest, APdfFileFromThePrintDialogHasTheChosenPagesAndCopies) {
+  struct Case {
+    const char* what;
+    PrintDialogScript::Choice choice;
+    QList<int> pages;
+  };
+  const Case cases[] = {
+      {"all pages", {}, Pages(1, 5)},
+      {"pages 2 to 3", {.from = 2, .to = 3}, Pages(2, 3)},
+      {"two sets of pages 2 to 4", {.from = 2, .to = 4, .copies = 2}, {2, 3, 4, 2, 3, 4}},
+      {"three copies of each page", {.from = 2, .to = 3, .copies = 3, .collate = false}, {2, 2, 2, 3, 3, 3}},
+      {"two sets, the last page first", {.copies = 2, .lastPageFirst = true}, {5, 4, 3, 2, 1, 5, 4, 3, 2, 1}},
+      {"one page, two copies", {.from = 4, .to = 4, .copies = 2, .collate = false}, {4, 4}},
+  };
+  const QPrinter::OutputFormat format = printer.outputFormat();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePrintable printable;
+    printable.pageCount = 5;
+    PrintDialogScript::Choice choice = c.choice;
+    choice.path = dir.filePath(QStringLiteral("Fall%1.pdf").arg(++n));
+    PrintDialogScript script(choice);
+    PrintJob job(printer, printable);
+    EXPECT_TRUE(job.Print(nullptr));
+    EXPECT_EQ(script.printDialogs, 1);
+    EXPECT_EQ(printable.PrintedPages(), c.pages);
+    for (const PrintInfo& info : printable.printed)
+      EXPECT_EQ(info.maxPage, *std::max_element(c.pages.begin(), c.pages.end()));
+    const QByteArray pdf = ReadBytes(choice.path);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(PdfPageCount(pdf), c.pages.size());
+    EXPECT_EQ(printable.ended, 1);
+    EXPECT_TRUE(job.UnwrittenFile().isEmpty());
+    EXPECT_EQ(printer.outputFormat(), format);
+    EXPECT_EQ(printer.outputFileName(), QString());
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), n) << "no temporary file is left";
+}
+
+// The preview's print button leads to the same print dialog and the same file.
+TEST_F(PrintJobTest, ThePreviewsPrintButtonWritesThePdfFileAsThePrintDialogDoes) {
+  view.pageCount = 5;
+  view.shownPage = 4;
+  PrintDialogScript script({.path = PdfPath(), .from = 2, .to = 3, .copies = 2});
+  PrintJob job(printer, view);
+  job.Preview(nullptr);
+  EXPECT_EQ(script.previewPrints, 1);
+  EXPECT_EQ(script.printDialogs, 1);
+  EXPECT_EQ(view.PrintedPages().mid(0, 5), Pages(1, 5)) << "the preview's own pages";
+  EXPECT_EQ(view.PrintedPages().mid(5), QList<int>({2, 3, 2, 3}));
+  EXPECT_EQ(PdfPageCount(ReadBytes(PdfPath())), 4);
+  EXPECT_EQ(view.prepared, 1);
+  EXPECT_EQ(view.ended, 1);
+  EXPECT_TRUE(job.UnwrittenFile().isEmpty());
+  EXPECT_EQ(printer.outputFileName(), QString());
+}
+
+// A file that cannot be written is named with the cause, and what was there stays.
+TEST_F(PrintJobTest, APdfFileFromThePrintDialogThatCannotBeWrittenIsNamedWithItsCause) {
+  WriteBytes(PdfPath(), "alt");
+  {
+    PrintDialogScript script({.path = PdfPath()});
+    FileSizeLimit full(1);
+    PrintJob job(printer, view);
+    EXPECT_FALSE(job.Print(nullptr));
+    EXPECT_EQ(script.boxes.size(), 1) << "only the dialog's question whether to replace the file";
+    EXPECT_EQ(job.UnwrittenFile(), PdfPath());
+    EXPECT_EQ(job.FileError(), EFBIG);
+  }
+  EXPECT_EQ(ReadBytes(PdfPath()), "alt");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Lauf.pdf"});
+  EXPECT_EQ(view.ended, 1);
+}
+
+// In a folder that is sticky and writable by all, another user's link in the place of the chosen
+// file is neither followed nor opened by the dialog's own check: what it leads to stays as it
+// was, or is not made, and the job names the file and the cause.
+TEST_F(PrintJobTest, APdfFileFromThePrintDialogIsNeverWrittenThroughAnotherUsersLink) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  for (const bool targetExists : {true, false}) {
+    SCOPED_TRACE(targetExists ? "a link to a file of mine" : "a link to a file not yet there");
+    QTemporaryDir root;
+    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    const QString mine = root.filePath("ziel");
+    ASSERT_TRUE(QDir().mkdir(mine));
+    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
+    const QString target = mine + "/wichtig.pdf";
+    if (targetExists) WriteBytes(target, "wichtig");
+    const QString shared = root.filePath("tmp");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString link = shared + "/Lauf.pdf";
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), nobody->uid, nobody->gid), 0);
+
+    FakePrintable printable;
+    PrintDialogScript script({.path = link});
+    PrintJob job(printer, printable);
+    EXPECT_FALSE(job.Print(nullptr));
+    EXPECT_EQ(script.printDialogs, 1);
+    EXPECT_EQ(job.UnwrittenFile(), link);
+    EXPECT_EQ(job.FileError(), EACCES);
+    EXPECT_EQ(QFile::symLinkTarget(link), target) << "the link stays";
+    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"Lauf.pdf"});
+    if (targetExists) {
+      EXPECT_EQ(ReadBytes(target), "wichtig");
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made where the link leads";
+    }
+  }
 }

@@ -223,6 +223,9 @@ void CRilvanView::RunPrintJob(bool preview) {
   } else {
     job.Print(this);
   }
+  if (!job.UnwrittenFile().isEmpty())
+    m_services.messages.Warning(PrintoutNotWrittenText(job.UnwrittenFile(), job.FileError()),
+                                AppServices::Title());
   Repaint();
 }
 
