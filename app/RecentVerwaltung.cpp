@@ -41,6 +41,12 @@ bool CRecentVerwaltung::Load(const QString& path) {
   return true;
 }
 
+void CRecentVerwaltung::TakeTextFor(const QString& path, const QString& text) {
+  m_path = path;
+  m_unreadable = false;
+  TakeText(text);
+}
+
 bool CRecentVerwaltung::PrepareLinkedFile(const QString& path) {
   // The link is followed only as a save follows it, and what it leads to is made where it is
   // missing, as a missing file is made in the history's own place. A link that a save refuses

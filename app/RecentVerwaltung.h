@@ -28,6 +28,9 @@ class CRecentVerwaltung {
   // shared folder) "Fehler 3377" is shown once and the history is neither read nor saved.
   // Whatever else is there but cannot be read (a pipe, a device) is left alone in silence.
   bool Load(const QString& path);
+  // Takes the lists from the text as the file's at the path, without reading or making the file:
+  // for a history whose file could not be made. A save writes it there.
+  void TakeTextFor(const QString& path, const QString& text);
   // Writes every list to the file; "Fehler 1211" when that fails, and the old file stays.
   bool Save();
   // What Load takes from the file's text and what Save writes, without the file.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "shell/ui/DocumentManager.h"
+#include "shell/ui/WindowTitle.h"
 
 CChildFrame::CChildFrame(std::shared_ptr<OpenDocument> document, QWidget* parent)
     : QMdiSubWindow(parent), m_document(std::move(document)) {
@@ -41,6 +42,10 @@ void CChildFrame::SetBaseTitle(const QString& title) {
   UpdateTitle();
 }
 
+QString CChildFrame::Caption() const {
+  return m_number > 0 ? QStringLiteral("%1:%2").arg(m_baseTitle).arg(m_number) : m_baseTitle;
+}
+
 void CChildFrame::UpdateTitle() {
-  setWindowTitle(m_number > 0 ? QStringLiteral("%1:%2").arg(m_baseTitle).arg(m_number) : m_baseTitle);
+  setWindowTitle(PlainWindowTitle(Caption()));
 }

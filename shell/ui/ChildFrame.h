@@ -24,6 +24,9 @@ class CChildFrame : public QMdiSubWindow {
   // 0 while the document has one window, else the window's number, shown as ":n".
   void SetWindowNumber(int number);
   const QString& BaseTitle() const { return m_baseTitle; }
+  // The caption as it shows: the base title and the window's number. windowTitle() holds it as
+  // Qt needs it.
+  QString Caption() const;
 
  signals:
   // The window has closed and let its view and its share of the document go.

@@ -118,7 +118,12 @@ std::shared_ptr<OpenDocument> DocumentManager::Find(const CRilvanDoc& doc) const
 }
 
 CChildFrame* DocumentManager::ActiveFrame() const {
-  auto* frame = qobject_cast<CChildFrame*>(m_area.currentSubWindow());
+  QMdiSubWindow* current = m_area.currentSubWindow();
+  // As the program goes to the background, the area lets its active window go while its own
+  // window still counts as active, and has no current window until that one is told too.
+  if (!current && !m_area.subWindowList().isEmpty())
+    current = m_area.subWindowList(QMdiArea::ActivationHistoryOrder).constLast();
+  auto* frame = qobject_cast<CChildFrame*>(current);
   return frame && frame->HasDocument() ? frame : nullptr;
 }
 

@@ -52,6 +52,8 @@ class DocumentManager : public QObject {
   // "Überlappend": the open windows in the order they opened, cascaded inside the area.
   void Cascade();
 
+  // The current run window: the active one, and while the program is in the background the one
+  // that was active last.
   CChildFrame* ActiveFrame() const;
   CRilvanDoc* ActiveDocument() const;
   QList<CRilvanDoc*> Documents() const;

@@ -133,9 +133,8 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
 }
 
 void CFooApp::PrepareUserFiles() {
-  const QString historyPath = PrepareHistoryFile(ApplicationDataFolder());
+  const QString historyPath = LoadValueHistory(ApplicationDataFolder(), m_services.recent, m_messages);
   if (historyPath.isEmpty()) return;
-  m_services.recent.Load(historyPath);
   LoadBriefkopf(QFileInfo(historyPath).absolutePath(), m_services);
 }
 

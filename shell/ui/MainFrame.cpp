@@ -23,6 +23,7 @@
 #include "platform/ProfileStore.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/FooApp.h"
+#include "shell/ui/WindowTitle.h"
 // Upward: the main frame (app/ by the layout) shows the document of the active run window.
 #include "document/RilvanDoc.h"
 
@@ -303,7 +304,7 @@ void CMainFrame::UpdateFileViewer() {
       caption = doc.GetFileName();
       lines = RawFileLines(doc.m_run);
     }
-    m_viewer->setWindowTitle(caption);
+    m_viewer->setWindowTitle(PlainWindowTitle(caption));
     // The view goes before its share of the document, so its end ends the lines too.
     m_viewer->SetLines(std::move(lines), frame->View());
   } else {
@@ -355,7 +356,7 @@ void CMainFrame::BringToFront() {
 void CMainFrame::UpdateFrameTitle() {
   CChildFrame* frame = m_documents->ActiveFrame();
   if (frame && !frame->isMaximized() && !frame->BaseTitle().isEmpty())
-    setWindowTitle(CFooApp::Title() + QStringLiteral(" - ") + frame->BaseTitle());
+    setWindowTitle(CFooApp::Title() + QStringLiteral(" - ") + PlainWindowTitle(frame->BaseTitle()));
   else
     setWindowTitle(CFooApp::Title());
 }

@@ -254,7 +254,7 @@ void CMainFrame::FillWindowList(QMenu* menu) {
   CChildFrame* active = m_documents->ActiveFrame();
   for (int i = 0; i < frames.size(); ++i) {
     CChildFrame* frame = frames[i];
-    auto* action = menu->addAction(NumberedEntry(i, frame->windowTitle()));
+    auto* action = menu->addAction(NumberedEntry(i, frame->Caption()));
     action->setProperty(kWindowEntry, true);
     action->setCheckable(true);
     action->setChecked(frame == active);

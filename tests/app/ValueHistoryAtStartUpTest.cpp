@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "HeadlessPrintAs.h"
+#include "SmallFileSystem.h"
 #include "TestSupport.h"
 
 // What stands where the value history ("recent.txt") belongs, when it cannot be made or read:
@@ -165,4 +166,34 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
     }
     QFile::setPermissions(HistoryFolder(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
+}
+
+// The data folder on a full disk, with the old history and no new one: the printout still prints
+// and names the history that could not be carried over, its status tells, and the first start
+// that finds room again carries the old history over.
+TEST(ValueHistoryAtStartUp, OnAFullDiskTheOldHistoryWaitsForAStartWithRoom) {
+  QTemporaryDir dir;
+  SmallFileSystem disk(dir.filePath("data"), 1024 * 1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << "no small file system to fill: " << disk.Reason();
+  const QString runPath = dir.filePath(kSample);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
+  const QByteArray old = "[ORT][Musterland]\r\nEOF";
+  WriteBytes(dir.filePath("data/Rilvan3/recent.txt"), old);
+  ASSERT_TRUE(disk.LeaveFree(0)) << disk.FreeBytes();
+
+  const HeadlessPrint full = PrintHeadless(dir, runPath, kHangMs);
+  ASSERT_TRUE(full.finished);
+  EXPECT_NE(full.exitCode, 0);
+  EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
+  EXPECT_EQ(Count(full.err, "Fehler 3377"), 1) << full.err.constData();
+  EXPECT_TRUE(full.err.contains(QFile::encodeName(History(dir)))) << full.err.constData();
+  EXPECT_TRUE(full.err.contains("Auf dem Datenträger ist kein Platz mehr frei.")) << full.err.constData();
+  EXPECT_TRUE(Entries(HistoryFolder(dir)).isEmpty());
+
+  disk.Empty();
+  const HeadlessPrint again = PrintHeadless(dir, runPath, kHangMs);
+  ASSERT_TRUE(again.finished);
+  EXPECT_EQ(again.exitCode, 0) << again.err.constData();
+  EXPECT_EQ(ReadBytes(History(dir)), old);
+  EXPECT_EQ(ReadBytes(dir.filePath("data/Rilvan3/recent.txt")), old);
 }

@@ -21,10 +21,12 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <numeric>
@@ -916,4 +918,99 @@ TEST_F(MainFrameTest, CaptionNamesTheActiveRun) {
 
   frame->OnCommand(Cmd::kFileClose);
   EXPECT_EQ(frame->windowTitle(), "Rilvan");
+}
+
+namespace {
+
+// The title as the system shows it: Qt reads "[*]" in a window's title as the place of its
+// modified mark, and shows the rest.
+QString ShownTitle(const QWidget& window) {
+  return window.windowHandle() ? window.windowHandle()->title() : QString();
+}
+
+// The caption of each run window as the window area shows it on its tab, in the order of the
+// windows.
+QStringList TabCaptions(QMdiArea& area) {
+  area.setViewMode(QMdiArea::TabbedView);
+  QStringList captions;
+  if (const QTabBar* tabs = area.findChild<QTabBar*>())
+    for (int i = 0; i < tabs->count(); ++i) captions.append(tabs->tabText(i));
+  area.setViewMode(QMdiArea::SubWindowView);
+  return captions;
+}
+
+QStringList WindowList(CMainFrame& frame) {
+  QMenu* windows = frame.CurrentMenus()[4];
+  emit windows->aboutToShow();
+  QStringList listed;
+  for (const QAction* action : windows->actions())
+    if (action->isCheckable()) listed.append(action->text());
+  return listed;
+}
+
+}  // namespace
+
+// Whatever a run's file is called, its name shows as it is: in its window's caption, in the
+// main title, maximized or not, in the window list and on the raw-file viewer.
+TEST_F(MainFrameTest, CaptionsShowTheRunsNameAsItIs) {
+  frame->show();
+  frame->OnToggleFileViewer();
+  for (const QString& name : {QStringLiteral("Los[*]7.txt"), QStringLiteral("[*][*]x[*"),
+                              QStringLiteral("a[*]]"), QStringLiteral("[[*]*]")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = dir.filePath(name);
+    ASSERT_TRUE(QFile::copy(runPath, path));
+    CRilvanDoc* doc = frame->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    CChildFrame* window = frame->Documents().ActiveFrame();
+    EXPECT_EQ(ShownTitle(*frame), "Rilvan - " + name);
+    EXPECT_EQ(ShownTitle(frame->FileViewer()), name);
+    const QString paged = name + "   Seite 1 von 3";
+    ActiveView().AnnounceTitle(paged);
+    EXPECT_EQ(ShownTitle(*frame), "Rilvan - " + paged);
+    EXPECT_EQ(TabCaptions(frame->MdiArea()), QStringList{paged});
+
+    window->showMaximized();
+    EXPECT_EQ(ShownTitle(*frame), "Rilvan - [" + paged + "]");
+    window->showNormal();
+    EXPECT_EQ(ShownTitle(*frame), "Rilvan - " + paged);
+
+    frame->OnCommand(Cmd::kWindowNew);
+    EXPECT_EQ(TabCaptions(frame->MdiArea()), QStringList({paged + ":1", name + ":2"}));
+    EXPECT_EQ(WindowList(*frame), QStringList({"&1 " + paged + ":1", "&2 " + name + ":2"}));
+    EXPECT_EQ(ShownTitle(*frame), "Rilvan - " + name);
+    frame->OnCommand(Cmd::kFileClose);
+    EXPECT_EQ(ShownTitle(*frame), "Rilvan");
+  }
+}
+
+// The main title names the run of the current window also while another application's window
+// is in front, when the window area has no active window.
+TEST_F(MainFrameTest, TheMainTitleKeepsTheRunWhileAnotherWindowIsInFront) {
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  ASSERT_NE(frame->OpenDocumentFile(runPath), nullptr);
+  const QString otherPath = dir.filePath("L45.txt");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_FIXTURES "/pm01bs01.txt"), otherPath));
+  ASSERT_NE(frame->OpenDocumentFile(otherPath), nullptr);
+  frame->MdiArea().setActiveSubWindow(frame->MdiArea().subWindowList().first());
+  ASSERT_EQ(frame->windowTitle(), "Rilvan - B27.txt");
+
+  // Another application's window comes to the front: Qt tells the application first, while its
+  // window still counts as active, then the window.
+  QEvent deactivate(QEvent::ApplicationDeactivate);
+  QCoreApplication::sendEvent(qApp, &deactivate);
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_FALSE(frame->isActiveWindow());
+  ASSERT_EQ(frame->MdiArea().activeSubWindow(), nullptr) << "the window area has no active window now";
+  EXPECT_EQ(frame->windowTitle(), "Rilvan - B27.txt");
+  EXPECT_EQ(frame->FileViewer().windowTitle(), "B27.txt");
+  // Its title changes while the run's window waits behind.
+  ActiveView().AnnounceTitle("B27.txt   Seite 2 von 3");
+  EXPECT_EQ(frame->windowTitle(), "Rilvan - B27.txt   Seite 2 von 3");
+
+  QApplication::setActiveWindow(frame.get());
+  EXPECT_EQ(frame->windowTitle(), "Rilvan - B27.txt   Seite 2 von 3");
+  EXPECT_EQ(frame->MdiArea().activeSubWindow(), frame->MdiArea().subWindowList().first());
 }

@@ -10,10 +10,13 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "PaintCounter.h"
 #include "ScriptedDocumentUi.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "app/Commands.h"
 #include "app/StationMarks.h"
 #include "document/RilvanDoc.h"
@@ -31,7 +34,11 @@ class RunWindowClicksTest : public ::testing::Test {
     runPath = dir.filePath("B27.txt");
     ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_FIXTURES "/strasse_startkm.txt"), runPath));
     DocumentManager::Factories factories;
-    factories.makeUi = [] { return std::make_unique<ScriptedDocumentUi>(); };
+    factories.makeUi = [this] {
+      auto ui = std::make_unique<ScriptedDocumentUi>();
+      documentUi = ui.get();
+      return ui;
+    };
     factories.makeView = [this](CRilvanDoc& doc, QWidget* parent) {
       auto* view = new CRilvanView(doc, app.Services(), parent);
       view->SetBereichDialog([this](BereichOhneErkennungWerte&) {
@@ -69,6 +76,7 @@ class RunWindowClicksTest : public ::testing::Test {
   std::unique_ptr<CMainFrame> frame;
   CRilvanDoc* doc = nullptr;
   CRilvanView* view = nullptr;
+  ScriptedDocumentUi* documentUi = nullptr;
   int editorsShown = 0;
 };
 
@@ -128,6 +136,66 @@ TEST_F(RunWindowClicksTest, ScrollLockOpensTheEditingStateFileWrittenFirst) {
   QTest::keyClick(view, Qt::Key_CapsLock);
   QTest::keyClick(view, Qt::Key_F5);
   EXPECT_EQ(opened.size(), 1);
+}
+
+namespace {
+
+// What the body returns, reported from a process of its own that runs as the user.
+QByteArray ReportAs(const UnprivilegedUser& user, const std::function<QByteArray()>& body) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "<no pipe>";
+  const int status = RunAs(user, [&] {
+    ::close(ends[0]);
+    const QByteArray report = body();
+    const bool sent = ::write(ends[1], report.constData(), size_t(report.size())) == report.size();
+    ::close(ends[1]);
+    return sent ? 0 : 1;
+  });
+  ::close(ends[1]);
+  QByteArray report;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
+  ::close(ends[0]);
+  return status == 0 ? report : "<ended with " + QByteArray::number(status) + ">";
+}
+
+}  // namespace
+
+// A run opened for the first time in a folder where no file may be made: the key tells why its
+// editing state cannot be written, and gives the editor nothing, not a file that is not there.
+TEST_F(RunWindowClicksTest, ScrollLockGivesTheEditorNothingWhereTheEditingStateCannotBeWritten) {
+  const QString zi4 = doc->m_bearbeitungsstand.GetPath();
+  ASSERT_FALSE(QFile::exists(zi4));
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (IsSuperuser() && !nobody) {
+    GTEST_SKIP() << "the superuser may write anyway and there is no user nobody";
+  }
+  const QByteArray folder = QFile::encodeName(dir.path());
+  // The run's folder is the superuser's, and the user nobody may make no file in it; anyone else
+  // finds it read-only.
+  if (!nobody) {
+    ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+  }
+  auto pressScrollLock = [this, &zi4] {
+    QStringList opened;
+    view->SetFileOpener([&opened](const QString& path) { opened.append(path); });
+    documentUi->messages.shown.clear();
+    QTest::keyClick(view, Qt::Key_ScrollLock);
+    QStringList told;
+    for (const RecordingUserMessages::Message& message : documentUi->messages.shown)
+      told.append(message.text);
+    return QStringLiteral("opened: [%1]\ntold: [%2]\nthere: %3\n")
+        .arg(opened.join(u'|'), told.join(u'|'), QFile::exists(zi4) ? "yes" : "no")
+        .toUtf8();
+  };
+  const QByteArray report = nobody ? ReportAs(*nobody, pressScrollLock) : pressScrollLock();
+  ::chmod(folder.constData(), 0700);
+
+  EXPECT_TRUE(report.startsWith("opened: []\n")) << report.constData();
+  EXPECT_EQ(report.count("Fehler 7722"), 1) << report.constData();
+  EXPECT_TRUE(report.contains(QFile::encodeName(zi4))) << report.constData();
+  EXPECT_TRUE(report.contains("Es fehlt die Berechtigung.")) << report.constData();
+  EXPECT_TRUE(report.endsWith("there: no\n")) << report.constData();
 }
 
 // Holding the key under X11 gives pairs of release and press at one time stamp, and Qt marks

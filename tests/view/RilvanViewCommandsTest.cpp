@@ -251,6 +251,7 @@ TEST_F(RilvanViewCommandsTest, TheEditingStateFileGoesToTheOpenerAsItIs) {
     opened.clear();
     const QString path = dir.filePath(name);
     doc.m_bearbeitungsstand.Load(path);
+    WriteBytes(path, "von Hand");
     auto view = MakeView();
     Run(*view, Cmd::kOpenEditStateFile);
     EXPECT_EQ(opened, QStringList{path});

@@ -195,8 +195,9 @@ void CRilvanView::OnOpenEditStateFile(int) {
     m_services.messages.Warning(CBearbeitungsstand::NameTooLongWarningText(path), AppServices::Title());
     return;
   }
-  // A run opened for the first time has its state only in memory until the first save.
-  if (!QFileInfo::exists(path)) Document().SaveBearbeitungsstand();
+  // A run opened for the first time has its state only in memory until the first save; a save
+  // that fails has told why, and there is no file to open.
+  if (!QFileInfo::exists(path) && !Document().SaveBearbeitungsstand()) return;
   m_fileOpener(path);
 }
 
