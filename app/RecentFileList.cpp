@@ -23,7 +23,6 @@ void CRecentFileList::ReadList(const ProfileStore& profile) {
 void CRecentFileList::WriteList(ProfileStore& profile) const {
   // Every place is written, so a shortened list leaves no old entry behind.
   for (int i = 0; i < kSize; ++i) profile.WriteString(kSection, EntryName(i), m_entries.value(i));
-  profile.Flush();
 }
 
 void CRecentFileList::Add(const QString& path) {

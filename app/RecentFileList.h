@@ -12,6 +12,7 @@ class CRecentFileList {
   static constexpr int kSize = 10;
 
   void ReadList(const ProfileStore& profile);
+  // Puts the list into the profile; the caller brings the profile to the disk.
   void WriteList(ProfileStore& profile) const;
 
   // Puts the path first; an entry for the same path moves there, the oldest beyond the

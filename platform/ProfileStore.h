@@ -27,8 +27,11 @@ class ProfileStore {
   virtual bool Flush() { return true; }
   // The file the profile lives in, for the message when Flush fails; empty where none.
   virtual QString Location() const { return QString(); }
-  // The system's error number of the failed Flush.
+  // The system's error number of the failed Flush; 0 where the failure has none.
   virtual long LastSystemError() const { return 0; }
+  // Whether the profile has a place that Flush writes to; one held in memory by design has none,
+  // and its Flush fails with nothing to tell.
+  virtual bool HasFile() const { return true; }
 
  protected:
   virtual void StoreInt(const QString& section, const QString& name, int value) = 0;

@@ -1,7 +1,11 @@
 #include "platform/SettingsProfileStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdint>
 
@@ -15,6 +19,19 @@ constexpr qint64 kMaxProfileBytes = 16 * 1024 * 1024;
 
 QString Key(const QString& section, const QString& name) {
   return section + u'/' + name;
+}
+
+bool WriteCopy(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() &&
+         file.flush();
+}
+
+// Why nothing is written where the profile's place is no file: a name too long or a folder have
+// their own words; a pipe, a device or a link that leads nowhere has none.
+long NoFileCause(const QString& path, RegularFileResult found) {
+  if (found == RegularFileResult::NameTooLong) return ENAMETOOLONG;
+  return QFileInfo(path).isDir() ? EISDIR : 0;
 }
 
 }  // namespace
@@ -41,45 +58,77 @@ bool ParseProfileInt(const QString& text, int& value) {
 }
 
 SettingsProfileStore::SettingsProfileStore(const QString& application) {
-  // Where QSettings keeps the profile of the user scope on this system.
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  // The files QSettings reads for the user scope, in its order: the application's and the
+  // organisation's in the user's folder, then those of each of the system's folders.
+  QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+  const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (!folders.isEmpty()) folders.removeFirst();
   const QString organisation = QStringLiteral("Sendrik");
-  OpenUnlessRefused(folder + u'/' + organisation + u'/' + application + QStringLiteral(".ini"),
-                    {folder + u'/' + organisation + QStringLiteral(".ini")}, [&] {
-                      return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                         organisation, application);
-                    });
+  const QString applicationFile = u'/' + organisation + u'/' + application + QStringLiteral(".ini");
+  const QString organisationFile = u'/' + organisation + QStringLiteral(".ini");
+  QStringList behind{userFolder + organisationFile};
+  for (const QString& folder : folders) behind.append(folder + applicationFile);
+  for (const QString& folder : folders) behind.append(folder + organisationFile);
+  Open(userFolder + applicationFile, behind);
 }
 
 SettingsProfileStore::SettingsProfileStore(const QString& iniPath, PathTag) {
-  OpenUnlessRefused(iniPath, {}, [&] { return std::make_unique<QSettings>(iniPath, QSettings::IniFormat); });
-}
-
-void SettingsProfileStore::OpenUnlessRefused(const QString& fileName, const QStringList& alsoRead,
-                                             const std::function<std::unique_ptr<QSettings>()>& open) {
-  m_fileName = fileName;
-  for (const QString& path : QStringList{fileName, fileName + QStringLiteral(".lock")} + alsoRead) {
-    const RegularFileResult found = LookAtFile(path, kMaxProfileBytes);
-    m_inMemoryOnly =
-        m_inMemoryOnly || (found != RegularFileResult::Opened && found != RegularFileResult::Missing);
-  }
-  // QSettings follows a link in the INI file's place wherever it leads; it is written only
-  // where a save would follow it.
-  if (IsRefusedLink(fileName)) {
-    m_inMemoryOnly = true;
-    m_lastError = EACCES;
-  }
-  // Without a file name QSettings keeps the values in memory and reports every sync as failed.
-  m_settings = m_inMemoryOnly ? std::make_unique<QSettings>(QString(), QSettings::IniFormat) : open();
-  if (!m_inMemoryOnly) m_fileName = m_settings->fileName();
+  Open(iniPath, {});
 }
 
 SettingsProfileStore SettingsProfileStore::AtPath(const QString& iniPath) {
   return SettingsProfileStore(iniPath, PathTag());
 }
 
+SettingsProfileStore::~SettingsProfileStore() {
+  if (m_changed) Flush();
+  // QSettings writes its copy as it goes, so it goes before its folder.
+  m_behind.clear();
+  m_settings.reset();
+}
+
+void SettingsProfileStore::Open(const QString& fileName, const QStringList& readBehind) {
+  m_fileName = fileName;
+  // What another user's link in a shared folder leads to is not the user's profile.
+  m_inMemoryOnly = IsRefusedLink(fileName);
+  QString parent = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (parent.isEmpty()) parent = QDir::tempPath();
+  // Made with rights for the user alone; QSettings' lock and temporary files stay in it too.
+  m_private = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/rilvan-profile-XXXXXX"));
+  const QString copy = m_private->isValid() ? m_private->filePath(QStringLiteral("profile.ini")) : QString();
+  QByteArray bytes;
+  const RegularFileResult found =
+      m_inMemoryOnly ? RegularFileResult::Missing : ReadRegularFile(fileName, kMaxProfileBytes, bytes);
+  m_noFile = copy.isEmpty() || (found != RegularFileResult::Opened && found != RegularFileResult::Missing) ||
+             (!bytes.isEmpty() && !WriteCopy(copy, bytes));
+  m_inMemoryOnly = m_inMemoryOnly || m_noFile;
+  if (m_noFile) m_noFileError = NoFileCause(fileName, found);
+  // Without a file name QSettings keeps the values in memory.
+  m_settings = std::make_unique<QSettings>(m_noFile ? QString() : copy, QSettings::IniFormat);
+  if (m_noFile) return;
+  for (qsizetype i = 0; i < readBehind.size(); ++i) {
+    if (auto settings = PrivateCopy(readBehind[i], QStringLiteral("behind%1.ini").arg(i)))
+      m_behind.push_back(std::move(settings));
+  }
+}
+
+std::unique_ptr<QSettings> SettingsProfileStore::PrivateCopy(const QString& path, const QString& copyName) {
+  QByteArray bytes;
+  if (IsRefusedLink(path) || ReadRegularFile(path, kMaxProfileBytes, bytes) != RegularFileResult::Opened)
+    return nullptr;
+  const QString copy = m_private->filePath(copyName);
+  if (!WriteCopy(copy, bytes)) return nullptr;
+  return std::make_unique<QSettings>(copy, QSettings::IniFormat);
+}
+
 QVariant SettingsProfileStore::Value(const QString& section, const QString& name) const {
-  return m_settings->value(Key(section, name));
+  // A value the application's file lacks, or had removed, comes from the files behind it.
+  const QString key = Key(section, name);
+  if (m_settings->contains(key)) return m_settings->value(key);
+  for (const auto& settings : m_behind) {
+    if (settings->contains(key)) return settings->value(key);
+  }
+  return QVariant();
 }
 
 int SettingsProfileStore::GetInt(const QString& section, const QString& name, int defaultValue) const {
@@ -101,22 +150,36 @@ QString SettingsProfileStore::GetString(const QString& section, const QString& n
 
 void SettingsProfileStore::RemoveSection(const QString& section) {
   m_settings->remove(section);
+  m_changed = true;
 }
 
 bool SettingsProfileStore::Flush() {
-  // Refused: only a refused link has a number to give, the one the system gives for it.
-  if (m_inMemoryOnly) return false;
-  errno = 0;
+  m_lastError = 0;
+  if (m_noFile) {
+    m_lastError = m_noFileError;
+    return false;
+  }
+  if (!m_changed) return true;
   m_settings->sync();
-  const bool written = m_settings->status() == QSettings::NoError;
-  m_lastError = written ? 0 : errno;
-  return written;
+  QByteArray bytes;
+  const RegularFileResult copied = ReadRegularFile(m_settings->fileName(), kMaxProfileBytes, bytes);
+  // The private copy could not be written: no cause that would concern the profile's place.
+  if (m_settings->status() != QSettings::NoError ||
+      (copied != RegularFileResult::Opened && copied != RegularFileResult::Missing))
+    return false;
+  // QSettings made the profile's folder where it was missing.
+  QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+  if (!SaveBytes(m_fileName, bytes, m_lastError)) return false;
+  m_changed = false;
+  return true;
 }
 
 void SettingsProfileStore::StoreInt(const QString& section, const QString& name, int value) {
   m_settings->setValue(Key(section, name), value);
+  m_changed = true;
 }
 
 void SettingsProfileStore::StoreString(const QString& section, const QString& name, const QString& value) {
   m_settings->setValue(Key(section, name), value);
+  m_changed = true;
 }

@@ -2,32 +2,47 @@
 
 #include <QSettings>
 #include <QStringList>
-#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ProfileStore.h"
 
-// The profile in an INI file of QSettings: organisation "Sendrik", the application's
-// title as application name, one group per section. QSettings opens its files in the blocking
-// way and writes over a loop of links: where a pipe, a device, a folder or a link that leads
-// nowhere stands in the place of the INI file, of its lock or of the organisation's INI file,
-// the profile is held in memory only, neither read nor written over. So it is where the INI file
-// is a link that a save would not follow (another user's, in a shared folder).
+class QTemporaryDir;
+
+// The profile in an INI file as QSettings writes it: organisation "Sendrik", the application's
+// title as application name, one group per section. It reads as QSettings reads the profile of
+// the user scope, the organisation's file and those of the system's configuration folders behind
+// the application's own.
+//
+// QSettings works on private copies, in a folder of the program's own in the user's runtime
+// folder; the profile reaches its place only as a whole, through the save helper, so a link that
+// is put there at any time is followed only as a save follows it. The files are read through the
+// bounded reader, never opened in the blocking way: where a pipe, a device, a folder or a link
+// that leads nowhere stands in the profile's place, the profile is held in memory only, neither
+// read nor written over. Another user's link in a shared folder is not read, and while it stays,
+// the link rule refuses every save.
 class SettingsProfileStore : public ProfileStore {
  public:
   explicit SettingsProfileStore(const QString& application);
-  // A profile in the given INI file.
+  // A profile in the given INI file, with nothing read behind it.
   static SettingsProfileStore AtPath(const QString& iniPath);
+  // Saves what was changed and not yet flushed.
+  ~SettingsProfileStore() override;
+  SettingsProfileStore(const SettingsProfileStore&) = delete;
+  SettingsProfileStore& operator=(const SettingsProfileStore&) = delete;
 
   int GetInt(const QString& section, const QString& name, int defaultValue) const override;
   QString GetString(const QString& section, const QString& name, const QString& defaultValue) const override;
   void RemoveSection(const QString& section) override;
+  // Saves the profile where it belongs when something changed since the last save.
   bool Flush() override;
   QString Location() const override { return FileName(); }
   long LastSystemError() const override { return m_lastError; }
+  bool HasFile() const override { return !m_noFile; }
 
   QString FileName() const { return m_fileName; }
-  // Whether the profile's files were refused and it lives in memory.
+  // Whether the profile's place was refused when the store was made, so that nothing of it was
+  // read.
   bool InMemoryOnly() const { return m_inMemoryOnly; }
 
  protected:
@@ -39,12 +54,19 @@ class SettingsProfileStore : public ProfileStore {
   SettingsProfileStore(const QString& iniPath, PathTag);
   QVariant Value(const QString& section, const QString& name) const;
 
-  void OpenUnlessRefused(const QString& fileName, const QStringList& alsoRead,
-                         const std::function<std::unique_ptr<QSettings>()>& open);
+  void Open(const QString& fileName, const QStringList& readBehind);
+  // A private copy of the file for QSettings to read; null where there is nothing to read.
+  std::unique_ptr<QSettings> PrivateCopy(const QString& path, const QString& copyName);
 
-  std::unique_ptr<QSettings> m_settings;
   QString m_fileName;
+  std::unique_ptr<QTemporaryDir> m_private;
+  std::unique_ptr<QSettings> m_settings;
+  std::vector<std::unique_ptr<QSettings>> m_behind;
+  // A pipe, a device or a folder in the profile's place: the profile is never written there.
+  bool m_noFile = false;
+  long m_noFileError = 0;
   bool m_inMemoryOnly = false;
+  bool m_changed = false;
   long m_lastError = 0;
 };
 

@@ -188,7 +188,7 @@ void CFooApp::OnFileOpen(CMainFrame& frame) {
   frame.OpenDocumentFile(path);
   // Kept whether or not the run could be read, so the next search starts there.
   m_services.profile.WriteString(kSonstigesSection, kLastFileOpen, path);
-  m_services.profile.Flush();
+  frame.FlushProfile();
 }
 
 void CFooApp::OnAppAbout(QWidget* parent) {

@@ -30,7 +30,7 @@
 namespace {
 
 const QString kWorkspace = QStringLiteral("Workspace");
-// The settings for new runs could not be written into the profile.
+// The profile could not be written: the settings for new runs, the recent files, the workspace.
 constexpr int kFehlerProfil = 1212;
 
 }  // namespace
@@ -270,6 +270,7 @@ CRilvanDoc* CMainFrame::OpenDocumentFile(const QString& path) {
   if (doc) {
     m_recentFiles.Add(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     m_recentFiles.WriteList(m_app.Services().profile);
+    FlushProfile();
   }
   return doc;
 }
@@ -280,6 +281,7 @@ void CMainFrame::OpenRecentFile(int index) {
   // A file that no longer opens leaves the list.
   m_recentFiles.Remove(static_cast<int>(m_recentFiles.Entries().indexOf(path)));
   m_recentFiles.WriteList(m_app.Services().profile);
+  FlushProfile();
 }
 
 // ---- frame behaviour
@@ -333,9 +335,8 @@ void CMainFrame::OnNewRunDefaults() {
   CAllgEinstellungenDlg dialog(services.settings, false, services.settings, services.messages, this);
   if (dialog.exec() != QDialog::Accepted) return;
   services.settings = dialog.Record();
-  if (!services.settings.SaveToRegistry(services.profile))
-    ShowFileError(services.messages, kFehlerProfil, services.profile.Location(),
-                  services.profile.LastSystemError());
+  // Asked for by the user: told whenever it fails.
+  if (!services.settings.SaveToRegistry(services.profile)) TellProfileNotWritten();
   if (CChildFrame* frame = m_documents->ActiveFrame()) frame->View()->update();
 }
 
@@ -443,5 +444,21 @@ void CMainFrame::SaveWorkspace() {
   profile.WriteString(kWorkspace, QStringLiteral("MainFrame"),
                       QString::fromLatin1(saveGeometry().toBase64()));
   profile.WriteString(kWorkspace, QStringLiteral("Toolbars"), QString::fromLatin1(saveState().toBase64()));
-  profile.Flush();
+  FlushProfile();
+}
+
+bool CMainFrame::FlushProfile() {
+  ProfileStore& profile = m_app.Services().profile;
+  if (profile.Flush()) {
+    m_profileFailureTold = false;
+    return true;
+  }
+  if (!m_profileFailureTold && profile.HasFile()) TellProfileNotWritten();
+  return false;
+}
+
+void CMainFrame::TellProfileNotWritten() {
+  const ProfileStore& profile = m_app.Services().profile;
+  ShowFileError(m_app.Services().messages, kFehlerProfil, profile.Location(), profile.LastSystemError());
+  m_profileFailureTold = true;
 }

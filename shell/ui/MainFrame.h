@@ -79,6 +79,9 @@ class CMainFrame : public QMainWindow, public FrameHost {
   // Window position and toolbar layout, kept in the profile between sessions.
   void RestoreWorkspace();
   void SaveWorkspace();
+  // Brings the profile to the disk. A profile that cannot be written is told with its cause, once
+  // until it is written again, so that one opened file after another does not repeat it.
+  bool FlushProfile();
 
   // The bars' context menu, with the redocking command in place of the system menu's item.
   QMenu* createPopupMenu() override;
@@ -116,6 +119,7 @@ class CMainFrame : public QMainWindow, public FrameHost {
   void UpdateFrameTitle();
   void OnFramesChanged();
   void OpenRecentFile(int index);
+  void TellProfileNotWritten();
   // The frame's command table (shell/ui/MainFrame.cpp); null for a command of the view.
   using Handler = void (CMainFrame::*)(int id);
   using Rule = bool (CMainFrame::*)() const;
@@ -160,6 +164,7 @@ class CMainFrame : public QMainWindow, public FrameHost {
   bool m_wasMinimized = false;
   bool m_updatingUi = false;
   bool m_showsRunMenus = false;
+  bool m_profileFailureTold = false;
   // When Scroll Lock was last let go; 0 for never, or for events that carry no time.
   quint64 m_scrollLockReleasedAt = 0;
   QMap<int, QAction*> m_actions;

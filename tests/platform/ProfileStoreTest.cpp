@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
 #include <limits>
 
 #include "MemoryProfileStore.h"
+#include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "platform/SettingsProfileStore.h"
@@ -185,4 +187,243 @@ TEST(ProfileStore, AProfileThatIsAnotherUsersLinkInASharedFolderLivesInMemory) {
   EXPECT_EQ(QFile::symLinkTarget(path), victim);
   EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList{"profile.ini"});
+}
+
+namespace {
+
+// A hand-edited profile as another program or an older version leaves it: sections in any order,
+// blanks around names and values, a comment, lines QSettings reads as lists or as escapes.
+const QByteArray kEditedProfile =
+    "; von Hand\n"
+    "[Sonstiges]\n"
+    "NrAusWertung = 1,2\n"
+    "LastFileOpen=C:\\\\Messungen\\\\Stra\\xdf\\x65 1.txt\n"
+    "Waerung= 1 \n"
+    "\n"
+    "[Farben]\n"
+    "Farbe3=12459520\n"
+    "Farbe4=\"7\"\n"
+    "[Recent%20File%20List]\n"
+    "File1=/daten/B27.txt\n";
+
+// What QSettings itself makes of the profile after the same change: the bytes the store must
+// write.
+QByteArray AsQSettingsWritesIt(const QByteArray& before, const std::function<void(QSettings&)>& change) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("profile.ini");
+  WriteBytes(path, before);
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    change(settings);
+  }
+  return ReadBytes(path);
+}
+
+}  // namespace
+
+// The profile keeps the format QSettings gives it: what is there reads as it did, and a changed
+// profile is written byte for byte as QSettings would write it.
+TEST(ProfileStore, AnExistingProfileReadsAndIsWrittenAsQSettingsHasIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("profile.ini");
+  WriteBytes(path, kEditedProfile);
+  {
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    EXPECT_FALSE(profile.InMemoryOnly());
+    EXPECT_EQ(profile.GetString("Sonstiges", "NrAusWertung", ""), "1,2");
+    EXPECT_EQ(profile.GetString("Sonstiges", "LastFileOpen", ""), W("C:\\Messungen\\Stra\xDF"
+                                                                    "e 1.txt"));
+    EXPECT_EQ(profile.GetInt("Sonstiges", "Waerung", 0), 1);
+    EXPECT_EQ(profile.GetInt("Farben", "Farbe3", 0), 0xBE1E00);
+    EXPECT_EQ(profile.GetInt("Farben", "Farbe4", 0), 7);
+    EXPECT_EQ(profile.GetString("Recent File List", "File1", ""), "/daten/B27.txt");
+    EXPECT_TRUE(profile.Flush()) << "nothing changed, nothing to write";
+    EXPECT_EQ(ReadBytes(path), kEditedProfile);
+
+    profile.WriteInt("Farben", "Farbe3", 259);
+    profile.WriteString("Druck", "Kopf",
+                        W("Stra\xDF"
+                          "e, \"Nord\""));
+    profile.RemoveSection("Recent File List");
+    ASSERT_TRUE(profile.Flush());
+  }
+  const QByteArray expected = AsQSettingsWritesIt(kEditedProfile, [](QSettings& settings) {
+    settings.setValue("Farben/Farbe3", 259);
+    settings.setValue("Druck/Kopf", W("Stra\xDF"
+                                      "e, \"Nord\""));
+    settings.remove("Recent File List");
+  });
+  EXPECT_EQ(ReadBytes(path), expected);
+
+  const SettingsProfileStore again = SettingsProfileStore::AtPath(path);
+  EXPECT_EQ(again.GetInt("Farben", "Farbe3", 0), 259);
+  EXPECT_EQ(again.GetString("Druck", "Kopf", ""), W("Stra\xDF"
+                                                    "e, \"Nord\""));
+  EXPECT_EQ(again.GetString("Sonstiges", "NrAusWertung", ""), "1,2");
+  EXPECT_EQ(again.GetString("Recent File List", "File1", "weg"), "weg");
+}
+
+// Values changed and not yet flushed reach the file when the profile goes, as they did when
+// QSettings wrote the file itself.
+TEST(ProfileStore, WhatIsLeftUnflushedIsWrittenWhenTheProfileGoes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Sendrik/profile.ini");
+  SettingsProfileStore(SettingsProfileStore::AtPath(path)).WriteInt("Farben", "Farbe3", 7);
+  EXPECT_EQ(SettingsProfileStore::AtPath(path).GetInt("Farben", "Farbe3", 0), 7);
+  EXPECT_EQ(ReadBytes(path), "[Farben]\nFarbe3=7\n");
+}
+
+// The profile of the user scope reads the organisation's file and those of the system's folders
+// behind its own, as QSettings does; only its own file is written.
+TEST(ProfileStore, TheOrganisationsProfilesAreReadBehindTheApplications) {
+  QTemporaryDir dir;
+  const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+  const QByteArray system = qgetenv("XDG_CONFIG_DIRS");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("home")));
+  qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath("etc1") + ":" + dir.filePath("etc2")));
+  QDir().mkpath(dir.filePath("home/Sendrik"));
+  QDir().mkpath(dir.filePath("etc1/Sendrik"));
+  QDir().mkpath(dir.filePath("etc2/Sendrik"));
+  WriteBytes(dir.filePath("home/Sendrik/Probe.ini"), "[A]\neigen=1\n");
+  WriteBytes(dir.filePath("home/Sendrik.ini"), "[A]\neigen=2\norganisation=2\n");
+  WriteBytes(dir.filePath("etc1/Sendrik/Probe.ini"), "[A]\norganisation=3\nsystem1=3\n");
+  WriteBytes(dir.filePath("etc2/Sendrik/Probe.ini"), "[A]\nsystem1=4\nsystem2=4\n");
+  WriteBytes(dir.filePath("etc1/Sendrik.ini"), "[A]\nsystem2=5\nletzte=5\n");
+  WriteBytes(dir.filePath("etc2/Sendrik.ini"), "[A]\nletzte=6\nallerletzte=6\n");
+  {
+    SettingsProfileStore profile("Probe");
+    EXPECT_EQ(profile.FileName(), dir.filePath("home/Sendrik/Probe.ini"));
+    const std::pair<const char*, const char*> found[] = {
+        {"eigen", "1"},  {"organisation", "2"}, {"system1", "3"}, {"system2", "4"},
+        {"letzte", "5"}, {"allerletzte", "6"},  {"fehlt", "-"},
+    };
+    for (const auto& [name, value] : found) EXPECT_EQ(profile.GetString("A", name, "-"), value) << name;
+    // A value removed from the application's file shows the organisation's again, as in QSettings.
+    profile.RemoveSection("A");
+    EXPECT_EQ(profile.GetInt("A", "eigen", 0), 2);
+    profile.WriteInt("A", "eigen", 9);
+    EXPECT_TRUE(profile.Flush());
+  }
+  qputenv("XDG_CONFIG_HOME", home);
+  if (system.isNull())
+    qunsetenv("XDG_CONFIG_DIRS");
+  else
+    qputenv("XDG_CONFIG_DIRS", system);
+  EXPECT_EQ(ReadBytes(dir.filePath("home/Sendrik/Probe.ini")), "[A]\neigen=9\n");
+  EXPECT_EQ(ReadBytes(dir.filePath("home/Sendrik.ini")), "[A]\neigen=2\norganisation=2\n");
+  EXPECT_EQ(ReadBytes(dir.filePath("etc2/Sendrik.ini")), "[A]\nletzte=6\nallerletzte=6\n");
+}
+
+// The profile is written where it belongs only through the save helper: a link that another user
+// plants in a shared folder while the program runs is held to the link rule when the profile is
+// saved, whether the link leads to a file or nowhere yet.
+TEST(ProfileStore, ALinkPlantedWhileTheProfileIsOpenIsNeverWrittenThrough) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  struct Case {
+    const char* what;
+    bool targetThere;
+  };
+  for (const Case& c : {Case{"a link to a file", true}, Case{"a link that leads nowhere yet", false}}) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString victims = dir.filePath("ziel");
+    QDir().mkdir(victims);
+    const QString victim = victims + "/wichtig.ini";
+    if (c.targetThere) WriteBytes(victim, "[Farben]\nFarbe3=1\n");
+    const QString shared = dir.filePath("tmp");
+    QDir().mkdir(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString path = shared + "/profile.ini";
+    {
+      SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+      EXPECT_FALSE(profile.InMemoryOnly());
+      profile.WriteInt("Farben", "Farbe3", 7);
+      ASSERT_TRUE(QFile::link(victim, path));
+      ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->uid, nobody->gid), 0);
+      EXPECT_FALSE(profile.Flush());
+      EXPECT_EQ(profile.LastSystemError(), EACCES);
+      profile.WriteInt("Farben", "Farbe4", 8);
+    }
+    EXPECT_EQ(QFile::exists(victim), c.targetThere);
+    if (c.targetThere) {
+      EXPECT_EQ(ReadBytes(victim), "[Farben]\nFarbe3=1\n");
+    }
+    EXPECT_EQ(QFile::symLinkTarget(path), victim);
+    EXPECT_EQ(Described(shared), QStringList{"profile.ini -> " + victim});
+    EXPECT_EQ(QDir(victims).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              c.targetThere ? QStringList{"wichtig.ini"} : QStringList());
+  }
+}
+
+// A save that fails names its own cause: a folder where no file may be made, a full disk. Where
+// the tests run as the superuser, who may write anyway, nobody saves into the folder.
+TEST(ProfileStore, AProfileThatCannotBeWrittenGivesTheCauseOfItsSave) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (IsSuperuser() && !nobody) GTEST_SKIP() << "the superuser may write anyway, and there is no user nobody";
+  const auto changeAndFlush = [](const QString& path) {
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    for (int i = 0; i < 100; ++i)
+      profile.WriteString("Sonstiges", QString("Wert%1").arg(i), QString(100, u'x'));
+    return profile.Flush() ? -1 : int(profile.LastSystemError());
+  };
+  // The user's rights: a folder where no file may be made, a profile the user may not write (which
+  // QSettings, too, left alone).
+  struct RightsCase {
+    const char* what;
+    mode_t folderMode;
+    mode_t fileMode;  // 0: no profile yet
+  };
+  const RightsCase rightsCases[] = {
+      {"a folder without write access", 0555, 0},
+      {"a profile without write access", 0755, 0444},
+  };
+  for (const RightsCase& c : rightsCases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath("Sendrik");
+    const QString path = folder + "/Rilvan.ini";
+    const QString runtime = dir.filePath("runtime");
+    QDir().mkdir(folder);
+    QDir().mkdir(runtime);
+    const QByteArray before = c.fileMode ? "[Sonstiges]\nCheckNegativ=1\n" : "";
+    if (c.fileMode) WriteBytes(path, before);
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    if (nobody) {
+      ASSERT_TRUE(GiveAway(folder, *nobody));
+      ASSERT_TRUE(GiveAway(runtime, *nobody));
+    }
+    if (c.fileMode) {
+      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const auto save = [&] {
+      // The user's own runtime folder, as its session has it.
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+      return changeAndFlush(path);
+    };
+    EXPECT_EQ(nobody ? RunAs(*nobody, save) : save(), EACCES);
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              c.fileMode ? QStringList{"Rilvan.ini"} : QStringList());
+    if (c.fileMode) {
+      EXPECT_EQ(ReadBytes(path), before);
+    }
+    EXPECT_TRUE(QDir(runtime).isEmpty()) << "the private copies go with the profile";
+  }
+  {
+    SCOPED_TRACE("a full disk");
+    QTemporaryDir dir;
+    SmallFileSystem disk(dir.filePath("klein"), 64 * 1024);
+    if (!disk.IsMounted()) GTEST_SKIP() << disk.Reason();
+    const QString path = dir.filePath("klein/Rilvan.ini");
+    WriteBytes(path, "[Sonstiges]\nCheckNegativ=1\n");
+    // Room for the temporary file, not for all of the profile.
+    ASSERT_TRUE(disk.LeaveFree(4096));
+    EXPECT_EQ(changeAndFlush(path), ENOSPC);
+    EXPECT_EQ(ReadBytes(path), "[Sonstiges]\nCheckNegativ=1\n") << "the old profile stays";
+  }
 }

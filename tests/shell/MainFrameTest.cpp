@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -679,6 +680,47 @@ TEST_F(MainFrameTest, DefaultsThatCannotBeStoredAreReported) {
   QDir(location).removeRecursively();
   EXPECT_TRUE(shown.startsWith("Fehler 1212:\nDie folgende Datei konnte nicht geöffnet werden:\n" + location))
       << shown.toStdString();
+}
+
+// A profile that cannot be written is told as the first opened file would write it, with its
+// cause, and not again for the next file until a write has succeeded in between.
+TEST_F(MainFrameTest, AProfileThatCannotBeWrittenIsToldOnceForOneFileAfterAnother) {
+  const QString location = app.Services().profile.Location();
+  ASSERT_FALSE(location.isEmpty());
+  const QString second = dir.filePath("B27b.txt");
+  ASSERT_TRUE(QFile::copy(runPath, second));
+  QStringList shown;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&shown] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown.append(box->text());
+      box->reject();
+    }
+  });
+  answer.start(5);
+  const auto openAndClose = [&](const QString& path) {
+    ASSERT_NE(frame->OpenDocumentFile(path), nullptr);
+    frame->Documents().CloseDocument(*frame->Documents().ActiveDocument());
+  };
+
+  // A folder where the profile belongs: not even the superuser can write it.
+  QFile::remove(location);
+  ASSERT_TRUE(QDir().mkpath(location));
+  openAndClose(runPath);
+  openAndClose(second);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0], "Fehler 1212:\nDie folgende Datei konnte nicht geöffnet werden:\n" + location +
+                          "\n\nAn der Stelle der Datei steht ein Ordner.\n\nGetLastError(): " +
+                          QString::number(EISDIR));
+
+  ASSERT_TRUE(QDir(location).removeRecursively());
+  openAndClose(runPath);
+  EXPECT_EQ(shown.size(), 1) << "written again";
+  QFile::remove(location);
+  ASSERT_TRUE(QDir().mkpath(location));
+  openAndClose(second);
+  QDir(location).removeRecursively();
+  EXPECT_EQ(shown.size(), 2) << "told again after a write in between";
 }
 
 TEST_F(MainFrameTest, DefaultsForNewRunsGoToTheProfileOnOk) {

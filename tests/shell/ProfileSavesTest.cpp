@@ -1,0 +1,175 @@
+// The profile "Rilvan.ini" as a printout from the command line writes it: never through a link
+// that another user plants in a shared profile folder, before the start or while the program
+// runs, and a profile that cannot be written is told with its own cause and fails the printout.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "HeadlessPrintAs.h"
+#include "TestSupport.h"
+
+namespace {
+
+const char* const kSample = "L45_Beispielheim.exp";
+
+bool SetMode(const QString& path, mode_t mode) {
+  return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+// A printout whose profile folder is sticky and writable by all, with a folder of the test's user
+// beside it that nobody else may enter; "wichtig.ini" in it is a file of the user's.
+struct SharedProfile {
+  explicit SharedProfile(const QTemporaryDir& dir)
+      : runPath(dir.filePath(kSample)),
+        folder(dir.filePath("config/Sendrik")),
+        profile(folder + "/Rilvan.ini"),
+        victims(dir.filePath("ziel")),
+        victim(victims + "/wichtig.ini") {
+    made = SetMode(dir.path(), 0755) && QDir().mkpath(folder) && SetMode(dir.filePath("config"), 0755) &&
+           SetMode(folder, 01777) && QDir().mkdir(victims) && SetMode(victims, 0700) &&
+           QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath) && SetMode(runPath, 0644);
+    WriteBytes(victim, "wichtig");
+  }
+
+  // The user plants a link to the target in the profile's place: 0 when it was made, 1 when the
+  // place was taken already, 2 on any other failure.
+  int PlantAs(const UnprivilegedUser& user, const QString& target) const {
+    const QByteArray from = QFile::encodeName(target);
+    const QByteArray link = QFile::encodeName(profile);
+    return RunAs(user, [&] {
+      if (::symlink(from.constData(), link.constData()) == 0) return 0;
+      return errno == EEXIST ? 1 : 2;
+    });
+  }
+
+  bool made = false;
+  QString runPath;
+  QString folder;
+  QString profile;
+  QString victims;
+  QString victim;
+};
+
+// What the printout tells of a profile that another user's link stands in for.
+void ExpectRefusedLinkTold(const HeadlessPrint& run, const QString& profile) {
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_TRUE(run.err.contains("Fehler 1212")) << run.err.constData();
+  EXPECT_TRUE(run.err.contains(QFile::encodeName(profile))) << run.err.constData();
+  EXPECT_TRUE(run.err.contains("Verweis eines anderen Benutzers")) << run.err.constData();
+}
+
+}  // namespace
+
+// Another user makes the link 30 to 300 ms after the start, to a file of the user's or to a name
+// in the user's folder where there is none yet. Each time, the printout either writes its profile
+// first, so that the link cannot be made, or finds the link in its place and refuses it.
+TEST(ProfileSaves, ALinkPlantedWhileAPrintoutRunsIsNeverWrittenThrough) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can have links made by other users";
+  struct Try {
+    QTemporaryDir dir;
+    SharedProfile place{dir};
+    QString target;
+    int delayMs = 0;
+    int planted = -1;
+    QProcess rilvan;
+  };
+  constexpr int kTries = 20;
+  constexpr int kAtOnce = 2;
+  for (int first = 0; first < kTries; first += kAtOnce) {
+    std::vector<std::unique_ptr<Try>> tries;
+    for (int i = first; i < first + kAtOnce; ++i) {
+      auto& t = *tries.emplace_back(std::make_unique<Try>());
+      ASSERT_TRUE(t.place.made);
+      t.target = i % 2 == 0 ? t.place.victim : t.place.victims + "/neu.ini";
+      t.delayMs = 30 + i * (300 - 30) / (kTries - 1);
+      t.rilvan.setProcessEnvironment(HeadlessEnvironment(t.dir));
+      t.rilvan.setWorkingDirectory(t.dir.path());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (auto& t : tries) t->rilvan.start(RILVAN_BINARY, {"/p", t->place.runPath});
+    for (auto& t : tries) {
+      while (clock.elapsed() < t->delayMs) QThread::msleep(1);
+      t->planted = t->place.PlantAs(*nobody, t->target);
+    }
+    for (auto& t : tries) {
+      const HeadlessPrint run = WaitForHeadless(t->rilvan, kHangMs);
+      SCOPED_TRACE(QStringLiteral("link to %1 after %2 ms").arg(t->target).arg(t->delayMs).toStdString());
+      ASSERT_TRUE(run.finished);
+      ASSERT_NE(t->planted, 2) << "the link could not be tried";
+      EXPECT_EQ(ReadBytes(t->place.victim), "wichtig");
+      EXPECT_EQ(Entries(t->place.victims), QStringList{"wichtig.ini"});
+      if (t->planted == 0) {
+        EXPECT_EQ(QFile::symLinkTarget(t->place.profile), t->target) << "the link stays";
+        ExpectRefusedLinkTold(run, t->place.profile);
+      } else {
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_FALSE(QFileInfo(t->place.profile).isSymLink());
+      }
+      EXPECT_TRUE(Entries(t->place.folder).filter(".rilvan-").isEmpty());
+    }
+  }
+}
+
+// A link that stands there before the start: the printout is made, the profile is not written
+// through the link, and the run says so and fails.
+TEST(ProfileSaves, AProfileThatIsAnotherUsersLinkIsToldAndFailsThePrintout) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can have links made by other users";
+  QTemporaryDir dir;
+  const SharedProfile place(dir);
+  ASSERT_TRUE(place.made);
+  ASSERT_EQ(place.PlantAs(*nobody, place.victim), 0);
+
+  const HeadlessPrint run = PrintHeadless(dir, place.runPath, kHangMs);
+  ASSERT_TRUE(run.finished);
+  ExpectRefusedLinkTold(run, place.profile);
+  EXPECT_TRUE(QFile::exists(place.runPath + ".pdf")) << "printed all the same";
+  EXPECT_EQ(ReadBytes(place.victim), "wichtig");
+  EXPECT_EQ(QFile::symLinkTarget(place.profile), place.victim);
+  EXPECT_EQ(Entries(place.folder), QStringList{"Rilvan.ini"});
+}
+
+// A profile folder the user may not write: the message gives the missing right, and the
+// printout fails. Where the tests run as the superuser, who may write anyway, nobody prints.
+TEST(ProfileSaves, AProfileFolderWithoutWriteAccessIsToldWithItsCause) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (IsSuperuser() && !nobody) GTEST_SKIP() << "the superuser may write anyway, and there is no user nobody";
+  QTemporaryDir dir;
+  const QString runPath = dir.filePath(kSample);
+  const QString folder = dir.filePath("config/Sendrik");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
+  ASSERT_TRUE(SetMode(runPath, 0644));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(SetMode(folder, 0555));
+
+  const HeadlessPrint run =
+      nobody ? PrintHeadlessAs(*nobody, dir, runPath, kHangMs) : PrintHeadless(dir, runPath, kHangMs);
+  SetMode(folder, 0755);
+  ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_TRUE(run.err.contains("Fehler 1212")) << run.err.constData();
+  EXPECT_TRUE(run.err.contains(
+      QFile::encodeName(folder) +
+      "/Rilvan.ini  Es fehlt die Berechtigung.  GetLastError(): " + QByteArray::number(EACCES)))
+      << run.err.constData();
+  EXPECT_TRUE(Entries(folder).isEmpty());
+}
