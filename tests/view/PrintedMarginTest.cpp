@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kCorrections[] = {0, 250, 1000, 1200, 1500, 2000, 3500, 5000};
+// A correction below 0 is one a hand-edited file may hold.
+constexpr int kCorrections[] = {-500, 0, 250, 1000, 1200, 1500, 2000, 3500, 5000};
 
 // A remark as long as a diagram shows one.
 const QString kRemark = QString::fromUtf8("Querriss über g");
@@ -184,4 +185,29 @@ TEST(PrintedMargin, EveryTextStaysOnTheSheetAndTheTextsBesideTheStripsStandClear
   for (const TextKind kind : {TextKind::ProductLine, TextKind::SpeedTitle, TextKind::Enclosure,
                               TextKind::Separator, TextKind::Remark})
     EXPECT_GT(seen.value(kind), 0) << "the printouts show every text watched, kind " << int(kind);
+}
+
+// A ".zi4" edited by hand to a correction below 0 prints as with none.
+TEST(PrintedMargin, ACorrectionBelowZeroFromTheEditingStatePrintsAsNone) {
+  SampleDocument run(QStringLiteral(RILVAN_SAMPLES "/B27_Spalten.csv"));
+  ASSERT_TRUE(run.opened);
+  const auto stripsLeft = [&run](CRilvanDoc& doc) {
+    DiagramView view(doc, run.services.pageTexts);
+    view.CalcPages();
+    const QList<PrintedPage> pages = PrintAll(view, run.dir.filePath(QStringLiteral("diagramm.pdf")));
+    EXPECT_FALSE(pages.isEmpty());
+    for (const PrintedPage& page : pages) ExpectNone(WordsOffTheSheet(page), "words off the sheet");
+    return view.DrawnStrips().value(0).left;
+  };
+  const int withNone = stripsLeft(run.doc);
+  ASSERT_TRUE(run.doc.SaveBearbeitungsstand());
+  QFile zi4(run.path + QStringLiteral(".zi4"));
+  ASSERT_TRUE(zi4.open(QIODevice::Append));
+  zi4.write("Druck_linkerRand=-500\r\n");
+  zi4.close();
+
+  CRilvanDoc edited{run.services, run.ui};
+  ASSERT_TRUE(edited.OnOpenDocument(run.path));
+  ASSERT_EQ(edited.m_bearbeitungsstand.GetEinstellungen().linkerRand, -500);
+  EXPECT_EQ(stripsLeft(edited), withNone);
 }
