@@ -6,11 +6,20 @@
 #include "view/StripRules.h"
 #include "view/ViewResources.h"
 
-QString ElidedToWidth(const Canvas& canvas, const QString& text, int width) {
-  if (canvas.TextExtent(text).width() <= width) return text;
+namespace {
+
+bool PartOfNumber(QChar c) {
+  return c.isDigit() || c == u'.' || c == u',';
+}
+
+}  // namespace
+
+QString ElidedToWidth(const Canvas& canvas, const QString& text, int width, const QString& suffix,
+                      Elide elide) {
+  if (canvas.TextExtent(text + suffix).width() <= width) return text + suffix;
   const QString ellipsis(u'…');
   const auto fits = [&](qsizetype length) {
-    return canvas.TextExtent(text.left(length) + ellipsis).width() <= width;
+    return canvas.TextExtent(text.left(length) + ellipsis + suffix).width() <= width;
   };
   if (!fits(0)) return QString();
   qsizetype low = 0, high = text.size() - 1;
@@ -22,16 +31,19 @@ QString ElidedToWidth(const Canvas& canvas, const QString& text, int width) {
       high = middle - 1;
     }
   }
+  if (elide == Elide::KeepingNumbers) {
+    while (low > 0 && PartOfNumber(text[low - 1]) && PartOfNumber(text[low])) --low;
+  }
   if (low > 0 && text[low - 1].isHighSurrogate()) --low;
   while (low > 0 && text[low - 1].isSpace()) --low;
-  return text.left(low) + ellipsis;
+  return text.left(low) + ellipsis + suffix;
 }
 
 int SmallestReadableHeight() {
   return ViewResources::Font(StripRules::ValueAxisFontFor(DiagramView::kPrintZoomLevel)).height;
 }
 
-void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width) {
+void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width, Elide elide) {
   CanvasFont font = canvas.State().font;
   const int natural = canvas.TextExtent(text).width();
   if (natural <= width || width <= 0) {
@@ -47,6 +59,6 @@ void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width) {
     --font.height;
     canvas.SetFont(font);
   }
-  canvas.TextOut(at, ElidedToWidth(canvas, text, width));
+  canvas.TextOut(at, ElidedToWidth(canvas, text, width, QString(), elide));
   canvas.Restore();
 }
