@@ -44,13 +44,25 @@ struct PrintedWord {
   QString word;
   QString text;  // the whole text the word was drawn in
   WordBox box;
+  int order = 0;  // the words of one text share it; see PrintedPage::drawn
+};
+
+struct PrintedLine {
+  QPoint from;
+  QPoint to;
+  CanvasPen pen;
+  int order = 0;
 };
 
 struct PrintedPage {
   LogicalRect drawRect;
   QList<PrintedWord> words;
+  QList<PrintedLine> lines;
   QList<LogicalRect> outlines;  // rectangles drawn without a fill
   QList<LogicalRect> filled;    // rectangles drawn with a fill
+  // Texts and lines are numbered in the order they are drawn, so a test can tell what was drawn
+  // together: an exceedance marker's line comes right before its label.
+  int drawn = 0;
 };
 
 // A canvas that draws nothing and keeps the box of every word it is given, measured with the
@@ -71,7 +83,9 @@ class WordBoxCanvas : public Canvas {
   double DevicePixelSize() const override { return device_.DevicePixelSize(); }
 
  protected:
-  void DrawLine(QPoint, QPoint) override {}
+  void DrawLine(QPoint from, QPoint to) override {
+    page_.lines.append({from, to, State().pen, page_.drawn++});
+  }
   void DrawRectangle(const LogicalRect& rect) override {
     (State().brush.style == BrushStyle::Null ? page_.outlines : page_.filled).append(rect);
   }
@@ -108,6 +122,7 @@ class WordBoxCanvas : public Canvas {
                 double baseline, double angle) {
     const double top = baseline - metrics.ascent();
     const double bottom = baseline + metrics.descent();
+    const int order = page_.drawn++;
     qsizetype start = 0;
     while (start < text.size()) {
       if (text[start] == u' ') {
@@ -129,7 +144,7 @@ class WordBoxCanvas : public Canvas {
         box.bottom = std::min(box.bottom, logical.y());
         box.top = std::max(box.top, logical.y());
       }
-      page_.words.append({text.mid(start, end - start), text, box});
+      page_.words.append({text.mid(start, end - start), text, box, order});
       start = end;
     }
   }

@@ -8,9 +8,8 @@
 #include "platform/DcZustand.h"
 #include "run/KopfdatenSplitter.h"
 #include "run/MessFahrtDaten.h"
-#include "view/DiagramView.h"
+#include "view/FittedText.h"
 #include "view/PageItems.h"
-#include "view/StripRules.h"
 #include "view/ViewResources.h"
 
 namespace {
@@ -29,57 +28,6 @@ void Begin(Canvas& canvas, const CanvasFont& font, HAlign h = HAlign::Left, VAli
   canvas.SetTextColor(RgbColor(0, 0, 0));
   canvas.SetFont(font);
   canvas.SetTextAlign(h, v);
-}
-
-// The longest start of the text that fits the width with an ellipsis after it; the whole text
-// when it fits, nothing when not even the ellipsis does.
-QString ElidedToWidth(const Canvas& canvas, const QString& text, int width) {
-  if (canvas.TextExtent(text).width() <= width) return text;
-  const QString ellipsis(u'…');
-  const auto fits = [&](qsizetype length) {
-    return canvas.TextExtent(text.left(length) + ellipsis).width() <= width;
-  };
-  if (!fits(0)) return QString();
-  qsizetype low = 0, high = text.size() - 1;
-  while (low < high) {
-    const qsizetype middle = (low + high + 1) / 2;
-    if (fits(middle)) {
-      low = middle;
-    } else {
-      high = middle - 1;
-    }
-  }
-  if (low > 0 && text[low - 1].isHighSurrogate()) --low;
-  while (low > 0 && text[low - 1].isSpace()) --low;
-  return text.left(low) + ellipsis;
-}
-
-// Below the size of the station labels under the strips a printed text is no longer read.
-int SmallestReadableHeight() {
-  return ViewResources::Font(StripRules::ValueAxisFontFor(DiagramView::kPrintZoomLevel)).height;
-}
-
-// A text wider than it may be is drawn in a smaller font, as large as still fits but no smaller
-// than can be read; what is too wide even then ends with an ellipsis. Its reference point stays,
-// so a top-aligned text keeps its top.
-void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width) {
-  CanvasFont font = canvas.State().font;
-  const int natural = canvas.TextExtent(text).width();
-  if (natural <= width || width <= 0) {
-    canvas.TextOut(at, text);
-    return;
-  }
-  const int smallest = std::min(font.height, SmallestReadableHeight());
-  canvas.Save();
-  font.height = std::max(smallest, static_cast<int>(static_cast<long long>(font.height) * width / natural));
-  canvas.SetFont(font);
-  // Widths need not shrink in step with the height; a step more settles it.
-  while (font.height > smallest && canvas.TextExtent(text).width() > width) {
-    --font.height;
-    canvas.SetFont(font);
-  }
-  canvas.TextOut(at, ElidedToWidth(canvas, text, width));
-  canvas.Restore();
 }
 
 // A column of a header box: where its labels and where its values start, from the box's left.

@@ -10,6 +10,7 @@
 #include "platform/DcZustand.h"
 #include "view/DiagramPrintPage.h"
 #include "view/DiagramView.h"
+#include "view/FittedText.h"
 #include "view/StripRules.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr unsigned kSpeedIndex = 8;
 constexpr int kAxisTitleGap = 50;
 // The product line is drawn this far left of the point it is given.
 constexpr int kProductLineShift = 60;
+// Between a section separator's line and its texts.
+constexpr int kSeparatorTextGap = 100;
 
 // The first displayed point at or beyond a station in the drawing direction: by binary search
 // where the stations are monotonic, else by a scan, since file order is kept and stations may
@@ -317,21 +320,19 @@ void DiagramView::DrawSectionSeparator(Canvas& canvas, int station, int heightOf
   canvas.LineTo({x + 150, -h - 100});
   canvas.SetTextColor(RgbColor(255, 0, 255));
   const QString bar = QStringLiteral("|");
-  const QString leftLimit = leftText.section(bar, 0, 0);
-  const QString leftWidth = leftText.section(bar, 1, 1);
-  // At a strip's first station the texts of the section before it would start left of the
-  // printable area: they move in to start at its edge, and the right texts keep clear of them.
-  const int widestLeft = std::max(canvas.TextExtent(leftLimit).width(), canvas.TextExtent(leftWidth).width());
-  const long long cut =
-      static_cast<long long>(m_printableLeft) - (static_cast<long long>(x) - 100 - widestLeft);
-  const int leftEnd = ClampToInt(static_cast<long long>(x) - 100 + std::max(0LL, cut));
-  const int rightStart = std::max(x + 100, leftEnd + 100);
+  // The texts of the section before the separator end 1 mm before its line. At a strip's first
+  // station, on paper, that leaves them only the room from the printable area's edge: what is
+  // wider is fitted into it, and where not even an ellipsis fits they are left out.
+  const int leftEnd = x - kSeparatorTextGap;
+  const long long leftRoom = static_cast<long long>(leftEnd) - m_printableLeft;
   canvas.SetTextAlign(HAlign::Right, VAlign::Top);
-  canvas.TextOut({leftEnd, y1}, leftLimit);
-  canvas.TextOut({leftEnd, y2}, leftWidth);
+  for (const auto& [y, text] :
+       {std::pair{y1, leftText.section(bar, 0, 0)}, std::pair{y2, leftText.section(bar, 1, 1)}}) {
+    if (leftRoom > 0) TextOutFitted(canvas, {leftEnd, y}, text, ClampToInt(leftRoom), Elide::KeepingNumbers);
+  }
   canvas.SetTextAlign(HAlign::Left, VAlign::Top);
-  canvas.TextOut({rightStart, y1}, rightText.section(bar, 0, 0));
-  canvas.TextOut({rightStart, y2}, rightText.section(bar, 1, 1));
+  canvas.TextOut({x + kSeparatorTextGap, y1}, rightText.section(bar, 0, 0));
+  canvas.TextOut({x + kSeparatorTextGap, y2}, rightText.section(bar, 1, 1));
 }
 
 void DiagramView::DrawLimitLine(Canvas& canvas, int from, int to, int limit, const CanvasPen& pen) {

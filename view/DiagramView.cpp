@@ -39,7 +39,9 @@ double DiagramView::ZoomFactorOf(int level) {
 }
 
 int DiagramView::PrintedPageX(const LogicalRect& drawRect, int leftMargin) {
-  long long x = static_cast<long long>(drawRect.left) + leftMargin;
+  // A correction moves the strips right only; one below 0, from a hand-edited file, would push
+  // the axis labels off the printable area.
+  long long x = static_cast<long long>(drawRect.left) + std::max(leftMargin, 0);
   // The strips keep their scale: a correction larger than the sheet allows is taken as the
   // largest it allows, and one it has no room for at all is left out.
   const long long widest =

@@ -65,9 +65,9 @@ class DiagramView : private PageItemPainter {
   static constexpr int kPrintedRightRoom = 1700;
 
   static double ZoomFactorOf(int level);
-  // The left edge of a printed page's strips: the left margin of the run's settings, as far as
-  // the sheet leaves room right of the strips, and moved in so that the strips keep their width
-  // on a narrow sheet.
+  // The left edge of a printed page's strips: the left margin of the run's settings (none when
+  // below 0), as far as the sheet leaves room right of the strips, and moved in so that the
+  // strips keep their width on a narrow sheet.
   static int PrintedPageX(const LogicalRect& drawRect, int leftMargin);
 
   DiagramView(CRilvanDoc& doc, const PlotPageTexts& pageTexts);

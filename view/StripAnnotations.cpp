@@ -5,6 +5,7 @@
 #include "document/RilvanDoc.h"
 #include "platform/DcZustand.h"
 #include "view/DiagramView.h"
+#include "view/FittedText.h"
 #include "view/StripRules.h"
 
 namespace {
@@ -18,8 +19,48 @@ QString ShownText(const QString& text) {
 
 constexpr ColorRef kGrey = 0x7F7F7F;
 constexpr unsigned kLimitIndex = 2;
-// A label with a remark starts this far left of its line.
-constexpr int kRemarkShift = 80;
+
+// A marker label reaches at most a font height per character beside its line.
+long long LabelReach(int length) {
+  return static_cast<long long>(length) * 300 + 100;
+}
+// No marker label is longer than a running number and a diagram remark of 15 characters, with
+// their brackets.
+constexpr int kLongestLabelReach = 30 * 300 + 100;
+
+// A marker's label as it is drawn: centred under its line, or starting at x.
+struct PlacedLabel {
+  int line = 0;
+  int row = 0;
+  int x = 0;
+  bool centred = true;
+  QString text;
+};
+
+StripRules::MarkerSpan SpanOf(const Canvas& canvas, const PlacedLabel& label) {
+  const int width = canvas.TextExtent(label.text).width();
+  const int left = label.centred ? label.x - width / 2 : label.x;
+  return {label.line, label.row, left, ClampToInt(static_cast<long long>(left) + width)};
+}
+
+// A remark label in the room it has at the strip's end, with as much of its remark as fits.
+// Its number is always read whole: where not even a character of the remark fits beside it, or
+// the room does not reach the marker's line, the label is the number alone, as without a remark.
+PlacedLabel RemarkInRoom(const Canvas& canvas, const StripRules::MarkerLabel& label, int line, int row,
+                         const StripRules::RemarkRoom& room) {
+  const int from = room.From();
+  const long long width = static_cast<long long>(room.To()) - from;
+  if (width > 0) {
+    const QString text = ElidedToWidth(canvas, label.head + label.Remark(), ClampToInt(width), label.tail,
+                                       Elide::KeepingNumbers);
+    const bool keepsSomeRemark =
+        text == label.text || text.size() > label.head.size() + label.tail.size() + 1;
+    if (keepsSomeRemark && text.startsWith(label.head) &&
+        static_cast<long long>(from) + canvas.TextExtent(text).width() > line)
+      return {line, row, from, false, text};
+  }
+  return {line, row, line, true, label.plain};
+}
 
 }  // namespace
 
@@ -167,42 +208,65 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
   const CanvasPen greyPen = CanvasPen::Solid(10, kGrey);
   CUeberschreitungsListe& list = m_doc.m_ueberschreitungen;
   const auto [first, end] = list.IndicesBetween(strip.from, strip.to);
+  const auto labelOf = [&list](const UEBERSCHREITUNG& record) {
+    return StripRules::MarkerLabelFor(
+        record.laufendeNummer, record.beruecksichtigt,
+        list.GetDiagrammBemerkung(CUeberschreitungsListe::StationKey(record.station)));
+  };
   StripRules::MarkerRows rows;
+  // The labels placed so far; the markers are drawn from the strip's end back, so all of them
+  // stand right of the next one, the nearest last.
+  QList<PlacedLabel> placed;
   UEBERSCHREITUNG record;
   for (int i = end - 1; i >= first; --i) {
     list.GetAt(i, record);
     const int x = X(record.station);
-    const StripRules::MarkerLabel label = StripRules::MarkerLabelFor(
-        record.laufendeNummer, record.beruecksichtigt,
-        list.GetDiagrammBemerkung(CUeberschreitungsListe::StationKey(record.station)));
-    canvas.SetTextAlign(label.withRemark ? HAlign::Left : HAlign::Center, VAlign::Top);
-    canvas.SetTextColor(record.beruecksichtigt ? limitColor : kGrey);
-    canvas.SetPen(record.beruecksichtigt ? limitPen : greyPen);
+    const StripRules::MarkerLabel label = labelOf(record);
     const int length = static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20));
     const int row = rows.Next(x, length);
     list.SetSeite(i, page);
-    // A label reaches at most a font height per character beside its line.
-    const long long reach = static_cast<long long>(length) * 300 + 100;
-    int labelX = x;
+    const long long reach = LabelReach(length);
+    PlacedLabel placing{x, row, x, !label.withRemark, label.text};
     if (label.withRemark) {
-      // A remark runs right of its line; near the strip's end it moves left to end there,
-      // clear of the speed labels and the product line beside the strip. It still covers its
-      // line, as no remark is as wide as a strip.
-      labelX = x - kRemarkShift;
+      placing.x = x - StripRules::kRemarkShift;
       // Measured only where it may reach so far.
-      const long long over =
-          labelX + reach > strip.width
-              ? static_cast<long long>(labelX) + canvas.TextExtent(label.text).width() - strip.width
-              : 0;
-      if (over > 0) {
-        labelX = ClampToInt(labelX - over);
-        rows.MoveLastLeft(ClampToInt(over));
+      if (placing.x + reach > strip.width) {
+        const int width = canvas.TextExtent(label.text).width();
+        if (static_cast<long long>(placing.x) + width > strip.width) {
+          // Near the strip's end it moves left to end there, clear of the speed labels and the
+          // product line beside the strip, but only as far as no other marker's label or line
+          // stands in its way; what does not fit then ends with an ellipsis.
+          StripRules::RemarkRoom room(x, row, width, strip.width);
+          for (qsizetype k = placed.size() - 1;
+               k >= 0 && room.MayNarrowFromRight(placed[k].line, kLongestLabelReach); --k)
+            room.AddRight(SpanOf(canvas, placed[k]));
+          // The rows of the markers left of it are not known before it stands, with one
+          // exception: after a label in the lower row the next one takes the upper row, and a
+          // label in the lower row passes under it, as its line ends above.
+          UEBERSCHREITUNG left;
+          for (int j = i - 1; j >= first; --j) {
+            list.GetAt(j, left);
+            const int leftX = X(left.station);
+            if (!room.MayNarrowFromLeft(leftX, kLongestLabelReach)) break;
+            if (row == 1 && j == i - 1) continue;
+            const StripRules::MarkerLabel leftLabel = labelOf(left);
+            room.AddLeft(
+                SpanOf(canvas, {leftX, 0, leftLabel.withRemark ? leftX - StripRules::kRemarkShift : leftX,
+                                !leftLabel.withRemark, leftLabel.text}));
+          }
+          placing = RemarkInRoom(canvas, label, x, row, room);
+          rows.MoveLastLeft(placing.centred ? 0 : x - StripRules::kRemarkShift - placing.x);
+        }
       }
     }
+    placed.append(placing);
     if (!Shows(x - reach, x + reach)) continue;
+    canvas.SetTextAlign(placing.centred ? HAlign::Center : HAlign::Left, VAlign::Top);
+    canvas.SetTextColor(record.beruecksichtigt ? limitColor : kGrey);
+    canvas.SetPen(record.beruecksichtigt ? limitPen : greyPen);
     const int y = -V(20.0) - (row * 270 + r0);
     canvas.MoveTo({x, -V(record.wert / 10.0 + 1.0)});
     canvas.LineTo({x, y});
-    canvas.TextOut({labelX, y}, label.text);
+    canvas.TextOut({placing.x, y}, placing.text);
   }
 }

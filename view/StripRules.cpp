@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -174,13 +175,40 @@ int GetCurveY(const MESSUNG& point, bool negativeAsZero, bool speedCurve, const 
 
 MarkerLabel MarkerLabelFor(int runningNumber, bool considered, const QString& remark) {
   MarkerLabel label;
-  label.text = considered ? FormatInt(runningNumber) : QLatin1Char('(') + FormatInt(runningNumber);
+  const QString number = considered ? FormatInt(runningNumber) : QLatin1Char('(') + FormatInt(runningNumber);
+  if (!considered) label.tail = QStringLiteral(")");
+  label.plain = number + label.tail;
+  label.text = label.plain;
   if (!remark.isEmpty()) {
-    label.text += QStringLiteral(": ") + remark;
+    label.head = number + QStringLiteral(": ");
+    label.text = label.head + remark + label.tail;
     label.withRemark = true;
   }
-  if (!considered) label.text += QLatin1Char(')');
   return label;
+}
+
+void RemarkRoom::AddRight(const MarkerSpan& span) {
+  if (span.row == m_row)
+    m_to = std::min<long long>(m_to, static_cast<long long>(span.left) - kMarkerLabelGap);
+  if (span.row > m_row) m_to = std::min<long long>(m_to, static_cast<long long>(span.line) - kMarkerLabelGap);
+}
+
+void RemarkRoom::AddLeft(const MarkerSpan& span) {
+  m_clear =
+      std::max<long long>(m_clear, static_cast<long long>(std::max(span.line, span.right)) + kMarkerLabelGap);
+}
+
+bool RemarkRoom::MayNarrowFromRight(int line, int reach) const {
+  // A room that no longer reaches the label's own line is too narrow already.
+  return m_to > m_line && static_cast<long long>(line) - reach < m_to;
+}
+
+bool RemarkRoom::MayNarrowFromLeft(int line, int reach) const {
+  return m_clear < BesideItsLine() && static_cast<long long>(line) + reach + kMarkerLabelGap > m_to - m_width;
+}
+
+int RemarkRoom::From() const {
+  return ClampToInt(std::min(BesideItsLine(), std::max(m_to - m_width, m_clear)));
 }
 
 int MarkerRows::Next(int x, int labelLength) {

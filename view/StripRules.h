@@ -4,9 +4,11 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <optional>
 #include <vector>
 
+#include "app/Conversions.h"
 #include "run/Messung.h"
 #include "view/Skalierung.h"
 #include "view/ViewResources.h"
@@ -88,11 +90,61 @@ int GetCurveY(const MESSUNG& point, bool negativeAsZero, bool speedCurve, const 
               const Skalierung& speedScale);
 
 // The label of an exceedance marker and whether it is written left-aligned beside its line.
+// With a remark, text is head + remark + tail, and plain is the label it would have without.
 struct MarkerLabel {
   QString text;
   bool withRemark = false;
+  QString head;  // "12: ", "(7: "
+  QString tail;  // "", ")"
+  QString plain;
+  QString Remark() const {
+    return withRemark ? text.mid(head.size(), text.size() - head.size() - tail.size()) : QString();
+  }
 };
 MarkerLabel MarkerLabelFor(int runningNumber, bool considered, const QString& remark);
+
+// A remark label starts this far left of its marker's line.
+constexpr int kRemarkShift = 80;
+// What a label moved to end at the strip's end keeps clear of: other labels and markers' lines.
+constexpr int kMarkerLabelGap = 100;
+
+// A marker's line, the row of its label and the x range its label covers.
+struct MarkerSpan {
+  int line = 0;
+  int row = 0;
+  int left = 0;
+  int right = 0;
+};
+
+// The x range of a remark label that would run past the strip's end, its line at `line` in
+// `row`: it ends at the strip's end, or before the nearest label of its row, or line of a
+// marker crossing its row, right of it; and it starts as far left as its width needs, but
+// never left of where it stands beside its line, nor on a label or a line left of it.
+class RemarkRoom {
+ public:
+  RemarkRoom(int line, int row, int width, int stripEnd)
+      : m_line(line), m_row(row), m_width(width), m_to(stripEnd) {}
+  // A label right of this one, drawn already: one in the same row ends the room before it, and
+  // so does the line of one in a lower row, which runs down through this row.
+  void AddRight(const MarkerSpan& span);
+  // A marker left of this one, whose row is not known yet: the room starts clear of its line
+  // and of its label.
+  void AddLeft(const MarkerSpan& span);
+  // Whether a marker's label, reaching at most `reach` beside its line, may still narrow the room.
+  bool MayNarrowFromRight(int line, int reach) const;
+  bool MayNarrowFromLeft(int line, int reach) const;
+  int From() const;
+  int To() const { return ClampToInt(m_to); }
+
+ private:
+  long long BesideItsLine() const { return static_cast<long long>(m_line) - kRemarkShift; }
+
+  int m_line;
+  int m_row;
+  int m_width;
+  long long m_to;
+  long long m_clear = LLONG_MIN;
+};
 
 // Alternates neighbouring marker labels between two rows when they would touch.
 class MarkerRows {

@@ -294,14 +294,17 @@ TEST(DiagramViewPrintedPage, LeftEdgeOfTheStrips) {
     int margin, x;
   };
   // Right of the strips (1100 + 25000 from the page's left) the page keeps 1700 for the texts
-  // beside them: on a sheet 29000 wide a correction moves the strips by at most 1200.
+  // beside them: on a sheet 29000 wide a correction moves the strips by at most 1200. A
+  // correction below 0 counts as none.
   const Case cases[] = {
       {{0, 0, 29000, -20000}, 500, 500},      {{0, 0, 29000, -20000}, 5000, 1200},
       {{0, 0, 29000, -20000}, 1200, 1200},    {{0, 0, 29000, -20000}, 1201, 1200},
       {{0, 0, 29000, -20000}, 2000, 1200},    {{100, 0, 40000, -20000}, 5000, 5100},
       {{100, 0, 40000, -20000}, 0, 100},      {{0, 0, 27500, -20000}, 500, 0},
       {{0, 0, 20000, -20000}, 0, -7000},      {{0, 0, 20000, -20000}, 500, -7000},
-      {{0, 0, 29000, -20000}, INT_MAX, 1200}, {{0, 0, 29000, -20000}, INT_MIN, INT_MIN},
+      {{0, 0, 29000, -20000}, INT_MAX, 1200}, {{0, 0, 29000, -20000}, INT_MIN, 0},
+      {{0, 0, 29000, -20000}, -1, 0},         {{100, 0, 40000, -20000}, -500, 100},
+      {{0, 0, 20000, -20000}, -500, -7000},
   };
   for (const Case& c : cases) EXPECT_EQ(DiagramView::PrintedPageX(c.sheet, c.margin), c.x) << c.margin;
 }

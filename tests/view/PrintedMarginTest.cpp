@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kCorrections[] = {0, 250, 1000, 1200, 1500, 2000, 3500, 5000};
+// A correction below 0 is one a hand-edited file may hold.
+constexpr int kCorrections[] = {-500, 0, 250, 1000, 1200, 1500, 2000, 3500, 5000};
 
 // A remark as long as a diagram shows one.
 const QString kRemark = QString::fromUtf8("Querriss über g");
@@ -92,9 +93,12 @@ TextKind KindOf(const QString& text, const PlotPageTexts& texts) {
   if (text == QStringLiteral("Geschwindigkeit [km/h]")) return TextKind::SpeedTitle;
   if (text.startsWith(texts.Get(QStringLiteral("PLOTPAGE_ENCLOSURE"), false) + u' '))
     return TextKind::Enclosure;
-  if (text.startsWith(texts.Get(QStringLiteral("PLOTPAGE_REQUIREMENT_SECTION_SEPARATOR"), false) + u' ') ||
-      text.startsWith(texts.Get(QStringLiteral("PLOTPAGE_LANE_WIDTH_SECTION_SEPARATOR"), false) + u' '))
-    return TextKind::Separator;
+  // A separator's text cut short may keep no more than its label.
+  for (const char* key :
+       {"PLOTPAGE_REQUIREMENT_SECTION_SEPARATOR", "PLOTPAGE_LANE_WIDTH_SECTION_SEPARATOR"}) {
+    const QString label = texts.Get(QLatin1String(key), false);
+    if (text.startsWith(label + u' ') || text == label + u'…') return TextKind::Separator;
+  }
   if (text.contains(kRemark)) return TextKind::Remark;
   if (stationLabel.match(text).hasMatch()) return TextKind::StationLabel;
   if (marker.match(text).hasMatch()) return TextKind::Marker;
@@ -184,4 +188,202 @@ TEST(PrintedMargin, EveryTextStaysOnTheSheetAndTheTextsBesideTheStripsStandClear
   for (const TextKind kind : {TextKind::ProductLine, TextKind::SpeedTitle, TextKind::Enclosure,
                               TextKind::Separator, TextKind::Remark})
     EXPECT_GT(seen.value(kind), 0) << "the printouts show every text watched, kind " << int(kind);
+}
+
+// A ".zi4" edited by hand to a correction below 0 prints as with none.
+TEST(PrintedMargin, ACorrectionBelowZeroFromTheEditingStatePrintsAsNone) {
+  SampleDocument run(QStringLiteral(RILVAN_SAMPLES "/B27_Spalten.csv"));
+  ASSERT_TRUE(run.opened);
+  const auto stripsLeft = [&run](CRilvanDoc& doc) {
+    DiagramView view(doc, run.services.pageTexts);
+    view.CalcPages();
+    const QList<PrintedPage> pages = PrintAll(view, run.dir.filePath(QStringLiteral("diagramm.pdf")));
+    EXPECT_FALSE(pages.isEmpty());
+    for (const PrintedPage& page : pages) ExpectNone(WordsOffTheSheet(page), "words off the sheet");
+    return view.DrawnStrips().value(0).left;
+  };
+  const int withNone = stripsLeft(run.doc);
+  ASSERT_TRUE(run.doc.SaveBearbeitungsstand());
+  QFile zi4(run.path + QStringLiteral(".zi4"));
+  ASSERT_TRUE(zi4.open(QIODevice::Append));
+  zi4.write("Druck_linkerRand=-500\r\n");
+  zi4.close();
+
+  CRilvanDoc edited{run.services, run.ui};
+  ASSERT_TRUE(edited.OnOpenDocument(run.path));
+  ASSERT_EQ(edited.m_bearbeitungsstand.GetEinstellungen().linkerRand, -500);
+  EXPECT_EQ(stripsLeft(edited), withNone);
+}
+
+namespace {
+
+// One text as it was drawn, its words' boxes joined.
+struct DrawnText {
+  QString text;
+  WordBox box;
+  int order = 0;
+};
+
+QList<DrawnText> DrawnTexts(const PrintedPage& page) {
+  QList<DrawnText> texts;
+  for (const PrintedWord& word : page.words) {
+    if (texts.isEmpty() || texts.last().order != word.order) {
+      texts.append({word.text, word.box, word.order});
+      continue;
+    }
+    WordBox& box = texts.last().box;
+    box = {std::min(box.left, word.box.left), std::min(box.bottom, word.box.bottom),
+           std::max(box.right, word.box.right), std::max(box.top, word.box.top)};
+  }
+  return texts;
+}
+
+std::string Describe(const DrawnText& text) {
+  return QStringLiteral("\"%1\" at x %2..%3, y %4..%5")
+      .arg(text.text)
+      .arg(text.box.left, 0, 'f', 0)
+      .arg(text.box.right, 0, 'f', 0)
+      .arg(text.box.bottom, 0, 'f', 0)
+      .arg(text.box.top, 0, 'f', 0)
+      .toStdString();
+}
+
+bool Vertical(const PrintedLine& line) {
+  return line.from.x() == line.to.x() && line.from.y() != line.to.y();
+}
+
+// How far a vertical line and a box share their heights.
+double SharedHeight(const PrintedLine& line, const WordBox& box) {
+  return std::min<double>(std::max(line.from.y(), line.to.y()), box.top) -
+         std::max<double>(std::min(line.from.y(), line.to.y()), box.bottom);
+}
+
+// Two words stand on each other when they share more than a tenth of a millimetre across and
+// more than half a millimetre in height: the two rows of marker labels are closer than their
+// cells are high, and the space below the upper row's letters keeps them apart on paper.
+bool StandOnEachOther(const WordBox& a, const WordBox& b) {
+  return std::min(a.right, b.right) - std::max(a.left, b.left) > 1.0 &&
+         std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > 50.0;
+}
+
+// A remark printed beside its exceedance marker's line starts this far left of it.
+constexpr int kRemarkShift = 80;
+// Between a separator's line and its texts.
+constexpr int kSeparatorGap = 100;
+
+struct LabelFindings {
+  int movedRemarks = 0;
+  int separatorTextsAtTheEdge = 0;  // of separators at a strip's first station
+  QList<std::string> faults;
+};
+
+// The remarks moved away from where they stand beside their lines, and the separators' texts:
+// what stands on them and what runs through them.
+void FindLabelFaults(const PrintedPage& page, const PlotPageTexts& texts, LabelFindings& findings) {
+  static const QRegularExpression markerLabel(QStringLiteral("^\\(?[0-9]+(: .*)?\\)?$"));
+  static const QRegularExpression remarkLabel(QStringLiteral("^\\(?[0-9]+: "));
+  const QList<DrawnText> drawn = DrawnTexts(page);
+  QMap<int, PrintedLine> lineOfOrder;
+  for (const PrintedLine& line : page.lines) lineOfOrder.insert(line.order, line);
+  // Every marker's line is drawn right before its label.
+  QMap<int, PrintedLine> markerLines;
+  for (const DrawnText& text : drawn) {
+    if (!markerLabel.match(text.text).hasMatch() || !lineOfOrder.contains(text.order - 1)) continue;
+    const PrintedLine line = lineOfOrder.value(text.order - 1);
+    if (Vertical(line)) markerLines.insert(line.order, line);
+  }
+  for (const DrawnText& label : drawn) {
+    if (!remarkLabel.match(label.text).hasMatch() || !markerLines.contains(label.order - 1)) continue;
+    const int own = label.order - 1;
+    const bool moved =
+        label.box.left < markerLines.value(own).from.x() - kRemarkShift - 2.0 || label.text.contains(u'…');
+    if (!moved) continue;
+    ++findings.movedRemarks;
+    for (const PrintedWord& word : page.words) {
+      if (word.order != label.order && StandOnEachOther(word.box, label.box))
+        findings.faults.append(Describe(label) + " stands on " + ::Describe(word));
+    }
+    for (const PrintedLine& line : markerLines) {
+      const double half = line.pen.width / 2.0;
+      if (line.order != own && line.from.x() + half > label.box.left + 1.0 &&
+          line.from.x() - half < label.box.right - 1.0 && SharedHeight(line, label.box) > 1.0)
+        findings.faults.append(Describe(label) + " is crossed by the marker line at x " +
+                               std::to_string(line.from.x()));
+    }
+  }
+  for (const PrintedWord& word : page.words) {
+    if (KindOf(word.text, texts) != TextKind::Separator) continue;
+    if (word.box.left < page.drawRect.left + DiagramView::kStripLeft) ++findings.separatorTextsAtTheEdge;
+    for (const PrintedLine& line : page.lines) {
+      if (line.pen.color != RgbColor(255, 0, 255) || !Vertical(line) || SharedHeight(line, word.box) <= 1.0)
+        continue;
+      if (line.from.x() > word.box.left - kSeparatorGap + 1.0 &&
+          line.from.x() < word.box.right + kSeparatorGap - 1.0)
+        findings.faults.append(::Describe(word) + " within 1 mm of the separator line at x " +
+                               std::to_string(line.from.x()));
+    }
+  }
+}
+
+// On each strip, a remark on the first and the last exceedance, and a shorter one on the last
+// but one, so that the remark near the strip's end has neighbours.
+void RemarksOnEveryStrip(CRilvanDoc& doc, const DiagramView& view) {
+  CUeberschreitungsListe& list = doc.m_ueberschreitungen;
+  const int first = view.Pages().StripStart(0);
+  const long long length = view.Pages().GetStripLength();
+  QMap<long long, QList<int>> stationsOfStrip;
+  UEBERSCHREITUNG record;
+  for (int i = 0; list.GetAt(i, record); ++i)
+    stationsOfStrip[std::llabs(static_cast<long long>(record.station) - first) / length].append(
+        record.station);
+  const auto remark = [&list](int station, const QString& text) {
+    list.SetBemerkung(CUeberschreitungsListe::StationKey(station),
+                      CUeberschreitungsListe::BuildBemerkung(text, QStringLiteral("1"), false));
+  };
+  for (QList<int> stations : stationsOfStrip) {
+    std::sort(stations.begin(), stations.end(), [first](int a, int b) {
+      return std::llabs(static_cast<long long>(a) - first) < std::llabs(static_cast<long long>(b) - first);
+    });
+    remark(stations.first(), kRemark);
+    remark(stations.last(), kRemark);
+    if (stations.size() > 2) remark(stations[stations.size() - 2], QStringLiteral("Flickstelle"));
+  }
+}
+
+}  // namespace
+
+// Each sample with its automatic sections, the exceedances the recognition finds and remarks
+// on every strip, at the scales a printout is mostly made in: a remark moved to end at its
+// strip's end stands on no other text and no other marker's line runs through it, and no
+// separator's line runs through or within a millimetre of a separator's text.
+TEST(PrintedMargin, MovedRemarksAndSeparatorTextsStandClear) {
+  const QFileInfoList files = QDir(QStringLiteral(RILVAN_SAMPLES)).entryInfoList(QDir::Files);
+  LabelFindings findings;
+  for (const QFileInfo& sample : files) {
+    if (sample.suffix().compare(QLatin1String("PGC"), Qt::CaseInsensitive) == 0) continue;
+    for (const int scale : {400, 1000}) {
+      SampleDocument run(sample.absoluteFilePath());
+      ASSERT_TRUE(run.opened) << sample.fileName().toStdString();
+      run.doc.m_bearbeitungsstand.SetMassstabDerLaenge(scale);
+      DiagramView view(run.doc, run.services.pageTexts);
+      view.CalcPages();
+      RecognizeExceedances(run.doc, view, 1, QStringLiteral("0.5"));
+      RemarksOnEveryStrip(run.doc, view);
+      for (const int strips : {2, 3}) {
+        view.SetStripsPerPage(strips);
+        const std::string printout = sample.fileName().toStdString() + " at 1:" + std::to_string(scale) +
+                                     ", " + std::to_string(strips) + " strips a page";
+        const QList<PrintedPage> pages = PrintAll(view, run.dir.filePath(QStringLiteral("diagramm.pdf")));
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+          LabelFindings page;
+          FindLabelFaults(pages[p], run.services.pageTexts, page);
+          ExpectNone(page.faults, "labels on others, " + printout + ", page " + std::to_string(p + 1));
+          findings.movedRemarks += page.movedRemarks;
+          findings.separatorTextsAtTheEdge += page.separatorTextsAtTheEdge;
+        }
+      }
+    }
+  }
+  EXPECT_GT(findings.movedRemarks, 0);
+  EXPECT_GT(findings.separatorTextsAtTheEdge, 0);
 }

@@ -282,13 +282,14 @@ TEST_F(StripDrawingTest, CloseSeparatorsAreStaggeredOnlyWithTwoStrips) {
   }
 }
 
-// A separator at a strip's first station: on paper the texts of the section before it would
-// start left of the printable area. They start at its edge, and the texts of the section after
-// it keep clear of them; on the screen they stay where they were.
-TEST_F(StripDrawingTest, TheTextsBeforeASeparatorAtAStripsStartStayOnTheSheet) {
+// A separator at a strip's first station: on paper the texts of the section before it have
+// only the room from the printable area's edge to 1 mm before the separator's line. What is
+// wider ends with an ellipsis, never inside a number (their font is already smaller than the
+// station labels); the texts of the section after it keep their place, and on the screen all
+// stay where they were.
+TEST_F(StripDrawingTest, TheTextsBeforeASeparatorAtAStripsStartStayOnTheSheetAndClearOfItsLine) {
   doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
-  doc.m_bearbeitungsstand.SetAbschnitte(Section(0, 350, 40) + Section(1000, 300, 30));
-  // The second strip starts at 1000, 1100 from the page's left edge, its top 5200 below the
+  // The second strip starts at 1000, 1100 right of the page's left edge, its top 5200 below the
   // page's top; the texts stand 600 and 400 above it. Font E is 250 high, a character 125 wide.
   const auto rowTexts = [](const RecordingCanvas& canvas, int pageTop) {
     QMap<QString, QPoint> found;
@@ -300,15 +301,31 @@ TEST_F(StripDrawingTest, TheTextsBeforeASeparatorAtAStripsStartStayOnTheSheet) {
     }
     return found;
   };
-  RecordingCanvas printed;
-  PrintPage(printed, 1);
-  const QMap<QString, QPoint> onPaper = rowTexts(printed, DiagramView::kPrintedPageY);
-  ASSERT_EQ(onPaper.size(), 4) << onPaper.keys().join(", ").toStdString();
-  // "FSB 350cm", the wider, is 1125: right-aligned at 1125 it starts at the sheet's edge.
-  EXPECT_EQ(onPaper.value("GW 4.0mm left"), QPoint(1125, -4600));
-  EXPECT_EQ(onPaper.value("FSB 350cm left"), QPoint(1125, -4800));
-  EXPECT_EQ(onPaper.value("GW 3.0mm right"), QPoint(1225, -4600));
-  EXPECT_EQ(onPaper.value("FSB 300cm right"), QPoint(1225, -4800));
+  const struct Case {
+    int correction;
+    QString sectionBefore;
+    QString limit, width;  // the left texts as printed
+  } cases[] = {
+      // 1000 from the sheet's edge to 100 before the line: 8 characters, and one of them the
+      // ellipsis where they are more.
+      {0, Section(0, 350, 40), "GW 4.0mm", "FSB 350…"},
+      {0, Section(0, 1375, 125), "GW 12.5…", "FSB…"},
+      {500, Section(0, 350, 40), "GW 4.0mm", "FSB 350cm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.correction);
+    doc.m_bearbeitungsstand.SetAbschnitte(c.sectionBefore + Section(1000, 300, 30));
+    doc.m_bearbeitungsstand.GetEinstellungen().linkerRand = c.correction;
+    RecordingCanvas printed;
+    PrintPage(printed, 1);
+    const QMap<QString, QPoint> onPaper = rowTexts(printed, DiagramView::kPrintedPageY);
+    ASSERT_EQ(onPaper.size(), 4) << onPaper.keys().join(", ").toStdString();
+    const int line = c.correction + 1100;
+    EXPECT_EQ(onPaper.value(c.limit + " left"), QPoint(line - 100, -4600));
+    EXPECT_EQ(onPaper.value(c.width + " left"), QPoint(line - 100, -4800));
+    EXPECT_EQ(onPaper.value("GW 3.0mm right"), QPoint(line + 100, -4600));
+    EXPECT_EQ(onPaper.value("FSB 300cm right"), QPoint(line + 100, -4800));
+  }
 
   RecordingCanvas screen;
   DrawPage(screen);
@@ -540,24 +557,75 @@ TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
 }
 
 // A remark runs right of its marker's line; near the strip's end it moves left to end there,
-// clear of what stands beside the strip, and the marker left of it takes the other row.
-TEST_F(StripDrawingTest, ARemarkNearTheStripsEndEndsThere) {
-  doc.m_ueberschreitungen.Add(960, 60, 2, 40.0, 0, true);
-  doc.m_ueberschreitungen.Add(990, 60, 2, 40.0, 0, true);
-  doc.m_ueberschreitungen.SetBemerkung(
-      CUeberschreitungsListe::StationKey(990),
-      CUeberschreitungsListe::BuildBemerkung(QString::fromUtf8("Querriss über g"), "1", false));
-  RecordingCanvas canvas;
-  DrawPage(canvas);
-  const RecordedOp* remark = canvas.FindText(QString::fromUtf8("2: Querriss über g"));
-  ASSERT_NE(remark, nullptr);
-  // 18 characters of 150 (font A, 300 high): it ends at the strip's end and still covers its
-  // line at 24750.
-  EXPECT_EQ(Local(remark->points[0]), QPoint(25000 - 18 * 150, -3216));
-  EXPECT_EQ(remark->state.align, (TextAlign{HAlign::Left, VAlign::Top}));
-  const RecordedOp* before = canvas.FindText("1");
-  ASSERT_NE(before, nullptr);
-  EXPECT_EQ(Local(before->points[0]), QPoint(24000, -3486));
+// clear of what stands beside the strip. It moves no further than its row is free: not onto a
+// label or a line of another marker, and the rest of the remark ends with an ellipsis. Where
+// not even a character of it fits beside the number, the number stands alone. A label in the
+// lower row passes under the one left of it, which takes the upper row and whose line ends
+// above it. Font A is 300 high, a character 150 wide; a strip of 1000 dm is 25000 wide.
+TEST_F(StripDrawingTest, ARemarkNearTheStripsEndEndsThereWhereItsRowIsFree) {
+  struct Marker {
+    int station;
+    bool remark;
+    bool considered = true;
+  };
+  struct Label {
+    const char* text;
+    QPoint at;
+    HAlign align;
+  };
+  constexpr int kRow0 = -3216, kRow1 = -3486;
+  const struct Case {
+    const char* name;
+    QList<Marker> markers;
+    QList<Label> labels;
+  } cases[] = {
+      {"alone: it ends at the strip's end",
+       {{990, true}},
+       {{"1: Querriss über g", {25000 - 18 * 150, kRow0}, HAlign::Left}}},
+      {"a marker left of it: it starts clear of that one's label",
+       {{960, false}, {990, true}},
+       // "1" ends at 24075; 100 further the room is 825 wide.
+       {{"2: Q…", {24175, kRow0}, HAlign::Left}, {"1", {24000, kRow0}, HAlign::Center}}},
+      {"not counted: the bracket stays",
+       {{950, false}, {990, true, false}},
+       {{"(2: Q…)", {23925, kRow0}, HAlign::Left}, {"1", {23750, kRow0}, HAlign::Center}}},
+      {"too close for a character of the remark: the number alone",
+       {{985, false}, {990, true}},
+       {{"2", {24750, kRow0}, HAlign::Center}, {"1", {24625, kRow1}, HAlign::Center}}},
+      {"labels right of it in its row and lines through it: it ends before them",
+       {{990, true}, {997, false}, {999, false}},
+       {{"1: Querriss über g", {24800 - 18 * 150, kRow0}, HAlign::Left},
+        {"2", {24925, kRow1}, HAlign::Center},
+        {"3", {24975, kRow0}, HAlign::Center}}},
+      {"in the lower row: it passes under the label left of it",
+       {{940, false}, {990, true}, {995, false}},
+       {{"2: Querriss über g", {25000 - 18 * 150, kRow1}, HAlign::Left},
+        {"1", {23500, kRow0}, HAlign::Center},
+        {"3", {24875, kRow0}, HAlign::Center}}},
+      {"away from the end: beside its line",
+       {{500, true}, {510, false}},
+       {{"1: Querriss über g", {12500 - 80, kRow1}, HAlign::Left}, {"2", {12750, kRow0}, HAlign::Center}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.m_ueberschreitungen = CUeberschreitungsListe();
+    for (const Marker& marker : c.markers) {
+      doc.m_ueberschreitungen.Add(marker.station, 60, 2, 40.0, 0, marker.considered);
+      if (marker.remark)
+        doc.m_ueberschreitungen.SetBemerkung(
+            CUeberschreitungsListe::StationKey(marker.station),
+            CUeberschreitungsListe::BuildBemerkung(QString::fromUtf8("Querriss über g"), "1", false));
+    }
+    RecordingCanvas canvas;
+    DrawPage(canvas);
+    for (const Label& label : c.labels) {
+      const QString text = QString::fromUtf8(label.text);
+      const RecordedOp* op = canvas.FindText(text);
+      ASSERT_NE(op, nullptr) << label.text;
+      EXPECT_EQ(Local(op->points[0]), label.at) << label.text;
+      EXPECT_EQ(op->state.align, (TextAlign{label.align, VAlign::Top})) << label.text;
+    }
+  }
 }
 
 TEST_F(StripDrawingTest, BadInputFromAHandEditedFileDraws) {

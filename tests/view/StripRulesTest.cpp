@@ -187,22 +187,28 @@ TEST(StripRules, CurvePositions) {
 }
 
 TEST(StripRules, MarkerLabelsAndRows) {
+  // The parts of a label with a remark, so that the remark alone can be cut.
   struct Case {
     int number;
     bool considered;
     QString remark, text;
     bool withRemark;
+    QString head, tail, plain;
   };
   const Case cases[] = {
-      {3, true, "", "3", false},
-      {7, false, "", "(7)", false},
-      {7, false, "Fuge", "(7: Fuge)", true},
-      {12, true, "Riss", "12: Riss", true},
+      {3, true, "", "3", false, "", "", "3"},
+      {7, false, "", "(7)", false, "", ")", "(7)"},
+      {7, false, "Fuge", "(7: Fuge)", true, "(7: ", ")", "(7)"},
+      {12, true, "Riss", "12: Riss", true, "12: ", "", "12"},
   };
   for (const Case& c : cases) {
     const MarkerLabel label = MarkerLabelFor(c.number, c.considered, c.remark);
     EXPECT_EQ(label.text, c.text);
     EXPECT_EQ(label.withRemark, c.withRemark);
+    EXPECT_EQ(label.head, c.head) << c.text.toStdString();
+    EXPECT_EQ(label.tail, c.tail) << c.text.toStdString();
+    EXPECT_EQ(label.plain, c.plain) << c.text.toStdString();
+    EXPECT_EQ(label.Remark(), c.remark) << c.text.toStdString();
   }
   // Drawn from the last marker back: labels closer than their width alternate, wrapping after two.
   MarkerRows rows;
@@ -214,6 +220,42 @@ TEST(StripRules, MarkerLabelsAndRows) {
   MarkerRows room;
   EXPECT_EQ(room.Next(48000, 5), 0);
   EXPECT_EQ(room.Next(47500, 3), 1);
+}
+
+// A remark 2700 wide whose line stands 250 before the strip's end at 25000.
+TEST(StripRules, TheRoomOfARemarkAtTheStripsEnd) {
+  const struct Case {
+    const char* name;
+    int row;
+    QList<MarkerSpan> right, left;
+    int from, to;
+  } cases[] = {
+      {"alone: it ends at the strip's end", 0, {}, {}, 22300, 25000},
+      {"a label left of it: clear of it", 0, {}, {{24000, 0, 23925, 24075}}, 24175, 25000},
+      {"a line left of it: clear of it", 0, {}, {{24100, 0, 24100, 24100}}, 24200, 25000},
+      {"far enough left: no matter", 0, {}, {{20000, 0, 19925, 20075}}, 22300, 25000},
+      {"reaching over its line: it stays beside its line", 0, {}, {{24700, 0, 24625, 24775}}, 24670, 25000},
+      {"a label right of it in its row", 0, {{24975, 0, 24900, 25050}}, {}, 22100, 24800},
+      {"a line right of it running down through its row", 0, {{24925, 1, 24850, 25000}}, {}, 22125, 24825},
+      {"a label right of it in the upper row", 1, {{24875, 0, 24800, 24950}}, {}, 22300, 25000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemarkRoom room(24750, c.row, 2700, 25000);
+    for (const MarkerSpan& span : c.right) room.AddRight(span);
+    for (const MarkerSpan& span : c.left) room.AddLeft(span);
+    EXPECT_EQ(room.From(), c.from);
+    EXPECT_EQ(room.To(), c.to);
+  }
+  // Labels reach at most so far beside their lines: only those that may reach the room count.
+  RemarkRoom room(24750, 0, 2700, 25000);
+  EXPECT_TRUE(room.MayNarrowFromLeft(22300 - 100 - 500 + 1, 500));
+  EXPECT_FALSE(room.MayNarrowFromLeft(22300 - 100 - 500, 500));
+  EXPECT_TRUE(room.MayNarrowFromRight(25400, 500));
+  room.AddLeft({24700, 0, 24700, 24700});
+  EXPECT_FALSE(room.MayNarrowFromLeft(24000, 500)) << "it stays beside its line already";
+  room.AddRight({24760, 0, 24700, 24820});
+  EXPECT_FALSE(room.MayNarrowFromRight(24800, 500)) << "no room reaches its line any more";
 }
 
 TEST(StripRules, CurveThinningKeepsTheExtremesOfEveryPixelColumn) {
