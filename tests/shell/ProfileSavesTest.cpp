@@ -169,7 +169,8 @@ TEST(ProfileSaves, AProfileFolderWithoutWriteAccessIsToldWithItsCause) {
   EXPECT_TRUE(run.err.contains("Fehler 1212")) << run.err.constData();
   EXPECT_TRUE(run.err.contains(
       QFile::encodeName(folder) +
-      "/Rilvan.ini  Es fehlt die Berechtigung.  GetLastError(): " + QByteArray::number(EACCES)))
+      "/Rilvan.ini  In den Ordner der Datei darf nicht geschrieben werden.  GetLastError(): " +
+      QByteArray::number(EACCES)))
       << run.err.constData();
   EXPECT_TRUE(Entries(folder).isEmpty());
 }
