@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDirIterator>
 #include <QFile>
+#include <QList>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -56,14 +57,18 @@ inline int RunAs(const UnprivilegedUser& user, const std::function<int()>& body)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The command that starts the program as the user (setpriv, in the system's util-linux); empty
-// when the system has no setpriv.
+// The command that starts the program as the user, with the given groups besides the user's own
+// and no others (setpriv, in the system's util-linux); empty when the system has no setpriv.
 inline QStringList CommandAs(const UnprivilegedUser& user, const QString& program,
-                             const QStringList& arguments) {
+                             const QStringList& arguments, const QList<gid_t>& groups = {}) {
   const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
   if (setpriv.isEmpty()) return {};
+  QStringList numbers;
+  for (const gid_t group : groups) numbers.append(QString::number(group));
+  const QString others =
+      groups.isEmpty() ? QStringLiteral("--clear-groups") : QStringLiteral("--groups=") + numbers.join(',');
   return QStringList{setpriv, QStringLiteral("--reuid=%1").arg(user.uid),
-                     QStringLiteral("--regid=%1").arg(user.gid), QStringLiteral("--clear-groups"), program} +
+                     QStringLiteral("--regid=%1").arg(user.gid), others, program} +
          arguments;
 }
 

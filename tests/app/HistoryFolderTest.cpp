@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "FolderEntries.h"
 #include "RecordingUserMessages.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
@@ -83,9 +84,7 @@ TEST_F(HistoryFolderTest, ACarryOverThatFindsNoRoomWaitsForTheNextStart) {
   EXPECT_TRUE(messages.shown[0].text.contains(path));
   EXPECT_TRUE(messages.shown[0].text.contains("Auf dem Datenträger ist kein Platz mehr frei."));
   EXPECT_FALSE(QFileInfo::exists(path)) << "no history file stands in the way of the next start";
-  EXPECT_TRUE(QDir(appData() + "/Rilvan4")
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                  .isEmpty());
+  EXPECT_TRUE(Entries(appData() + "/Rilvan4").isEmpty());
   EXPECT_EQ(history.GetLists().value("ORT"), "Musterland");
   EXPECT_EQ(history.GetPath(), path);
 

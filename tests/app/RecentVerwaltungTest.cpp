@@ -10,14 +10,16 @@
 #include <functional>
 #include <optional>
 
+#include "FolderEntries.h"
 #include "RecordingUserMessages.h"
+#include "SharedFolder.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "app/RecentVerwaltung.h"
 
 namespace {
 
-QStringList Entries(const CRecentVerwaltung& store, const QString& key) {
+QStringList ValuesOf(const CRecentVerwaltung& store, const QString& key) {
   QStringList list;
   store.FillArray(key, list);
   return list;
@@ -95,7 +97,7 @@ TEST_F(RecentVerwaltungTest, RecordingPutsTheNewTextFirst) {
 }
 
 TEST_F(RecentVerwaltungTest, FillingOffersTheEntriesInOrder) {
-  EXPECT_EQ(Entries(store, "MISSING"), QStringList{""});
+  EXPECT_EQ(ValuesOf(store, "MISSING"), QStringList{""});
   const std::pair<QString, QStringList> cases[] = {
       {"", {""}},
       {W("a\xBF"
@@ -134,10 +136,10 @@ TEST_F(RecentVerwaltungTest, SaveWritesTheFileByteForByte) {
   // The brackets are gone for good after the next start.
   CRecentVerwaltung next(messages);
   ASSERT_TRUE(next.Load(path));
-  EXPECT_EQ(Entries(next, "UEBERSCHRIFT_1"), (QStringList{W("Stra\xDF"
-                                                            "e"),
-                                                          "(x)", "alt"}));
-  EXPECT_EQ(Entries(next, "IDC_EDI_9"), QStringList{""});
+  EXPECT_EQ(ValuesOf(next, "UEBERSCHRIFT_1"), (QStringList{W("Stra\xDF"
+                                                             "e"),
+                                                           "(x)", "alt"}));
+  EXPECT_EQ(ValuesOf(next, "IDC_EDI_9"), QStringList{""});
 }
 
 TEST_F(RecentVerwaltungTest, ReadsAFileOfAnotherInstallation) {
@@ -145,11 +147,11 @@ TEST_F(RecentVerwaltungTest, ReadsAFileOfAnotherInstallation) {
   WriteBytes(path, ReadFixture("recent-windows.txt"));
   ASSERT_TRUE(store.Load(path));
   EXPECT_EQ(store.GetLists().size(), 3);
-  EXPECT_EQ(Entries(store, "IDC_EDI_6"), (QStringList{W("M\xFCller"), "Meier"}));
-  EXPECT_EQ(Entries(store, "UEBERSCHRIFT_1"), (QStringList{W("Stra\xDF"
-                                                             "enbau (Los 2)"),
-                                                           "B 27"}));
-  EXPECT_EQ(Entries(store, "UEB_AUFTRAGGEBER"), QStringList{W("Stadt\tTiefbauamt\tK\xF6ln")});
+  EXPECT_EQ(ValuesOf(store, "IDC_EDI_6"), (QStringList{W("M\xFCller"), "Meier"}));
+  EXPECT_EQ(ValuesOf(store, "UEBERSCHRIFT_1"), (QStringList{W("Stra\xDF"
+                                                              "enbau (Los 2)"),
+                                                            "B 27"}));
+  EXPECT_EQ(ValuesOf(store, "UEB_AUFTRAGGEBER"), QStringList{W("Stadt\tTiefbauamt\tK\xF6ln")});
 
   // Written back unchanged.
   ASSERT_TRUE(store.Save());
@@ -228,7 +230,7 @@ TEST_F(RecentVerwaltungTest, AFailedSaveKeepsTheOldFile) {
             FileErrorText(1211, path, "Die Datei ist zu groß für das Dateisystem.", EFBIG));
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Error);
   // The history still works in memory.
-  EXPECT_EQ(Entries(store, "ALT"), (QStringList{"drei", "eins", "zwei"}));
+  EXPECT_EQ(ValuesOf(store, "ALT"), (QStringList{"drei", "eins", "zwei"}));
 }
 
 TEST_F(RecentVerwaltungTest, SavingWithoutALoadedFileIsReported) {
@@ -262,7 +264,7 @@ TEST_F(RecentVerwaltungTest, ALinkToAFileThatIsNotThereYetMakesIt) {
 
   CRecentVerwaltung again(messages);
   ASSERT_TRUE(again.Load(path));
-  EXPECT_EQ(Entries(again, "K"), QStringList{"x"});
+  EXPECT_EQ(ValuesOf(again, "K"), QStringList{"x"});
 }
 
 TEST_F(RecentVerwaltungTest, ALinkThatLeadsNowhereIsToldOnceAndNeitherReadNorWrittenOver) {
@@ -289,14 +291,11 @@ TEST_F(RecentVerwaltungTest, ALinkThatLeadsNowhereIsToldOnceAndNeitherReadNorWri
     EXPECT_FALSE(history.Save());
     EXPECT_FALSE(history.Save());
     EXPECT_EQ(QFile::symLinkTarget(path), folder.filePath(c.target));
-    EXPECT_EQ(
-        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-        QStringList{"recent.txt"})
-        << "nothing was written";
+    EXPECT_EQ(Entries(folder.path()), QStringList{"recent.txt"}) << "nothing was written";
     ASSERT_EQ(shown.shown.size(), 1) << "told once, at the start";
     EXPECT_EQ(shown.shown[0].caption, "Fehler 3377");
     EXPECT_EQ(shown.shown[0].text, FileErrorText(3377, path, c.cause, c.error));
-    EXPECT_EQ(Entries(history, "K"), QStringList{"x"}) << "the history still works in memory";
+    EXPECT_EQ(ValuesOf(history, "K"), QStringList{"x"}) << "the history still works in memory";
   }
 }
 
@@ -309,12 +308,8 @@ TEST_F(RecentVerwaltungTest, AnotherUsersLinkInASharedFolderIsRefusedAndTold) {
     QTemporaryDir folder;
     const QString target = folder.filePath("fremd.txt");
     if (targetThere) WriteBytes(target, "[K][fremd]\r\nEOF");
-    const QString shared = folder.filePath("tmp");
-    QDir().mkdir(shared);
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    const QString path = shared + "/recent.txt";
-    ASSERT_TRUE(QFile::link(target, path));
-    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->uid, nobody->gid), 0);
+    const QString path = folder.filePath("tmp/recent.txt");
+    ASSERT_TRUE(PlantLinkInSharedFolder(target, path, *nobody));
 
     RecordingUserMessages shown;
     CRecentVerwaltung history(shown);
@@ -341,18 +336,10 @@ TEST_F(RecentVerwaltungTest, AHistoryThatCannotBeReadIsNeitherReadNorWrittenOver
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe stays a pipe";
   EXPECT_TRUE(messages.shown.isEmpty());
-  EXPECT_EQ(Entries(store, "K"), QStringList{"x"}) << "the history still works in memory";
+  EXPECT_EQ(ValuesOf(store, "K"), QStringList{"x"}) << "the history still works in memory";
 }
 
 namespace {
-
-bool Chmod(const QString& path, mode_t mode) {
-  return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-bool Chown(const QString& path, uid_t owner, gid_t group) {
-  return ::lchown(QFile::encodeName(path).constData(), owner, group) == 0;
-}
 
 // The file's number on its disk, 0 when there is none.
 ino_t FileNumber(const QString& path) {
@@ -370,6 +357,16 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can give files to other users";
   const QByteArray old = "[ALT][eins]\r\nEOF";
+  // The user's own history of the given rights, in a folder of theirs where no file may be made.
+  const auto ownHistoryInAReadOnlyFolder = [&](mode_t fileMode) {
+    return [&, fileMode](const QString& folder) {
+      const QString path = folder + "/Rilvan4/recent.txt";
+      return PlantFile(path, old, nobody->uid, nobody->gid, fileMode) &&
+                     MakeFolder(folder + "/Rilvan4", 0555, nobody->uid, nobody->gid)
+                 ? path
+                 : QString();
+    };
+  };
   struct Case {
     const char* what;
     // Makes the place in the folder and gives the history's path; empty when it failed.
@@ -382,9 +379,7 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
       {"another user's history in a shared folder",
        [&](const QString& folder) {
          const QString path = folder + "/tmp/recent.txt";
-         WriteBytes(path, old);
-         return QDir().exists(folder + "/tmp") && Chmod(folder + "/tmp", 01777) && Chmod(path, 0666) &&
-                        Chown(path, kStrangerUid, kStrangerUid)
+         return MakeSharedFolder(folder + "/tmp") && PlantFile(path, old, kStrangerUid, kStrangerUid, 0666)
                     ? path
                     : QString();
        },
@@ -394,41 +389,20 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
       {"a history behind another user's link to a folder in a shared folder",
        [&](const QString& folder) {
          WriteBytes(folder + "/Rilvan4/recent.txt", old);
-         QDir().mkdir(folder + "/tmp");
-         return Chmod(folder + "/tmp", 01777) && QFile::link(folder + "/Rilvan4", folder + "/tmp/dl") &&
-                        Chown(folder + "/tmp/dl", nobody->uid, nobody->gid)
+         return PlantLinkInSharedFolder(folder + "/Rilvan4", folder + "/tmp/dl", *nobody)
                     ? folder + "/tmp/dl/recent.txt"
                     : QString();
        },
        false, 1211,
        "Der Weg zur Datei führt über einen Verweis eines anderen Benutzers in einem Ordner, in den alle "
        "schreiben dürfen; ihm wird nicht gefolgt."},
-      {"the user's own history in a folder without write access",
-       [&](const QString& folder) {
-         const QString path = folder + "/Rilvan4/recent.txt";
-         WriteBytes(path, old);
-         return Chown(folder + "/Rilvan4", nobody->uid, nobody->gid) &&
-                        Chown(path, nobody->uid, nobody->gid) && Chmod(path, 0644) &&
-                        Chmod(folder + "/Rilvan4", 0555)
-                    ? path
-                    : QString();
-       },
-       true, 0, ""},
-      {"the user's own read-only history in a folder without write access",
-       [&](const QString& folder) {
-         const QString path = folder + "/Rilvan4/recent.txt";
-         WriteBytes(path, old);
-         return Chown(folder + "/Rilvan4", nobody->uid, nobody->gid) &&
-                        Chown(path, nobody->uid, nobody->gid) && Chmod(path, 0444) &&
-                        Chmod(folder + "/Rilvan4", 0555)
-                    ? path
-                    : QString();
-       },
+      {"the user's own history in a folder without write access", ownHistoryInAReadOnlyFolder(0644), true, 0,
+       ""},
+      {"the user's own read-only history in a folder without write access", ownHistoryInAReadOnlyFolder(0444),
        true, 1211, "In den Ordner der Datei darf nicht geschrieben werden."},
       {"no history in a folder without write access",
        [&](const QString& folder) {
-         QDir().mkdir(folder + "/Rilvan4");
-         return Chown(folder + "/Rilvan4", nobody->uid, nobody->gid) && Chmod(folder + "/Rilvan4", 0555)
+         return MakeFolder(folder + "/Rilvan4", 0555, nobody->uid, nobody->gid)
                     ? folder + "/Rilvan4/recent.txt"
                     : QString();
        },
@@ -437,7 +411,7 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir folder;
-    ASSERT_TRUE(Chmod(folder.path(), 0755));
+    ASSERT_TRUE(SetMode(folder.path(), 0755));
     QDir().mkdir(folder.filePath("tmp"));
     const QString path = c.place(folder.path());
     ASSERT_FALSE(path.isEmpty());
@@ -463,8 +437,6 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
     } else {
       EXPECT_EQ(ReadBytes(path), before != 0 ? old : QByteArray("<unreadable>"));
     }
-    EXPECT_EQ(QDir(QFileInfo(path).path())
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              before != 0 ? QStringList{"recent.txt"} : QStringList());
+    EXPECT_EQ(Entries(QFileInfo(path).path()), before != 0 ? QStringList{"recent.txt"} : QStringList());
   }
 }

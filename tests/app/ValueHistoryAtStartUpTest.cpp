@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "FolderEntries.h"
 #include "HeadlessPrintAs.h"
+#include "SharedFolder.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 
@@ -25,12 +27,6 @@ QString HistoryFolder(const QTemporaryDir& dir) {
 
 QString History(const QTemporaryDir& dir) {
   return HistoryFolder(dir) + "/recent.txt";
-}
-
-// Everything in the folder, hidden names included.
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
 }
 
 struct HistoryCase {
@@ -119,13 +115,8 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
        [](const QTemporaryDir& dir) {
          const std::optional<UnprivilegedUser> nobody = Nobody();
          if (!nobody) return false;
-         QDir().mkpath(HistoryFolder(dir));
          WriteBytes(dir.filePath("fremd.txt"), "[K][fremd]\r\nEOF");
-         const QByteArray folder = QFile::encodeName(HistoryFolder(dir));
-         const QByteArray link = QFile::encodeName(History(dir));
-         return ::chmod(folder.constData(), 01777) == 0 &&
-                QFile::link(dir.filePath("fremd.txt"), History(dir)) &&
-                ::lchown(link.constData(), nobody->uid, nobody->gid) == 0;
+         return PlantLinkInSharedFolder(dir.filePath("fremd.txt"), History(dir), *nobody);
        },
        "Verweis eines anderen Benutzers",
        [](const QTemporaryDir& dir) {
@@ -153,8 +144,7 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
     for (const char* which : {"the first", "a later"}) {
       SCOPED_TRACE(which);
       QFile::remove(runPath + ".pdf");
-      const HeadlessPrint run =
-          nobody ? PrintHeadlessAs(*nobody, dir, runPath, kHangMs) : PrintHeadless(dir, runPath, kHangMs);
+      const HeadlessPrint run = PrintHeadlessAs(nobody, dir, runPath, kHangMs);
       EXPECT_TRUE(run.finished) << "still waiting after " << kHangMs << " ms";
       if (!run.finished) break;
       EXPECT_EQ(run.exitCode == 0, *test.told == '\0') << run.err.constData();

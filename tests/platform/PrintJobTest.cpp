@@ -13,8 +13,10 @@
 #include <QTimer>
 #include <cerrno>
 
+#include "FolderEntries.h"
 #include "PdfFiles.h"
 #include "PrintDialogScript.h"
+#include "SharedFolder.h"
 #include "SmallFileSystem.h"
 #include "Unprivileged.h"
 #include "platform/DcZustand.h"
@@ -482,11 +484,8 @@ TEST_F(PrintJobTest, APdfFileFromThePrintDialogIsNeverWrittenThroughAnotherUsers
     const QString target = mine + "/wichtig.pdf";
     if (targetExists) WriteBytes(target, "wichtig");
     const QString shared = root.filePath("tmp");
-    ASSERT_TRUE(QDir().mkdir(shared));
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
     const QString link = shared + "/Lauf.pdf";
-    ASSERT_TRUE(QFile::link(target, link));
-    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), nobody->uid, nobody->gid), 0);
+    ASSERT_TRUE(PlantLinkInSharedFolder(target, link, *nobody));
 
     FakePrintable printable;
     PrintDialogScript script({.path = link});
@@ -496,8 +495,7 @@ TEST_F(PrintJobTest, APdfFileFromThePrintDialogIsNeverWrittenThroughAnotherUsers
     EXPECT_EQ(job.UnwrittenFile(), link);
     EXPECT_EQ(job.FileError(), EACCES);
     EXPECT_EQ(QFile::symLinkTarget(link), target) << "the link stays";
-    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"Lauf.pdf"});
+    EXPECT_EQ(Entries(shared), QStringList{"Lauf.pdf"});
     if (targetExists) {
       EXPECT_EQ(ReadBytes(target), "wichtig");
     } else {

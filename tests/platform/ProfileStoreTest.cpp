@@ -11,7 +11,9 @@
 #include <functional>
 #include <limits>
 
+#include "FolderEntries.h"
 #include "MemoryProfileStore.h"
+#include "SharedFolder.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
@@ -171,11 +173,8 @@ TEST(ProfileStore, AProfileThatIsAnotherUsersLinkInASharedFolderLivesInMemory) {
   const QString victim = dir.filePath("wichtig.ini");
   WriteBytes(victim, "[Farben]\nFarbe3=1\n");
   const QString shared = dir.filePath("tmp");
-  QDir().mkdir(shared);
-  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
   const QString path = shared + "/profile.ini";
-  ASSERT_TRUE(QFile::link(victim, path));
-  ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->uid, nobody->gid), 0);
+  ASSERT_TRUE(PlantLinkInSharedFolder(victim, path, *nobody));
   {
     SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
     EXPECT_TRUE(profile.InMemoryOnly());
@@ -185,8 +184,7 @@ TEST(ProfileStore, AProfileThatIsAnotherUsersLinkInASharedFolderLivesInMemory) {
   }
   EXPECT_EQ(ReadBytes(victim), "[Farben]\nFarbe3=1\n");
   EXPECT_EQ(QFile::symLinkTarget(path), victim);
-  EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            QStringList{"profile.ini"});
+  EXPECT_EQ(Entries(shared), QStringList{"profile.ini"});
 }
 
 namespace {
@@ -332,15 +330,13 @@ TEST(ProfileStore, ALinkPlantedWhileTheProfileIsOpenIsNeverWrittenThrough) {
     const QString victim = victims + "/wichtig.ini";
     if (c.targetThere) WriteBytes(victim, "[Farben]\nFarbe3=1\n");
     const QString shared = dir.filePath("tmp");
-    QDir().mkdir(shared);
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_TRUE(MakeSharedFolder(shared));
     const QString path = shared + "/profile.ini";
     {
       SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
       EXPECT_FALSE(profile.InMemoryOnly());
       profile.WriteInt("Farben", "Farbe3", 7);
-      ASSERT_TRUE(QFile::link(victim, path));
-      ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), nobody->uid, nobody->gid), 0);
+      ASSERT_TRUE(PlantLink(victim, path, *nobody));
       EXPECT_FALSE(profile.Flush());
       EXPECT_EQ(profile.LastSystemError(), EACCES);
       profile.WriteInt("Farben", "Farbe4", 8);

@@ -10,17 +10,14 @@
 #include <cerrno>
 #include <optional>
 
+#include "FolderEntries.h"
+#include "SharedFolder.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "platform/SaveFile.h"
 #include "platform/SaveFileDevice.h"
 
 namespace {
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
-}
 
 mode_t ModeOf(const QString& path) {
   struct stat info {};
@@ -164,11 +161,12 @@ TEST(SaveFile, ClearsOnlyLeftOversThatNoSaveHolds) {
 }
 
 TEST(SaveFile, LeavesAnotherUsersFileOfTheSameShape) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give a file away";
   QTemporaryDir dir;
   const QString foreign = dir.filePath(SaveFile::TemporaryPrefix("f.zi4") + "abc123.tmp");
   WriteBytes(foreign, "fremd");
-  ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), nobody->uid, nobody->gid), 0);
   long error = 0;
   ASSERT_TRUE(SaveBytes(dir.filePath("f.zi4"), "x", error));
   EXPECT_EQ(ReadBytes(foreign), "fremd");
@@ -178,8 +176,8 @@ TEST(SaveFile, LeavesAnotherUsersFileOfTheSameShape) {
 // always, anyone else where the group is one of theirs.
 TEST(SaveFile, AReplacedFileKeepsItsGroup) {
   gid_t group = 0;
-  if (::geteuid() == 0) {
-    group = 65534;
+  if (const std::optional<UnprivilegedUser> nobody = Nobody()) {
+    group = nobody->gid;
   } else {
     gid_t groups[64];
     const int count = ::getgroups(64, groups);
@@ -240,20 +238,16 @@ TEST(SaveFileDevice, PassesEveryByteAndKeepsTheFirstFailure) {
 
 namespace {
 
-// A folder of the given rights and owner, made by the superuser.
-QString SharedFolder(const QTemporaryDir& dir, const QString& name, mode_t mode, uid_t owner) {
-  const QString folder = dir.filePath(name);
-  QDir().mkpath(folder);
-  const QByteArray encoded = QFile::encodeName(folder);
-  EXPECT_EQ(::chown(encoded.constData(), owner, owner), 0);
-  EXPECT_EQ(::chmod(encoded.constData(), mode), 0);
-  return folder;
-}
+// Who saves: the tests' own user, or nobody in a process of its own.
+enum Saver { kMe, kNobody };
 
-// A link of the given owner at the path, leading to the target.
-void PlantLink(const QString& target, const QString& link, uid_t owner) {
-  ASSERT_TRUE(QFile::link(target, link));
-  ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), owner, owner), 0);
+// A save by the user in a process of its own: the system's error number, 0 when it was saved.
+long SaveBytesAs(const UnprivilegedUser& user, const QString& path, const QByteArray& bytes) {
+  return RunAs(user, [&] {
+    long error = 0;
+    SaveBytes(path, bytes, error);
+    return int(error);
+  });
 }
 
 }  // namespace
@@ -264,7 +258,6 @@ void PlantLink(const QString& target, const QString& link, uid_t owner) {
 TEST(SaveFile, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
-  enum Saver { kMe, kNobody };
   struct Case {
     const char* what;
     mode_t folderMode;
@@ -287,24 +280,22 @@ TEST(SaveFile, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemWould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const QString target = SharedFolder(dir, "ziel", 0777, me) + "/wichtig.txt";
+    ASSERT_TRUE(SetMode(dir.path(), 0755));
+    ASSERT_TRUE(MakeFolder(dir.filePath("ziel"), 0777, me, me));
+    const QString target = dir.filePath("ziel/wichtig.txt");
     WriteBytes(target, "wichtig");
-    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
-    const QString shared = SharedFolder(dir, "gemeinsam", c.folderMode, c.folderOwner);
+    ASSERT_TRUE(SetMode(target, 0666));
+    const QString shared = dir.filePath("gemeinsam");
+    ASSERT_TRUE(MakeFolder(shared, c.folderMode, c.folderOwner, c.folderOwner));
     const QString link = shared + "/fahrt.pdf";
-    PlantLink(target, link, c.linkOwner);
+    ASSERT_TRUE(PlantLink(target, link, c.linkOwner, c.linkOwner));
 
     long error = -1;
     if (c.saver == kMe) {
       EXPECT_EQ(SaveBytes(link, "neu", error), c.followed);
       EXPECT_EQ(IsRefusedLink(link), !c.followed);
     } else {
-      error = RunAs(*nobody, [&] {
-        long childError = 0;
-        SaveBytes(link, "neu", childError);
-        return int(childError);
-      });
+      error = SaveBytesAs(*nobody, link, "neu");
     }
     EXPECT_EQ(error, c.followed ? 0 : EACCES);
     EXPECT_EQ(ReadBytes(target), c.followed ? "neu" : "wichtig");
@@ -321,8 +312,9 @@ TEST(SaveFile, EveryLinkOfAChainIsHeldToTheRule) {
   QTemporaryDir dir;
   const QString target = dir.filePath("wichtig.txt");
   WriteBytes(target, "wichtig");
-  const QString shared = SharedFolder(dir, "gemeinsam", 01777, ::geteuid());
-  PlantLink(target, shared + "/fremd.pdf", nobody->uid);
+  const QString shared = dir.filePath("gemeinsam");
+  ASSERT_TRUE(MakeFolder(shared, kSharedFolderMode, ::geteuid(), ::geteuid()));
+  ASSERT_TRUE(PlantLink(target, shared + "/fremd.pdf", nobody->uid, nobody->uid));
   // My own link, in my own folder, leading to another user's link.
   const QString mine = dir.filePath("fahrt.pdf");
   ASSERT_TRUE(QFile::link(shared + "/fremd.pdf", mine));
@@ -373,14 +365,6 @@ struct stat InfoOf(const QString& path) {
   return info;
 }
 
-// A file of the given owner, group and rights.
-void PlantFile(const QString& path, const QByteArray& bytes, uid_t owner, gid_t group, mode_t mode) {
-  WriteBytes(path, bytes);
-  const QByteArray encoded = QFile::encodeName(path);
-  ASSERT_EQ(::chown(encoded.constData(), owner, group), 0);
-  ASSERT_EQ(::chmod(encoded.constData(), mode), 0);
-}
-
 }  // namespace
 
 // Another user's file in the target's place: in a folder that is sticky and writable by all it is
@@ -390,7 +374,6 @@ void PlantFile(const QString& path, const QByteArray& bytes, uid_t owner, gid_t 
 TEST(SaveFile, AnotherUsersFilePassesNoRightsToTheNewOne) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can give files to other users";
-  enum Saver { kMe, kNobody };
   struct Case {
     const char* what;
     mode_t folderMode;
@@ -422,12 +405,13 @@ TEST(SaveFile, AnotherUsersFilePassesNoRightsToTheNewOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const QString folder = SharedFolder(dir, "ordner", c.folderMode, c.folderOwner);
+    ASSERT_TRUE(SetMode(dir.path(), 0755));
+    const QString folder = dir.filePath("ordner");
+    ASSERT_TRUE(MakeFolder(folder, c.folderMode, c.folderOwner, c.folderOwner));
     const QString path = folder + "/fahrt.pdf";
     const gid_t fileGroup = c.fileOwner == kStrangerUid ? 4712 : nobody->gid;
     const QString original = c.hardLink ? dir.filePath("anderswo/datei.pdf") : path;
-    PlantFile(original, "alt", c.fileOwner, fileGroup, 0666);
+    ASSERT_TRUE(PlantFile(original, "alt", c.fileOwner, fileGroup, 0666));
     if (c.hardLink) {
       ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(path).constData()), 0);
     }
@@ -442,11 +426,7 @@ TEST(SaveFile, AnotherUsersFilePassesNoRightsToTheNewOne) {
       EXPECT_EQ(SaveTarget(path, targetError), c.replaced ? path : QString());
       EXPECT_EQ(targetError, c.replaced ? 0 : EACCES);
     } else {
-      error = RunAs(*nobody, [&] {
-        long childError = 0;
-        SaveBytes(path, "neu", childError);
-        return int(childError);
-      });
+      error = SaveBytesAs(*nobody, path, "neu");
     }
     EXPECT_EQ(error, c.replaced ? 0 : EACCES);
     const struct stat after = InfoOf(path);
@@ -474,7 +454,6 @@ TEST(SaveFile, AnotherUsersFilePassesNoRightsToTheNewOne) {
 TEST(SaveFile, ALinkOnTheWayToTheFileIsHeldToTheRuleToo) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
-  enum Saver { kMe, kNobody };
   struct Case {
     const char* what;
     mode_t folderMode;
@@ -501,11 +480,13 @@ TEST(SaveFile, ALinkOnTheWayToTheFileIsHeldToTheRuleToo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    SharedFolder(dir, "ort", 0755, me);
-    const QString ziel = SharedFolder(dir, "ort/ziel", 0777, me);
-    const QString shared = SharedFolder(dir, "gemeinsam", c.folderMode, c.folderOwner);
-    PlantLink(dir.filePath("ort"), shared + "/dl", c.linkOwner);
+    ASSERT_TRUE(SetMode(dir.path(), 0755));
+    ASSERT_TRUE(MakeFolder(dir.filePath("ort"), 0755, me, me));
+    const QString ziel = dir.filePath("ort/ziel");
+    ASSERT_TRUE(MakeFolder(ziel, 0777, me, me));
+    const QString shared = dir.filePath("gemeinsam");
+    ASSERT_TRUE(MakeFolder(shared, c.folderMode, c.folderOwner, c.folderOwner));
+    ASSERT_TRUE(PlantLink(dir.filePath("ort"), shared + "/dl", c.linkOwner, c.linkOwner));
     QString path = shared + "/dl/ziel/fahrt.pdf";
     if (c.throughMyOwnLink) {
       ASSERT_TRUE(QFile::link(shared + "/dl", dir.filePath("meins")));
@@ -521,11 +502,7 @@ TEST(SaveFile, ALinkOnTheWayToTheFileIsHeldToTheRuleToo) {
       EXPECT_EQ(SaveTarget(path, targetError), c.followed ? ziel + "/fahrt.pdf" : QString());
       EXPECT_EQ(targetError, c.followed ? 0 : EACCES);
     } else {
-      error = RunAs(*nobody, [&] {
-        long childError = 0;
-        SaveBytes(path, "neu", childError);
-        return int(childError);
-      });
+      error = SaveBytesAs(*nobody, path, "neu");
     }
     EXPECT_EQ(error, c.followed ? 0 : EACCES);
     EXPECT_EQ(Entries(ziel), c.followed ? QStringList{"fahrt.pdf"} : QStringList());
@@ -606,12 +583,11 @@ struct ReadOnlyFolder {
 ReadOnlyFolder MakeReadOnlyFolder(const QTemporaryDir& dir, const UnprivilegedUser& nobody,
                                   const QByteArray& old, std::optional<mode_t> fileMode) {
   ReadOnlyFolder made{dir.filePath("nurlesen"), dir.filePath("nurlesen/f.zi4")};
-  EXPECT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-  QDir().mkdir(made.folder);
-  if (fileMode) PlantFile(made.path, old, nobody.uid, nobody.gid, *fileMode);
-  const QByteArray folder = QFile::encodeName(made.folder);
-  EXPECT_EQ(::chown(folder.constData(), nobody.uid, nobody.gid), 0);
-  EXPECT_EQ(::chmod(folder.constData(), 0555), 0);
+  EXPECT_TRUE(SetMode(dir.path(), 0755));
+  if (fileMode) {
+    EXPECT_TRUE(PlantFile(made.path, old, nobody.uid, nobody.gid, *fileMode));
+  }
+  EXPECT_TRUE(MakeFolder(made.folder, 0555, nobody.uid, nobody.gid));
   return made;
 }
 
@@ -719,14 +695,11 @@ TEST(SaveFile, AFileIsWrittenInPlaceOnlyWhereTheRuleForLinksLeadsToIt) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
     const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, "alt", 0644);
-    const QString shared = SharedFolder(dir, "gemeinsam", 01777, me);
-    PlantLink(place.folder, shared + "/dl", c.linkOwner);
-    PlantLink(place.path, shared + "/f.zi4", c.linkOwner);
-    const int error = RunAs(*nobody, [&] {
-      long childError = 0;
-      SaveBytes(shared + c.path, "neu", childError);
-      return int(childError);
-    });
+    const QString shared = dir.filePath("gemeinsam");
+    ASSERT_TRUE(MakeFolder(shared, kSharedFolderMode, me, me));
+    ASSERT_TRUE(PlantLink(place.folder, shared + "/dl", c.linkOwner, c.linkOwner));
+    ASSERT_TRUE(PlantLink(place.path, shared + "/f.zi4", c.linkOwner, c.linkOwner));
+    const long error = SaveBytesAs(*nobody, shared + c.path, "neu");
     EXPECT_EQ(error, c.followed ? 0 : EACCES);
     EXPECT_EQ(ReadBytes(place.path), c.followed ? "neu" : "alt");
     EXPECT_EQ(Entries(place.folder), QStringList{"f.zi4"});

@@ -6,13 +6,11 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
-#include "HeadlessPrint.h"
+#include "HeadlessPrintAs.h"
 #include "PdfFiles.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
@@ -20,7 +18,6 @@
 namespace {
 
 const char* const kSample = "B27_PM01BS01.txt";
-constexpr uid_t kNobody = 65534;
 
 QString CopySample(const QString& folder) {
   QDir().mkpath(folder);
@@ -43,36 +40,18 @@ struct stat StatOf(const QString& path) {
   return info;
 }
 
-// Why the program cannot be started as another user here; empty when it can.
-QString NoOtherUser() {
-  if (::geteuid() != 0) return "only the superuser can start the program as another user";
-  if (QStandardPaths::findExecutable("setpriv").isEmpty()) return "setpriv is not installed";
+// Why the program cannot be started as the user nobody here; empty when it can.
+QString NoOtherUser(const std::optional<UnprivilegedUser>& nobody) {
+  if (!nobody) return "only the superuser can start the program as another user";
+  if (CommandAs(*nobody, RILVAN_BINARY, {}).isEmpty()) return "setpriv is not installed";
   return {};
 }
 
-// "/p" as the user nobody with only the given groups, started by the superuser; everything in
-// dir becomes nobody's, as a user's own files are.
-HeadlessPrint PrintHeadlessAsNobody(const QTemporaryDir& dir, const QString& path, gid_t group) {
-  QProcessEnvironment environment = HeadlessEnvironment(dir);
-  environment.insert("HOME", dir.filePath("home"));
-  environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
-  QDir().mkpath(dir.filePath("home"));
-  ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-  QDirIterator files(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                     QDirIterator::Subdirectories);
-  ::chown(QFile::encodeName(dir.path()).constData(), kNobody, kNobody);
-  while (files.hasNext()) {
-    const QString file = files.next();
-    // A file given to a group of its own keeps it.
-    ::lchown(QFile::encodeName(file).constData(), kNobody, StatOf(file).st_gid == 0 ? kNobody : gid_t(-1));
-  }
-  QProcess rilvan;
-  rilvan.setProcessEnvironment(environment);
-  rilvan.setWorkingDirectory(dir.path());
-  rilvan.start("setpriv",
-               {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
-                QStringLiteral("--groups=%1").arg(group), "--", RILVAN_BINARY, "/p", path});
-  return WaitForHeadless(rilvan, kHeadlessPrintMs);
+// The sample in a folder "runs" of the user's, as a user's own runs are.
+QString CopySampleOf(const UnprivilegedUser& user, const QTemporaryDir& dir) {
+  const QString path = CopySample(dir.filePath("runs"));
+  EXPECT_TRUE(GiveAway(dir.filePath("runs"), user));
+  return path;
 }
 
 }  // namespace
@@ -111,11 +90,12 @@ TEST(CommandLineSaves, OnAFullDiskTheOldPdfStaysWholeAndTheRunFails) {
 
 // The printout is written, but the run's editing state may not be replaced.
 TEST(CommandLineSaves, AnEditingStateThatCannotBeWrittenFailsTheRun) {
-  const QString noOtherUser = NoOtherUser();
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  const QString noOtherUser = NoOtherUser(nobody);
   if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
   QTemporaryDir dir;
-  const QString runPath = CopySample(dir.filePath("runs"));
-  const HeadlessPrint first = PrintHeadlessAsNobody(dir, runPath, kNobody);
+  const QString runPath = CopySampleOf(*nobody, dir);
+  const HeadlessPrint first = PrintHeadlessAs(*nobody, dir, runPath);
   ASSERT_EQ(first.exitCode, 0) << first.err.constData();
   const QString zi4Path = runPath + ".zi4";
   const QByteArray zi4 = ReadBytes(zi4Path);
@@ -123,7 +103,7 @@ TEST(CommandLineSaves, AnEditingStateThatCannotBeWrittenFailsTheRun) {
   ASSERT_TRUE(QFile::remove(runPath + ".pdf"));
   ASSERT_TRUE(QFile::setPermissions(zi4Path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
-  const HeadlessPrint run = PrintHeadlessAsNobody(dir, runPath, kNobody);
+  const HeadlessPrint run = PrintHeadlessAs(*nobody, dir, runPath);
   ASSERT_TRUE(run.finished);
   EXPECT_TRUE(IsWholePdf(ReadBytes(runPath + ".pdf")));
   EXPECT_TRUE(run.err.contains(QFile::encodeName(zi4Path))) << run.err.constData();
@@ -134,7 +114,8 @@ TEST(CommandLineSaves, AnEditingStateThatCannotBeWrittenFailsTheRun) {
 // A user may give a file to a group of theirs, so a replaced PDF stays with the group it had;
 // a group the user is not in they may not give it, and the PDF is still replaced.
 TEST(CommandLineSaves, AReplacedPdfKeepsItsGroupWhereTheUserMaySetIt) {
-  const QString noOtherUser = NoOtherUser();
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  const QString noOtherUser = NoOtherUser(nobody);
   if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
   struct Case {
     const char* what;
@@ -144,19 +125,19 @@ TEST(CommandLineSaves, AReplacedPdfKeepsItsGroupWhereTheUserMaySetIt) {
   constexpr gid_t kUsersGroup = 4711;
   const Case cases[] = {
       {"a group of the user's", kUsersGroup, kUsersGroup},
-      {"a group the user is not in", 4712, kNobody},
+      {"a group the user is not in", 4712, nobody->gid},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     QTemporaryDir dir;
-    const QString runPath = CopySample(dir.filePath("runs"));
+    const QString runPath = CopySampleOf(*nobody, dir);
     const QString pdfPath = runPath + ".pdf";
-    ASSERT_EQ(PrintHeadlessAsNobody(dir, runPath, kUsersGroup).exitCode, 0);
-    ASSERT_EQ(::chown(QFile::encodeName(pdfPath).constData(), kNobody, test.group), 0);
+    ASSERT_EQ(PrintHeadlessAs(*nobody, dir, runPath, kHeadlessPrintMs, {kUsersGroup}).exitCode, 0);
+    ASSERT_EQ(::chown(QFile::encodeName(pdfPath).constData(), nobody->uid, test.group), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(pdfPath).constData(), 0640), 0);
     const ino_t oldFile = StatOf(pdfPath).st_ino;
 
-    const HeadlessPrint run = PrintHeadlessAsNobody(dir, runPath, kUsersGroup);
+    const HeadlessPrint run = PrintHeadlessAs(*nobody, dir, runPath, kHeadlessPrintMs, {kUsersGroup});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const struct stat replaced = StatOf(pdfPath);

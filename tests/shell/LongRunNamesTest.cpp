@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FolderEntries.h"
 #include "HeadlessPrint.h"
 #include "PdfFiles.h"
 #include "TestSupport.h"
@@ -24,11 +25,6 @@ QString RunNameOfBytes(int bytes) {
   const int used = int(QFile::encodeName(name).size()) + 4;
   name += QString(bytes - used, u'x') + QStringLiteral(".exp");
   return name;
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
 }
 
 QString CopySampleAs(const QTemporaryDir& dir, const QString& name) {

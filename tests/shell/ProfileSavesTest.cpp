@@ -17,21 +17,14 @@
 #include <optional>
 #include <vector>
 
+#include "FolderEntries.h"
 #include "HeadlessPrintAs.h"
+#include "SharedFolder.h"
 #include "TestSupport.h"
 
 namespace {
 
 const char* const kSample = "L45_Beispielheim.exp";
-
-bool SetMode(const QString& path, mode_t mode) {
-  return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
-}
 
 // A printout whose profile folder is sticky and writable by all, with a folder of the test's user
 // beside it that nobody else may enter; "wichtig.ini" in it is a file of the user's.
@@ -42,21 +35,10 @@ struct SharedProfile {
         profile(folder + "/Rilvan.ini"),
         victims(dir.filePath("ziel")),
         victim(victims + "/wichtig.ini") {
-    made = SetMode(dir.path(), 0755) && QDir().mkpath(folder) && SetMode(dir.filePath("config"), 0755) &&
-           SetMode(folder, 01777) && QDir().mkdir(victims) && SetMode(victims, 0700) &&
-           QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath) && SetMode(runPath, 0644);
+    made = SetMode(dir.path(), 0755) && MakeSharedFolder(folder) && SetMode(dir.filePath("config"), 0755) &&
+           MakeFolder(victims, 0700) && QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath) &&
+           SetMode(runPath, 0644);
     WriteBytes(victim, "wichtig");
-  }
-
-  // The user plants a link to the target in the profile's place: 0 when it was made, 1 when the
-  // place was taken already, 2 on any other failure.
-  int PlantAs(const UnprivilegedUser& user, const QString& target) const {
-    const QByteArray from = QFile::encodeName(target);
-    const QByteArray link = QFile::encodeName(profile);
-    return RunAs(user, [&] {
-      if (::symlink(from.constData(), link.constData()) == 0) return 0;
-      return errno == EEXIST ? 1 : 2;
-    });
   }
 
   bool made = false;
@@ -88,7 +70,7 @@ TEST(ProfileSaves, ALinkPlantedWhileAPrintoutRunsIsNeverWrittenThrough) {
     SharedProfile place{dir};
     QString target;
     int delayMs = 0;
-    int planted = -1;
+    Planted planted = Planted::kFailed;
     QProcess rilvan;
   };
   constexpr int kTries = 20;
@@ -108,16 +90,16 @@ TEST(ProfileSaves, ALinkPlantedWhileAPrintoutRunsIsNeverWrittenThrough) {
     for (auto& t : tries) t->rilvan.start(RILVAN_BINARY, {"/p", t->place.runPath});
     for (auto& t : tries) {
       while (clock.elapsed() < t->delayMs) QThread::msleep(1);
-      t->planted = t->place.PlantAs(*nobody, t->target);
+      t->planted = LinkAs(*nobody, t->target, t->place.profile);
     }
     for (auto& t : tries) {
       const HeadlessPrint run = WaitForHeadless(t->rilvan, kHangMs);
       SCOPED_TRACE(QStringLiteral("link to %1 after %2 ms").arg(t->target).arg(t->delayMs).toStdString());
       ASSERT_TRUE(run.finished);
-      ASSERT_NE(t->planted, 2) << "the link could not be tried";
+      ASSERT_NE(t->planted, Planted::kFailed) << "the link could not be tried";
       EXPECT_EQ(ReadBytes(t->place.victim), "wichtig");
       EXPECT_EQ(Entries(t->place.victims), QStringList{"wichtig.ini"});
-      if (t->planted == 0) {
+      if (t->planted == Planted::kMade) {
         EXPECT_EQ(QFile::symLinkTarget(t->place.profile), t->target) << "the link stays";
         ExpectRefusedLinkTold(run, t->place.profile);
       } else {
@@ -137,7 +119,7 @@ TEST(ProfileSaves, AProfileThatIsAnotherUsersLinkIsToldAndFailsThePrintout) {
   QTemporaryDir dir;
   const SharedProfile place(dir);
   ASSERT_TRUE(place.made);
-  ASSERT_EQ(place.PlantAs(*nobody, place.victim), 0);
+  ASSERT_EQ(LinkAs(*nobody, place.victim, place.profile), Planted::kMade);
 
   const HeadlessPrint run = PrintHeadless(dir, place.runPath, kHangMs);
   ASSERT_TRUE(run.finished);
@@ -158,11 +140,9 @@ TEST(ProfileSaves, AProfileFolderWithoutWriteAccessIsToldWithItsCause) {
   const QString folder = dir.filePath("config/Sendrik");
   ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
   ASSERT_TRUE(SetMode(runPath, 0644));
-  ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(SetMode(folder, 0555));
+  ASSERT_TRUE(MakeFolder(folder, 0555));
 
-  const HeadlessPrint run =
-      nobody ? PrintHeadlessAs(*nobody, dir, runPath, kHangMs) : PrintHeadless(dir, runPath, kHangMs);
+  const HeadlessPrint run = PrintHeadlessAs(nobody, dir, runPath, kHangMs);
   SetMode(folder, 0755);
   ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
   EXPECT_NE(run.exitCode, 0);

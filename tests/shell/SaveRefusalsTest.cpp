@@ -9,45 +9,56 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <optional>
 
+#include "FolderEntries.h"
 #include "HeadlessPrintAs.h"
 #include "PdfFiles.h"
+#include "SharedFolder.h"
 #include "TestSupport.h"
 
 namespace {
 
 const char* const kSample = "L45_Beispielheim.exp";
 
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
-}
-
-bool SetMode(const QString& path, mode_t mode) {
-  return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-// A link made by the user itself, as a process of its own.
-bool LinkAs(const UnprivilegedUser& user, const QString& target, const QString& link) {
-  const QStringList command = CommandAs(user, QStringLiteral("/bin/ln"), {"-s", target, link});
-  return !command.isEmpty() && QProcess::execute(command.first(), command.mid(1)) == 0;
-}
-
-bool LinkOwnedBy(uid_t owner, const QString& target, const QString& link) {
-  return QFile::link(target, link) && ::lchown(QFile::encodeName(link).constData(), owner, owner) == 0;
-}
-
 // The sample in a folder "tmp" of the test's folder that is sticky and writable by all, as /tmp
 // is; empty when it cannot be made.
 QString RunInSharedFolder(const QTemporaryDir& dir) {
   const QString shared = dir.filePath("tmp");
   const QString runPath = shared + "/" + kSample;
-  const bool made = SetMode(dir.path(), 0755) && QDir().mkdir(shared) && SetMode(shared, 01777) &&
+  const bool made = SetMode(dir.path(), 0755) && MakeSharedFolder(shared) &&
                     QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath);
   return made ? runPath : QString();
+}
+
+// Who made the link in the shared folder, and who prints through it: the printout follows the
+// link only where the system's rule lets the printing user follow it.
+enum class Made { kByNobody, kByMe, kByStranger };
+struct LinkCase {
+  const char* what;
+  Made link;
+  bool printedByNobody;
+  bool followed;
+};
+const LinkCase kLinkCases[] = {
+    {"nobody's link, printed by me", Made::kByNobody, false, false},
+    {"my own link, printed by me", Made::kByMe, false, true},
+    {"a stranger's link, printed by nobody", Made::kByStranger, true, false},
+    {"the folder owner's link, printed by nobody", Made::kByMe, true, true},
+};
+
+// The link at the place, leading to the target, made by whom the case names.
+bool PlantLinkMadeBy(Made maker, const UnprivilegedUser& nobody, const QString& target, const QString& link) {
+  switch (maker) {
+    case Made::kByNobody:
+      return LinkAs(nobody, target, link) == Planted::kMade;
+    case Made::kByMe:
+      return QFile::link(target, link);
+    case Made::kByStranger:
+      return PlantLink(target, link, kStrangerUid, kStrangerUid);
+  }
+  return false;
 }
 
 }  // namespace
@@ -58,20 +69,7 @@ QString RunInSharedFolder(const QTemporaryDir& dir) {
 TEST(SaveRefusals, APrintoutFollowsALinkInASharedFolderOnlyWhereTheSystemWould) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can have links made by other users";
-  enum class Made { kByNobody, kByMe, kByStranger };
-  struct Case {
-    const char* what;
-    Made link;
-    bool printedByNobody;
-    bool followed;
-  };
-  const Case cases[] = {
-      {"nobody's link, printed by me", Made::kByNobody, false, false},
-      {"my own link, printed by me", Made::kByMe, false, true},
-      {"a stranger's link, printed by nobody", Made::kByStranger, true, false},
-      {"the folder owner's link, printed by nobody", Made::kByMe, true, true},
-  };
-  for (const Case& c : cases) {
+  for (const LinkCase& c : kLinkCases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
     const QString runPath = RunInSharedFolder(dir);
@@ -85,20 +83,10 @@ TEST(SaveRefusals, APrintoutFollowsALinkInASharedFolderOnlyWhereTheSystemWould) 
     WriteBytes(victim, "wichtig");
     ASSERT_TRUE(SetMode(victim, 0666));
     const QString pdf = runPath + ".pdf";
-    switch (c.link) {
-      case Made::kByNobody:
-        ASSERT_TRUE(LinkAs(*nobody, victim, pdf));
-        break;
-      case Made::kByMe:
-        ASSERT_TRUE(QFile::link(victim, pdf));
-        break;
-      case Made::kByStranger:
-        ASSERT_TRUE(LinkOwnedBy(kStrangerUid, victim, pdf));
-        break;
-    }
+    ASSERT_TRUE(PlantLinkMadeBy(c.link, *nobody, victim, pdf));
 
-    const HeadlessPrint run = c.printedByNobody ? PrintHeadlessAs(*nobody, dir, runPath, kHangMs)
-                                                : PrintHeadless(dir, runPath, kHangMs);
+    const HeadlessPrint run =
+        PrintHeadlessAs(c.printedByNobody ? nobody : std::nullopt, dir, runPath, kHangMs);
     ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
     EXPECT_EQ(QFile::symLinkTarget(pdf), victim) << "the link stays";
     if (c.followed) {
@@ -126,7 +114,7 @@ TEST(SaveRefusals, TheEditingStateIsNeverWrittenThroughAnotherUsersLink) {
   const QString shared = dir.filePath("tmp");
   const QString victim = dir.filePath("wichtig.txt");
   WriteBytes(victim, "KALIBRIERWERT=3\r\n");
-  ASSERT_TRUE(LinkAs(*nobody, victim, runPath + ".zi4"));
+  ASSERT_EQ(LinkAs(*nobody, victim, runPath + ".zi4"), Planted::kMade);
 
   const HeadlessPrint run = PrintHeadless(dir, runPath, kHangMs);
   ASSERT_TRUE(run.finished);
@@ -154,8 +142,7 @@ TEST(SaveRefusals, AFolderWithoutWriteAccessIsToldAsSuch) {
   ASSERT_TRUE(SetMode(runPath, 0644));
   ASSERT_TRUE(SetMode(runs, 0555));
 
-  const HeadlessPrint run =
-      nobody ? PrintHeadlessAs(*nobody, dir, runPath, kHangMs) : PrintHeadless(dir, runPath, kHangMs);
+  const HeadlessPrint run = PrintHeadlessAs(nobody, dir, runPath, kHangMs);
   SetMode(runs, 0755);
   ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
   EXPECT_NE(run.exitCode, 0);
@@ -178,45 +165,22 @@ TEST(SaveRefusals, AFolderWithoutWriteAccessIsToldAsSuch) {
 TEST(SaveRefusals, APrintoutThroughAnotherUsersFolderLinkInASharedFolderIsRefused) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can have links made by other users";
-  enum class Made { kByNobody, kByMe, kByStranger };
-  struct Case {
-    const char* what;
-    Made link;
-    bool printedByNobody;
-    bool followed;
-  };
-  const Case cases[] = {
-      {"nobody's link, printed by me", Made::kByNobody, false, false},
-      {"my own link, printed by me", Made::kByMe, false, true},
-      {"a stranger's link, printed by nobody", Made::kByStranger, true, false},
-      {"the folder owner's link, printed by nobody", Made::kByMe, true, true},
-  };
-  for (const Case& c : cases) {
+  for (const LinkCase& c : kLinkCases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
     ASSERT_TRUE(SetMode(dir.path(), 0755));
     const QString shared = dir.filePath("tmp");
-    ASSERT_TRUE(QDir().mkdir(shared) && SetMode(shared, 01777));
+    ASSERT_TRUE(MakeSharedFolder(shared));
     const QString runs = dir.filePath("ort");
-    ASSERT_TRUE(QDir().mkdir(runs) && SetMode(runs, 0777));
+    ASSERT_TRUE(MakeFolder(runs, 0777));
     ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runs + "/" + kSample));
     ASSERT_TRUE(SetMode(runs + "/" + kSample, 0644));
     const QString link = shared + "/dl";
-    switch (c.link) {
-      case Made::kByNobody:
-        ASSERT_TRUE(LinkAs(*nobody, runs, link));
-        break;
-      case Made::kByMe:
-        ASSERT_TRUE(QFile::link(runs, link));
-        break;
-      case Made::kByStranger:
-        ASSERT_TRUE(LinkOwnedBy(kStrangerUid, runs, link));
-        break;
-    }
+    ASSERT_TRUE(PlantLinkMadeBy(c.link, *nobody, runs, link));
 
     const QString runPath = QString("tmp/dl/") + kSample;
-    const HeadlessPrint run = c.printedByNobody ? PrintHeadlessAs(*nobody, dir, runPath, kHangMs)
-                                                : PrintHeadless(dir, runPath, kHangMs);
+    const HeadlessPrint run =
+        PrintHeadlessAs(c.printedByNobody ? nobody : std::nullopt, dir, runPath, kHangMs);
     ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
     EXPECT_EQ(QFile::symLinkTarget(link), runs) << "the link stays";
     if (c.followed) {
@@ -265,9 +229,7 @@ TEST(SaveRefusals, AnotherUsersPdfIsNeitherWrittenOverInASharedFolderNorPassesIt
     ASSERT_FALSE(runPath.isEmpty());
     ASSERT_TRUE(SetMode(dir.filePath("tmp"), c.folderMode));
     const QString pdf = runPath + ".pdf";
-    WriteBytes(pdf, "fremd");
-    ASSERT_EQ(::chown(QFile::encodeName(pdf).constData(), nobody->uid, nobody->gid), 0);
-    ASSERT_TRUE(SetMode(pdf, 0666));
+    ASSERT_TRUE(PlantFile(pdf, "fremd", nobody->uid, nobody->gid, 0666));
 
     const HeadlessPrint run = PrintHeadless(dir, runPath, kHangMs);
     ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
