@@ -66,11 +66,11 @@ class FolderLock {
 };
 
 // Removes the lock file when no living process holds the system's lock on it, and only the file
-// that was judged so.
+// that was judged so; a lock that is gone already, as its copy ended meanwhile, is no obstacle.
 bool RemoveBrokenLock(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT;
   struct stat judged {};
   struct stat named {};
   const bool removed = ::fstat(fd, &judged) == 0 && S_ISREG(judged.st_mode) &&
@@ -144,6 +144,9 @@ bool CInstanzSperre::Acquire(const QString& productText) {
     Listen();
     return true;
   }
+  // Another start that found the same lock took it over first, and listens a moment later. A
+  // copy that holds the lock and does not answer even now keeps it.
+  if (!AskRunningCopy(SocketPath(m_name))) qCDebug(lcInstance) << "the lock's holder does not answer";
   return false;
 }
 

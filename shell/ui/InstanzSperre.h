@@ -32,7 +32,8 @@ class CInstanzSperre : public QObject {
 
   // Replaces a lock that no living process holds (QLockFile cannot tell an empty or broken one
   // from a held one) by the given one, under a second lock on the lock's folder, removing only
-  // the very file it judged; true when the lock is ours.
+  // the very file it judged; a lock that is gone meanwhile is made anew. True when the lock is
+  // ours.
   static bool TakeOverBrokenLock(QLockFile& lock);
 
  signals:
