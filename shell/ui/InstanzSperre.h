@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLockFile;
@@ -41,11 +42,24 @@ class CInstanzSperre : public QObject {
   void activationRequested();
 
  private:
+  // A file by device and inode, which a name no longer reaches once another file takes its place.
+  struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+  };
+
+  bool TakeFreeLock();
+  void Own();
+  void Release();
   void Listen();
   void ReadRequest();
   static bool AskRunningCopy(const QString& socketPath);
+  static std::optional<FileId> IdOf(const QString& path);
 
   QString m_name;
   std::unique_ptr<QLockFile> m_lock;
+  // The lock file this copy made; on exit, the name is removed only while it still names it.
+  std::optional<FileId> m_held;
   QLocalServer* m_server = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -22,6 +23,7 @@
 #include <barrier>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -96,6 +98,71 @@ TEST(InstanzSperre, FreeAgainWhenTheFirstIsGone) {
   }
   CInstanzSperre next;
   EXPECT_TRUE(next.Acquire("Rilvan 9.9.3"));
+}
+
+TEST(InstanzSperre, AnEndingCopyRemovesOnlyTheLockItMade) {
+  struct Case {
+    const char* what;
+    // What happens to the lock's name while the copy runs; true when a new lock stands there.
+    std::function<bool(const QString& lock, std::unique_ptr<QLockFile>& other)> meanwhile;
+  };
+  const Case cases[] = {
+      {"nothing", [](const QString&, std::unique_ptr<QLockFile>&) { return false; }},
+      // The moment the system's lock is let go, another start takes the lock over.
+      {"another start's lock in its place",
+       [](const QString& lock, std::unique_ptr<QLockFile>& other) {
+         QFile::remove(lock);
+         other = std::make_unique<QLockFile>(lock);
+         other->setStaleLockTime(0);
+         return other->tryLock(0);
+       }},
+      {"another file put over it",
+       [](const QString& lock, std::unique_ptr<QLockFile>&) {
+         WriteBytes(lock + ".neu", "4711\nrilvan\n\n");
+         return ::rename(QFile::encodeName(lock + ".neu").constData(), QFile::encodeName(lock).constData()) ==
+                0;
+       }},
+  };
+  int product = 0;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    auto guard = std::make_unique<CInstanzSperre>();
+    ASSERT_TRUE(guard->Acquire(QStringLiteral("Rilvan 9.8.%1").arg(++product)));
+    const QString lock = CInstanzSperre::LockPath(guard->GetClassName());
+    std::unique_ptr<QLockFile> other;
+    const bool replaced = test.meanwhile(lock, other);
+    const QByteArray before = ReadBytes(lock);
+
+    guard.reset();
+    EXPECT_EQ(QFileInfo::exists(lock), replaced);
+    if (replaced) {
+      EXPECT_EQ(ReadBytes(lock), before) << "the new lock is untouched";
+    }
+    if (!other) QFile::remove(lock);
+  }
+}
+
+TEST(InstanzSperre, AnEndingCopyRemovesItsLockOnlyWhenNoTakeoverRuns) {
+  auto guard = std::make_unique<CInstanzSperre>();
+  ASSERT_TRUE(guard->Acquire("Rilvan 9.8.9"));
+  const QString lock = CInstanzSperre::LockPath(guard->GetClassName());
+  // A start taking over a broken lock holds the folder's lock meanwhile.
+  std::atomic<bool> folderLocked = false;
+  std::atomic<bool> lockSeen = false;
+  std::thread takeover([&] {
+    const int folder =
+        ::open(QFile::encodeName(CInstanzSperre::Folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool held = folder >= 0 && ::flock(folder, LOCK_EX) == 0;
+    folderLocked = true;
+    QThread::msleep(300);
+    lockSeen = held && QFileInfo::exists(lock);
+    if (folder >= 0) ::close(folder);
+  });
+  while (!folderLocked) QThread::msleep(1);
+  guard.reset();
+  takeover.join();
+  EXPECT_TRUE(lockSeen) << "the lock went while a takeover ran";
+  EXPECT_FALSE(QFileInfo::exists(lock)) << "the lock stayed behind";
 }
 
 TEST(InstanzSperre, ALockThatIsGoneBeforeItsTakeoverIsMadeAnew) {
@@ -316,6 +383,37 @@ TEST(InstanzSperre, AStartHeldWhileTakingOverABrokenLockStillLeavesOneOwner) {
   while (!otherDone && !moment.hasExpired()) QThread::msleep(10);
   held.Release();
   const bool heldOwns = held.WaitForOutput("took over a lock nobody held", 30000);
+  otherStart.join();
+
+  EXPECT_FALSE(heldOwns && otherOwns) << "two copies run";
+  EXPECT_TRUE(heldOwns || otherOwns) << "none runs: " << held.Seen().constData();
+}
+
+TEST(InstanzSperre, ATakeoverNeverJudgesALockThatIsBeingMade) {
+  QTemporaryDir dir;
+  QProcessEnvironment environment = HeadlessEnvironment(dir);
+  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QString lockPath = dir.filePath("runtime/" + CFooApp::ProductText() + " Class.lock");
+
+  HeldStart held(environment, dir.path());
+  if (!held.Traced()) GTEST_SKIP() << "a started program cannot be traced here";
+  // It has made its lock file and is about to lock it ...
+  ASSERT_TRUE(held.HoldBeforeLocking(lockPath)) << held.Seen().constData();
+  ASSERT_TRUE(QFileInfo::exists(lockPath));
+
+  // ... when another start, which found a broken lock there a moment ago, takes it over.
+  QLockFile other(lockPath);
+  other.setStaleLockTime(0);
+  std::atomic<bool> otherOwns = false;
+  std::atomic<bool> otherDone = false;
+  std::thread otherStart([&] {
+    otherOwns = CInstanzSperre::TakeOverBrokenLock(other);
+    otherDone = true;
+  });
+  const QDeadlineTimer moment(1000);
+  while (!otherDone && !moment.hasExpired()) QThread::msleep(10);
+  held.Release();
+  const bool heldOwns = held.WaitForOutput("listening", 30000);
   otherStart.join();
 
   EXPECT_FALSE(heldOwns && otherOwns) << "two copies run";
