@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
+#include <vector>
 
 #include "platform/RegularFile.h"
 
@@ -66,11 +67,11 @@ class FolderLock {
 };
 
 // Removes the lock file when no living process holds the system's lock on it, and only the file
-// that was judged so.
+// that was judged so; a lock that is gone already, as its copy ended meanwhile, is no obstacle.
 bool RemoveBrokenLock(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT;
   struct stat judged {};
   struct stat named {};
   const bool removed = ::fstat(fd, &judged) == 0 && S_ISREG(judged.st_mode) &&
@@ -81,12 +82,22 @@ bool RemoveBrokenLock(const QString& path) {
   return removed;
 }
 
+// QLockFile removes its file by name when it goes; where the name stands for another file now,
+// the lock stays, with its descriptor, until the process ends. Reachable from here, it is no
+// leak to the leak checker.
+void KeepUntilExit(std::unique_ptr<QLockFile> lock) {
+  static auto* const kept = new std::vector<std::unique_ptr<QLockFile>>;
+  kept->push_back(std::move(lock));
+}
+
 }  // namespace
 
 CInstanzSperre::CInstanzSperre(QObject* parent) : QObject(parent) {}
 
 CInstanzSperre::~CInstanzSperre() {
+  // A later start may take the lock only once this copy no longer listens.
   if (m_server) m_server->close();
+  Release();
 }
 
 QString CInstanzSperre::Folder() {
@@ -126,8 +137,8 @@ bool CInstanzSperre::Acquire(const QString& productText) {
   m_lock = std::make_unique<QLockFile>(lockPath);
   // A lock is stale only when its process is gone, never by its age.
   m_lock->setStaleLockTime(0);
-  if (m_lock->tryLock(0)) {
-    Listen();
+  if (TakeFreeLock()) {
+    Own();
     return true;
   }
   if (m_lock->error() != QLockFile::LockFailedError) {
@@ -141,10 +152,41 @@ bool CInstanzSperre::Acquire(const QString& productText) {
   // It goes only when no living copy holds it, which the system's own lock on it tells.
   if (TakeOverBrokenLock(*m_lock)) {
     qCDebug(lcInstance) << "took over a lock nobody held";
-    Listen();
+    Own();
     return true;
   }
+  // Another start that found the same lock took it over first, and listens a moment later. A
+  // copy that holds the lock and does not answer even now keeps it.
+  if (!AskRunningCopy(SocketPath(m_name))) qCDebug(lcInstance) << "the lock's holder does not answer";
   return false;
+}
+
+bool CInstanzSperre::TakeFreeLock() {
+  // Under the folder's lock, as a takeover runs, so that no takeover judges the new file in the
+  // moment between its making and its locking.
+  const FolderLock folder(*m_lock);
+  return m_lock->tryLock(0);
+}
+
+void CInstanzSperre::Own() {
+  // Nobody replaces a held lock file, so the name names the file just made.
+  m_held = IdOf(m_lock->fileName());
+  Listen();
+}
+
+void CInstanzSperre::Release() {
+  if (!m_lock || !m_lock->isLocked()) return;
+  // QLockFile lets go of the system's lock before it removes its file by name; a takeover in
+  // between would lose its new lock. None runs under the folder's lock, and the name goes only
+  // while it names the file this copy made. A lock left behind names a process that is gone,
+  // which the next start's QLockFile removes.
+  const FolderLock folder(*m_lock);
+  if (folder.Held() && m_held && IdOf(m_lock->fileName()) == m_held) {
+    m_lock->unlock();
+    return;
+  }
+  qCDebug(lcInstance) << "the lock is left in its place";
+  KeepUntilExit(std::move(m_lock));
 }
 
 bool CInstanzSperre::TakeOverBrokenLock(QLockFile& lock) {
@@ -188,6 +230,12 @@ void CInstanzSperre::ReadRequest() {
     connect(socket, &QLocalSocket::readyRead, this, read);
     read();
   }
+}
+
+std::optional<CInstanzSperre::FileId> CInstanzSperre::IdOf(const QString& path) {
+  struct stat named {};
+  if (::lstat(QFile::encodeName(path).constData(), &named) != 0) return std::nullopt;
+  return FileId{quint64(named.st_dev), quint64(named.st_ino)};
 }
 
 bool CInstanzSperre::AskRunningCopy(const QString& socketPath) {

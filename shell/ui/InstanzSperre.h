@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLockFile;
@@ -32,7 +33,8 @@ class CInstanzSperre : public QObject {
 
   // Replaces a lock that no living process holds (QLockFile cannot tell an empty or broken one
   // from a held one) by the given one, under a second lock on the lock's folder, removing only
-  // the very file it judged; true when the lock is ours.
+  // the very file it judged; a lock that is gone meanwhile is made anew. True when the lock is
+  // ours.
   static bool TakeOverBrokenLock(QLockFile& lock);
 
  signals:
@@ -40,11 +42,24 @@ class CInstanzSperre : public QObject {
   void activationRequested();
 
  private:
+  // A file by device and inode, which a name no longer reaches once another file takes its place.
+  struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId&) const = default;
+  };
+
+  bool TakeFreeLock();
+  void Own();
+  void Release();
   void Listen();
   void ReadRequest();
   static bool AskRunningCopy(const QString& socketPath);
+  static std::optional<FileId> IdOf(const QString& path);
 
   QString m_name;
   std::unique_ptr<QLockFile> m_lock;
+  // The lock file this copy made; on exit, the name is removed only while it still names it.
+  std::optional<FileId> m_held;
   QLocalServer* m_server = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -22,6 +23,7 @@
 #include <barrier>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -96,6 +98,80 @@ TEST(InstanzSperre, FreeAgainWhenTheFirstIsGone) {
   }
   CInstanzSperre next;
   EXPECT_TRUE(next.Acquire("Rilvan 9.9.3"));
+}
+
+TEST(InstanzSperre, AnEndingCopyRemovesOnlyTheLockItMade) {
+  struct Case {
+    const char* what;
+    // What happens to the lock's name while the copy runs; true when a new lock stands there.
+    std::function<bool(const QString& lock, std::unique_ptr<QLockFile>& other)> meanwhile;
+  };
+  const Case cases[] = {
+      {"nothing", [](const QString&, std::unique_ptr<QLockFile>&) { return false; }},
+      // The moment the system's lock is let go, another start takes the lock over.
+      {"another start's lock in its place",
+       [](const QString& lock, std::unique_ptr<QLockFile>& other) {
+         QFile::remove(lock);
+         other = std::make_unique<QLockFile>(lock);
+         other->setStaleLockTime(0);
+         return other->tryLock(0);
+       }},
+      {"another file put over it",
+       [](const QString& lock, std::unique_ptr<QLockFile>&) {
+         WriteBytes(lock + ".neu", "4711\nrilvan\n\n");
+         return ::rename(QFile::encodeName(lock + ".neu").constData(), QFile::encodeName(lock).constData()) ==
+                0;
+       }},
+  };
+  int product = 0;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    auto guard = std::make_unique<CInstanzSperre>();
+    ASSERT_TRUE(guard->Acquire(QStringLiteral("Rilvan 9.8.%1").arg(++product)));
+    const QString lock = CInstanzSperre::LockPath(guard->GetClassName());
+    std::unique_ptr<QLockFile> other;
+    const bool replaced = test.meanwhile(lock, other);
+    const QByteArray before = ReadBytes(lock);
+
+    guard.reset();
+    EXPECT_EQ(QFileInfo::exists(lock), replaced);
+    if (replaced) {
+      EXPECT_EQ(ReadBytes(lock), before) << "the new lock is untouched";
+    }
+    if (!other) QFile::remove(lock);
+  }
+}
+
+TEST(InstanzSperre, AnEndingCopyRemovesItsLockOnlyWhenNoTakeoverRuns) {
+  auto guard = std::make_unique<CInstanzSperre>();
+  ASSERT_TRUE(guard->Acquire("Rilvan 9.8.9"));
+  const QString lock = CInstanzSperre::LockPath(guard->GetClassName());
+  // A start taking over a broken lock holds the folder's lock meanwhile.
+  std::atomic<bool> folderLocked = false;
+  std::atomic<bool> lockSeen = false;
+  std::thread takeover([&] {
+    const int folder =
+        ::open(QFile::encodeName(CInstanzSperre::Folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool held = folder >= 0 && ::flock(folder, LOCK_EX) == 0;
+    folderLocked = true;
+    QThread::msleep(300);
+    lockSeen = held && QFileInfo::exists(lock);
+    if (folder >= 0) ::close(folder);
+  });
+  while (!folderLocked) QThread::msleep(1);
+  guard.reset();
+  takeover.join();
+  EXPECT_TRUE(lockSeen) << "the lock went while a takeover ran";
+  EXPECT_FALSE(QFileInfo::exists(lock)) << "the lock stayed behind";
+}
+
+TEST(InstanzSperre, ALockThatIsGoneBeforeItsTakeoverIsMadeAnew) {
+  // Its copy ended between a start's finding it and that start's takeover.
+  QTemporaryDir dir;
+  QLockFile lock(dir.filePath("Rilvan Class.lock"));
+  lock.setStaleLockTime(0);
+  EXPECT_TRUE(CInstanzSperre::TakeOverBrokenLock(lock));
+  EXPECT_TRUE(lock.isLocked());
 }
 
 TEST(InstanzSperre, StartsThatFindABrokenLockNeverBothOwnIt) {
@@ -185,7 +261,7 @@ class HeldStart {
                ::ptrace(PTRACE_SETOPTIONS, m_pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0;
   }
   ~HeldStart() {
-    if (m_pid > 0) {
+    if (m_pid > 0 && !m_ended) {
       ::kill(m_pid, SIGKILL);
       ::waitpid(m_pid, nullptr, 0);
     }
@@ -196,10 +272,12 @@ class HeldStart {
 
   bool Traced() const { return m_traced; }
 
-  // Runs the program until it is about to take the system's lock on the file; false when it
-  // ends first.
+  // Runs the program until it is about to take the system's lock on the file or folder, which
+  // it may make itself; false when it ends first.
   bool HoldBeforeLocking(const QString& path) {
-    const QByteArray target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    const QFileInfo place(path);
+    const QByteArray target =
+        QFile::encodeName(place.absoluteDir().canonicalPath() + u'/' + place.fileName());
     // A signal that stopped it is passed on.
     int passed = 0;
     for (;;) {
@@ -225,22 +303,54 @@ class HeldStart {
   // over.
   bool WaitForOutput(const QByteArray& text, int ms) {
     const QDeadlineTimer deadline(ms);
-    while (!m_seen.contains(text) && !deadline.hasExpired()) {
-      pollfd ready{m_err, POLLIN, 0};
-      if (::poll(&ready, 1, 100) <= 0) continue;
-      char buffer[4096];
-      const ssize_t got = ::read(m_err, buffer, sizeof buffer);
-      if (got <= 0) break;
-      m_seen.append(buffer, got);
+    while (!m_seen.contains(text) && !deadline.hasExpired() && ReadSome()) {
     }
     return m_seen.contains(text);
   }
   const QByteArray& Seen() const { return m_seen; }
+  // All that an ended program wrote.
+  const QByteArray& AllSaid() {
+    const QDeadlineTimer deadline(1000);
+    while (!deadline.hasExpired() && ReadSome()) {
+    }
+    return m_seen;
+  }
+
+  // True once the released program has ended, waiting for it at most the given time.
+  bool Ended(int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!m_ended && m_pid > 0) {
+      int status = 0;
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid && (WIFEXITED(status) || WIFSIGNALED(status))) {
+        m_ended = true;
+        m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        break;
+      }
+      if (deadline.hasExpired()) break;
+      QThread::msleep(10);
+    }
+    return m_ended;
+  }
+  // The exit status of an ended program; -1 when a signal ended it.
+  int ExitCode() const { return m_exitCode; }
 
  private:
+  // Reads what the program wrote within a moment; false once it can write no more.
+  bool ReadSome() {
+    pollfd ready{m_err, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) return true;
+    char buffer[4096];
+    const ssize_t got = ::read(m_err, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    m_seen.append(buffer, got);
+    return true;
+  }
+
   pid_t m_pid = -1;
   int m_err = -1;
   bool m_traced = false;
+  bool m_ended = false;
+  int m_exitCode = -1;
   QByteArray m_seen;
 };
 
@@ -277,6 +387,79 @@ TEST(InstanzSperre, AStartHeldWhileTakingOverABrokenLockStillLeavesOneOwner) {
 
   EXPECT_FALSE(heldOwns && otherOwns) << "two copies run";
   EXPECT_TRUE(heldOwns || otherOwns) << "none runs: " << held.Seen().constData();
+}
+
+TEST(InstanzSperre, ATakeoverNeverJudgesALockThatIsBeingMade) {
+  QTemporaryDir dir;
+  QProcessEnvironment environment = HeadlessEnvironment(dir);
+  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QString lockPath = dir.filePath("runtime/" + CFooApp::ProductText() + " Class.lock");
+
+  HeldStart held(environment, dir.path());
+  if (!held.Traced()) GTEST_SKIP() << "a started program cannot be traced here";
+  // It has made its lock file and is about to lock it ...
+  ASSERT_TRUE(held.HoldBeforeLocking(lockPath)) << held.Seen().constData();
+  ASSERT_TRUE(QFileInfo::exists(lockPath));
+
+  // ... when another start, which found a broken lock there a moment ago, takes it over.
+  QLockFile other(lockPath);
+  other.setStaleLockTime(0);
+  std::atomic<bool> otherOwns = false;
+  std::atomic<bool> otherDone = false;
+  std::thread otherStart([&] {
+    otherOwns = CInstanzSperre::TakeOverBrokenLock(other);
+    otherDone = true;
+  });
+  const QDeadlineTimer moment(1000);
+  while (!otherDone && !moment.hasExpired()) QThread::msleep(10);
+  held.Release();
+  const bool heldOwns = held.WaitForOutput("listening", 30000);
+  otherStart.join();
+
+  EXPECT_FALSE(heldOwns && otherOwns) << "two copies run";
+  EXPECT_TRUE(heldOwns || otherOwns) << "none runs: " << held.Seen().constData();
+}
+
+TEST(InstanzSperre, AStartThatLosesTheTakeoverBringsTheWinnerForward) {
+  // Two starts find the lock that a copy killed between making and writing it left; they are
+  // released together where they first lock the folder, so they take it over at the same moment.
+  constexpr int kPairs = 5;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    SCOPED_TRACE(testing::Message() << "pair " << pair);
+    QTemporaryDir dir;
+    QProcessEnvironment environment = HeadlessEnvironment(dir);
+    environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+    const QString runtime = dir.filePath("runtime");
+    WriteBytes(runtime + u'/' + CFooApp::ProductText() + " Class.lock", "");
+
+    HeldStart first(environment, dir.path());
+    HeldStart second(environment, dir.path());
+    if (!first.Traced() || !second.Traced()) GTEST_SKIP() << "a started program cannot be traced here";
+    ASSERT_TRUE(first.HoldBeforeLocking(runtime)) << first.Seen().constData();
+    ASSERT_TRUE(second.HoldBeforeLocking(runtime)) << second.Seen().constData();
+    first.Release();
+    second.Release();
+
+    HeldStart* ended = nullptr;
+    HeldStart* running = nullptr;
+    const QDeadlineTimer deadline(30000);
+    while (!ended && !deadline.hasExpired()) {
+      if (first.Ended(50)) {
+        ended = &first;
+        running = &second;
+      } else if (second.Ended(50)) {
+        ended = &second;
+        running = &first;
+      }
+    }
+    ASSERT_NE(ended, nullptr) << "two copies run";
+    EXPECT_EQ(ended->ExitCode(), 0);
+    ASSERT_FALSE(running->Ended(0)) << "none runs";
+    EXPECT_TRUE(running->WaitForOutput("activation requested", 10000))
+        << "the running copy was not brought forward\nit said:\n"
+        << running->Seen().constData() << "the ended start said:\n"
+        << ended->AllSaid().constData();
+  }
 }
 
 TEST(InstanzSperre, SecondProgramEndsAndTheFirstComesToTheFront) {
