@@ -178,7 +178,10 @@ bool PrintJob::WritePdf(SaveFile& file, int lastPage, const QList<int>& order) {
   pdf.setPdfVersion(printer_.pdfVersion());
   pdf.setTitle(printer_.docName());
   pdf.setCreator(printer_.creator());
-  if (!DrawPages(pdf, pdf.resolution(), lastPage, order)) return false;
+  // The PDF writer has no grey scale of its own; the canvas gives it what the printer's engine
+  // would.
+  if (!DrawPages(pdf, pdf.resolution(), lastPage, order, printer_.colorMode() == QPrinter::GrayScale))
+    return false;
   return device.Flush() && file.Commit();
 }
 
@@ -210,7 +213,8 @@ bool PrintJob::RenderPages(QPrinter& printer) {
   return !pages.IsEmpty() && DrawPages(printer, printer.resolution(), pages.last, InOrder(pages));
 }
 
-bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, int lastPage, const QList<int>& order) {
+bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, int lastPage, const QList<int>& order,
+                         bool grayscale) {
   if (order.isEmpty()) return false;
   // The pages are laid out for the orientation the preparation chose; a sheet turned in the
   // print dialog or the preview would cut them off.
@@ -231,6 +235,7 @@ bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, int lastPage
     first = false;
     info.currentPage = page;
     QPainterCanvas canvas(painter, scale);
+    canvas.SetGrayscale(grayscale);
     printable_.PrintPage(canvas, info);
   }
   return painter.end();

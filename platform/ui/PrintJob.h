@@ -49,7 +49,8 @@ class PrintJob {
   bool RenderPages(QPrinter& printer);
   // Draws the pages in the order given onto a device of the given resolution (dots per inch);
   // lastPage is the job's last page.
-  bool DrawPages(QPagedPaintDevice& device, int resolution, int lastPage, const QList<int>& order);
+  bool DrawPages(QPagedPaintDevice& device, int resolution, int lastPage, const QList<int>& order,
+                 bool grayscale = false);
 
   QPrinter& printer_;
   IPrintable& printable_;

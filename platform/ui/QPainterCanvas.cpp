@@ -198,7 +198,7 @@ void QPainterCanvas::UsePenAndBrush() {
   appliedBkColor_ = state.bkColor;
   appliedBkMode_ = state.bkMode;
   QPen pen(ToQtPenStyle(state.pen.style));
-  pen.setColor(ToQColor(state.pen.color));
+  pen.setColor(Colour(state.pen.color));
   const double width = state.pen.width * scale_;
   pen.setWidthF(state.pen.width <= 1 || width < 1.0 ? 0.0 : width);
   pen.setCapStyle(Qt::RoundCap);
@@ -208,10 +208,10 @@ void QPainterCanvas::UsePenAndBrush() {
   QBrush brush;
   switch (state.brush.style) {
     case BrushStyle::Solid:
-      brush = QBrush(ToQColor(state.brush.color));
+      brush = QBrush(Colour(state.brush.color));
       break;
     case BrushStyle::Hatched: {
-      brush = QBrush(ToQColor(state.brush.color), ToQtHatch(state.brush.hatch));
+      brush = QBrush(Colour(state.brush.color), ToQtHatch(state.brush.hatch));
       const double patternScale = std::max(1.0, std::round(scale_ / kScreenScale));
       brush.setTransform(QTransform::fromScale(patternScale, patternScale));
       break;
@@ -221,7 +221,7 @@ void QPainterCanvas::UsePenAndBrush() {
       break;
   }
   painter_.setBrush(brush);
-  painter_.setBackground(QBrush(ToQColor(state.bkColor)));
+  painter_.setBackground(QBrush(Colour(state.bkColor)));
   painter_.setBackgroundMode(state.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
 }
 
@@ -281,7 +281,7 @@ void QPainterCanvas::DrawText(QPoint point, const QString& text) {
     // Upright text needs no turned coordinate system; the painter's pen changes, so it is set anew later.
     painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.setFont(font);
-    painter_.setPen(ToQColor(state.textColor));
+    painter_.setPen(Colour(state.textColor));
     // Screens and images repaint, paper does not; glyphs above the raster glyph cache's size
     // are drawn as outlines by drawText only.
     constexpr double kLargestCachedGlyph = 64.0;
@@ -301,11 +301,11 @@ void QPainterCanvas::DrawText(QPoint point, const QString& text) {
   painter_.rotate(-state.font.escapement / 10.0);
   if (state.bkMode == BkMode::Opaque) {
     painter_.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
-                      ToQColor(state.bkColor));
+                      Colour(state.bkColor));
   }
   painter_.setBackgroundMode(Qt::TransparentMode);
   painter_.setFont(font);
-  painter_.setPen(ToQColor(state.textColor));
+  painter_.setPen(Colour(state.textColor));
   painter_.drawText(QPointF(x, baseline), text);
   painter_.restore();
 }
@@ -321,17 +321,25 @@ void QPainterCanvas::DrawTextInRect(const LogicalRect& rect, const QString& text
 
   painter_.save();
   painter_.setClipRect(box, Qt::IntersectClip);
-  if (state.bkMode == BkMode::Opaque) painter_.fillRect(cell, ToQColor(state.bkColor));
+  if (state.bkMode == BkMode::Opaque) painter_.fillRect(cell, Colour(state.bkColor));
   painter_.setBackgroundMode(Qt::TransparentMode);
   painter_.setFont(font);
-  painter_.setPen(ToQColor(state.textColor));
+  painter_.setPen(Colour(state.textColor));
   painter_.drawText(QPointF(cell.left(), cell.top() + metrics.ascent()), text);
   painter_.restore();
 }
 
+QColor QPainterCanvas::Colour(ColorRef color) const {
+  if (!grayscale_) return ToQColor(color);
+  const int grey = qGray(RedOf(color), GreenOf(color), BlueOf(color));
+  return QColor(grey, grey, grey);
+}
+
 void QPainterCanvas::DrawImage(const LogicalRect& rect, const QByteArray& encodedImage) {
-  const QImage image = QImage::fromData(encodedImage);
-  if (!image.isNull()) painter_.drawImage(DeviceRect(rect), image);
+  QImage image = QImage::fromData(encodedImage);
+  if (image.isNull()) return;
+  if (grayscale_) image = image.convertToFormat(QImage::Format_Grayscale8);
+  painter_.drawImage(DeviceRect(rect), image);
 }
 
 bool QPainterCanvas::DeviceBox(LogicalRect& box) const {

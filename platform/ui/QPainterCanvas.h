@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -32,6 +33,8 @@ class QPainterCanvas : public Canvas {
   // The Liberation face with the metrics of a Windows face ("Arial", "Times New Roman",
   // "Courier New"); empty for any other.
   static QString MetricTwin(const QString& face);
+  // Draws every colour and image as its grey, as a printer set to grey scale would.
+  void SetGrayscale(bool grayscale) { grayscale_ = grayscale; }
 
  protected:
   void DrawLine(QPoint from, QPoint to) override;
@@ -45,6 +48,7 @@ class QPainterCanvas : public Canvas {
 
  private:
   void HandStateToEngine();
+  QColor Colour(ColorRef color) const;
   QRectF DeviceRect(const LogicalRect& rect) const;
   void UsePenAndBrush();
   const QFont& CurrentFont() const;
@@ -61,6 +65,7 @@ class QPainterCanvas : public Canvas {
   mutable QHash<QString, LaidOutText>* cachedTexts_ = nullptr;
   // What the painter was last given for lines and fills.
   bool hasApplied_ = false;
+  bool grayscale_ = false;
   CanvasPen appliedPen_;
   CanvasBrush appliedBrush_;
   ColorRef appliedBkColor_ = 0;

@@ -66,6 +66,28 @@ QList<int> Pages(int first, int last) {
   return pages;
 }
 
+// A page with a text and a line in one colour.
+class ColouredText : public IPrintable {
+ public:
+  ColorRef color = 0;
+  bool PreparePrinting(PrintInfo& info) override {
+    info.maxPage = 1;
+    info.orientation = PageOrientation::Landscape;
+    return true;
+  }
+  void PrintPage(Canvas& canvas, const PrintInfo&) override {
+    DcZustand zustand(canvas);
+    canvas.SetFont(CanvasFont{.face = "Arial", .height = 1000});
+    canvas.SetTextColor(color);
+    // The text comes first on the page, as a headline does; the job ends with a line.
+    canvas.TextOut({2000, -2000}, QStringLiteral("Kopfzeile"));
+    canvas.SetPen(CanvasPen::Solid(10, color));
+    canvas.MoveTo({2000, -4000});
+    canvas.LineTo({9000, -4000});
+  }
+  void EndPrinting() override {}
+};
+
 class PrintJobTest : public ::testing::Test {
  protected:
   QString PdfPath() const { return dir.filePath("Lauf.pdf"); }
@@ -131,26 +153,7 @@ TEST_F(PrintJobTest, PdfGetsOnePageForEveryPageInTheOrientationAsked) {
 // One printer serves job after job. A job that ends with coloured text must not colour the
 // next job's first text, which asks for black as every page starts.
 TEST_F(PrintJobTest, EveryJobStartsFromItsOwnColours) {
-  class ColouredText : public IPrintable {
-   public:
-    ColorRef color = 0;
-    bool PreparePrinting(PrintInfo& info) override {
-      info.maxPage = 1;
-      info.orientation = PageOrientation::Landscape;
-      return true;
-    }
-    void PrintPage(Canvas& canvas, const PrintInfo&) override {
-      DcZustand zustand(canvas);
-      canvas.SetFont(CanvasFont{.face = "Arial", .height = 1000});
-      canvas.SetTextColor(color);
-      // The text comes first on the page, as a headline does; the job ends with a line.
-      canvas.TextOut({2000, -2000}, QStringLiteral("Kopfzeile"));
-      canvas.SetPen(CanvasPen::Solid(10, color));
-      canvas.MoveTo({2000, -4000});
-      canvas.LineTo({9000, -4000});
-    }
-    void EndPrinting() override {}
-  } page;
+  ColouredText page;
   QPrinter shared(QPrinter::HighResolution);
   page.color = RgbColor(255, 30, 0);
   ASSERT_TRUE(PrintJob(shared, page).PrintToPdf(dir.filePath("rot.pdf")));
@@ -449,6 +452,30 @@ TEST_F(PrintJobTest, ThePreviewsPrintButtonWritesThePdfFileAsThePrintDialogDoes)
   EXPECT_EQ(view.ended, 1);
   EXPECT_TRUE(job.UnwrittenFile().isEmpty());
   EXPECT_EQ(printer.outputFileName(), QString());
+}
+
+// A PDF file chosen with the printer set to grey scale is grey, as the printer's own PDF output
+// was: the PDF writer knows no grey scale of its own.
+TEST_F(PrintJobTest, APdfFileFromThePrintDialogKeepsTheGreyScaleChosen) {
+  struct Case {
+    QPrinter::ColorMode mode;
+    QByteArray colour;  // as the PDF writer gives it, in parts between 0 and 1
+    QByteArray absent;
+  };
+  const Case cases[] = {{QPrinter::Color, "1 0.117647059 0", "0.400000005 0.400000005 0.400000005"},
+                        {QPrinter::GrayScale, "0.400000005 0.400000005 0.400000005", "1 0.117647059 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode == QPrinter::Color ? "colour" : "grey scale");
+    ColouredText page;
+    page.color = RgbColor(255, 30, 0);
+    printer.setColorMode(c.mode);
+    PrintDialogScript script({.path = PdfPath()});
+    ASSERT_TRUE(PrintJob(printer, page).Print(nullptr));
+    const QByteArray streams = PdfContentStreams(ReadBytes(PdfPath()));
+    ASSERT_TRUE(streams.contains("BT")) << "the streams are read";
+    EXPECT_TRUE(streams.contains(c.colour));
+    EXPECT_FALSE(streams.contains(c.absent));
+  }
 }
 
 // A file that cannot be written is named with the cause, and what was there stays.
