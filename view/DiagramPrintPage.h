@@ -8,7 +8,6 @@
 #include "app/Zi4Key.h"
 #include "platform/Canvas.h"
 #include "run/AbschnittsDaten.h"
-#include "view/ViewResources.h"
 
 class PlotPageTexts;
 class PageItemPainter;

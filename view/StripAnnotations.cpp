@@ -21,12 +21,12 @@ constexpr ColorRef kGrey = 0x7F7F7F;
 constexpr unsigned kLimitIndex = 2;
 
 // A marker label reaches at most a font height per character beside its line.
-long long LabelReach(int length) {
+constexpr long long LabelReach(int length) {
   return static_cast<long long>(length) * 300 + 100;
 }
 // No marker label is longer than a running number and a diagram remark of 15 characters, with
 // their brackets.
-constexpr int kLongestLabelReach = 30 * 300 + 100;
+constexpr int kLongestLabelReach = static_cast<int>(LabelReach(30));
 
 // A marker's label as it is drawn: centred under its line, or starting at x.
 struct PlacedLabel {
@@ -217,6 +217,29 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
   // The labels placed so far; the markers are drawn from the strip's end back, so all of them
   // stand right of the next one, the nearest last.
   QList<PlacedLabel> placed;
+  // A remark label that would run past the strip's end moves left to end there, clear of the
+  // speed labels and the product line beside the strip, but only as far as no other marker's
+  // label or line stands in its way; what does not fit then ends with an ellipsis.
+  const auto fitAtStripEnd = [&](int i, int x, int row, const StripRules::MarkerLabel& label, int width) {
+    StripRules::RemarkRoom room(x, row, width, strip.width);
+    for (qsizetype k = placed.size() - 1;
+         k >= 0 && room.MayNarrowFromRight(placed[k].line, kLongestLabelReach); --k)
+      room.AddRight(SpanOf(canvas, placed[k]));
+    // The rows of the markers left of it are not known before it stands, with one exception:
+    // after a label in the lower row the next one takes the upper row, and a label in the lower
+    // row passes under it, as its line ends above.
+    UEBERSCHREITUNG left;
+    for (int j = i - 1; j >= first; --j) {
+      list.GetAt(j, left);
+      const int leftX = X(left.station);
+      if (!room.MayNarrowFromLeft(leftX, kLongestLabelReach)) break;
+      if (row == 1 && j == i - 1) continue;
+      const StripRules::MarkerLabel leftLabel = labelOf(left);
+      room.AddLeft(SpanOf(canvas, {leftX, 0, leftLabel.withRemark ? leftX - StripRules::kRemarkShift : leftX,
+                                   !leftLabel.withRemark, leftLabel.text}));
+    }
+    return RemarkInRoom(canvas, label, x, row, room);
+  };
   UEBERSCHREITUNG record;
   for (int i = end - 1; i >= first; --i) {
     list.GetAt(i, record);
@@ -233,28 +256,7 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
       if (placing.x + reach > strip.width) {
         const int width = canvas.TextExtent(label.text).width();
         if (static_cast<long long>(placing.x) + width > strip.width) {
-          // Near the strip's end it moves left to end there, clear of the speed labels and the
-          // product line beside the strip, but only as far as no other marker's label or line
-          // stands in its way; what does not fit then ends with an ellipsis.
-          StripRules::RemarkRoom room(x, row, width, strip.width);
-          for (qsizetype k = placed.size() - 1;
-               k >= 0 && room.MayNarrowFromRight(placed[k].line, kLongestLabelReach); --k)
-            room.AddRight(SpanOf(canvas, placed[k]));
-          // The rows of the markers left of it are not known before it stands, with one
-          // exception: after a label in the lower row the next one takes the upper row, and a
-          // label in the lower row passes under it, as its line ends above.
-          UEBERSCHREITUNG left;
-          for (int j = i - 1; j >= first; --j) {
-            list.GetAt(j, left);
-            const int leftX = X(left.station);
-            if (!room.MayNarrowFromLeft(leftX, kLongestLabelReach)) break;
-            if (row == 1 && j == i - 1) continue;
-            const StripRules::MarkerLabel leftLabel = labelOf(left);
-            room.AddLeft(
-                SpanOf(canvas, {leftX, 0, leftLabel.withRemark ? leftX - StripRules::kRemarkShift : leftX,
-                                !leftLabel.withRemark, leftLabel.text}));
-          }
-          placing = RemarkInRoom(canvas, label, x, row, room);
+          placing = fitAtStripEnd(i, x, row, label, width);
           rows.MoveLastLeft(placing.centred ? 0 : x - StripRules::kRemarkShift - placing.x);
         }
       }

@@ -42,16 +42,19 @@ QString ChosenPdfFile(const QPrinter& printer) {
   return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
 }
 
+// The page the user was looking at, as a page of the printout.
+int CurrentPage(const PrintInfo& prepared) {
+  return std::clamp(prepared.currentPage, 1, std::max(prepared.maxPage, 1));
+}
+
 // The pages the print dialog asked for, out of the prepared ones. "Selection" is never offered;
 // a printer left on it prints everything.
 PageRange ChosenRange(const QPrinter& printer, const PrintInfo& prepared) {
   switch (printer.printRange()) {
     case QPrinter::PageRange:
       return PlanPages(prepared.maxPage, printer.fromPage(), printer.toPage());
-    case QPrinter::CurrentPage: {
-      const int page = std::clamp(prepared.currentPage, 1, std::max(prepared.maxPage, 1));
-      return PlanPages(prepared.maxPage, page, page);
-    }
+    case QPrinter::CurrentPage:
+      return PlanPages(prepared.maxPage, CurrentPage(prepared), CurrentPage(prepared));
     default:
       return PlanPages(prepared.maxPage, 0, 0);
   }
@@ -134,9 +137,8 @@ bool PrintJob::PrintChosen() {
   const PageRange pages = ChosenRange(printer_, prepared_);
   if (pages.IsEmpty()) return false;
   SaveFile file(path);
-  if (file.Open() && WritePdf(file, pages.last,
-                              PageOrder(pages, printer_.copyCount(), printer_.collateCopies(),
-                                        printer_.pageOrder() == QPrinter::LastPageFirst)))
+  if (file.Open() && WritePdf(file, PageOrder(pages, printer_.copyCount(), printer_.collateCopies(),
+                                              printer_.pageOrder() == QPrinter::LastPageFirst)))
     return true;
   unwrittenFile_ = path;
   fileError_ = file.SystemError();
@@ -165,12 +167,12 @@ bool PrintJob::PrintToPdf(const QString& path, long* systemError) {
                           QPageLayout::Point);
   if (!Prepare()) return false;
   const PageRange pages = PlanPages(prepared_.maxPage, 0, 0);
-  const bool printed = !pages.IsEmpty() && WritePdf(file, pages.last, InOrder(pages));
+  const bool printed = !pages.IsEmpty() && WritePdf(file, InOrder(pages));
   printable_.EndPrinting();
   return printed || fail();
 }
 
-bool PrintJob::WritePdf(SaveFile& file, int lastPage, const QList<int>& order) {
+bool PrintJob::WritePdf(SaveFile& file, const QList<int>& order) {
   SaveFileDevice device(file);
   QPdfWriter pdf(&device);
   pdf.setPageLayout(printer_.pageLayout());
@@ -180,8 +182,7 @@ bool PrintJob::WritePdf(SaveFile& file, int lastPage, const QList<int>& order) {
   pdf.setCreator(printer_.creator());
   // The PDF writer has no grey scale of its own; the canvas gives it what the printer's engine
   // would.
-  if (!DrawPages(pdf, pdf.resolution(), lastPage, order, printer_.colorMode() == QPrinter::GrayScale))
-    return false;
+  if (!DrawPages(pdf, pdf.resolution(), order, printer_.colorMode() == QPrinter::GrayScale)) return false;
   return device.Flush() && file.Commit();
 }
 
@@ -192,7 +193,7 @@ void PrintJob::Preview(QWidget* parent) {
                    [this](QPrinter* printer) { RenderPages(*printer); });
   // The preview shows page 1 after its first rendering; turn it to the page the user was looking at.
   if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) {
-    const int page = std::clamp(prepared_.currentPage, 1, std::max(prepared_.maxPage, 1));
+    const int page = CurrentPage(prepared_);
     QObject::connect(
         view, &QPrintPreviewWidget::previewChanged, view, [view, page] { view->setCurrentPage(page); },
         Qt::SingleShotConnection);
@@ -210,11 +211,10 @@ void PrintJob::Preview(QWidget* parent) {
 
 bool PrintJob::RenderPages(QPrinter& printer) {
   const PageRange pages = ChosenRange(printer, prepared_);
-  return !pages.IsEmpty() && DrawPages(printer, printer.resolution(), pages.last, InOrder(pages));
+  return !pages.IsEmpty() && DrawPages(printer, printer.resolution(), InOrder(pages));
 }
 
-bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, int lastPage, const QList<int>& order,
-                         bool grayscale) {
+bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, const QList<int>& order, bool grayscale) {
   if (order.isEmpty()) return false;
   // The pages are laid out for the orientation the preparation chose; a sheet turned in the
   // print dialog or the preview would cut them off.
@@ -227,7 +227,8 @@ bool PrintJob::DrawPages(QPagedPaintDevice& device, int resolution, int lastPage
 
   const double scale = resolution / 2540.0;
   PrintInfo info = prepared_;
-  info.maxPage = lastPage;
+  // The job's last page is the highest it prints, whatever the order.
+  info.maxPage = *std::max_element(order.cbegin(), order.cend());
   info.drawRect = {0, 0, qRound(device.width() / scale), -qRound(device.height() / scale)};
   bool first = true;
   for (const int page : order) {

@@ -44,13 +44,11 @@ class PrintJob {
   // Prints what the accepted print dialog chose.
   bool PrintChosen();
   // Writes the pages in the order given into the open save as a PDF of the printer's page layout.
-  bool WritePdf(SaveFile& file, int lastPage, const QList<int>& order);
+  bool WritePdf(SaveFile& file, const QList<int>& order);
   // Draws the pages of the printer's page range; used for printing and for the preview.
   bool RenderPages(QPrinter& printer);
-  // Draws the pages in the order given onto a device of the given resolution (dots per inch);
-  // lastPage is the job's last page.
-  bool DrawPages(QPagedPaintDevice& device, int resolution, int lastPage, const QList<int>& order,
-                 bool grayscale = false);
+  // Draws the pages in the order given onto a device of the given resolution (dots per inch).
+  bool DrawPages(QPagedPaintDevice& device, int resolution, const QList<int>& order, bool grayscale = false);
 
   QPrinter& printer_;
   IPrintable& printable_;

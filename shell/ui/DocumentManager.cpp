@@ -121,8 +121,10 @@ CChildFrame* DocumentManager::ActiveFrame() const {
   QMdiSubWindow* current = m_area.currentSubWindow();
   // As the program goes to the background, the area lets its active window go while its own
   // window still counts as active, and has no current window until that one is told too.
-  if (!current && !m_area.subWindowList().isEmpty())
-    current = m_area.subWindowList(QMdiArea::ActivationHistoryOrder).constLast();
+  if (!current) {
+    const QList<QMdiSubWindow*> history = m_area.subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (!history.isEmpty()) current = history.constLast();
+  }
   auto* frame = qobject_cast<CChildFrame*>(current);
   return frame && frame->HasDocument() ? frame : nullptr;
 }

@@ -354,6 +354,32 @@ class HeldStart {
   QByteArray m_seen;
 };
 
+// While the held start waits, another start takes the lock over; it may have to wait for the held
+// one, so it is given a moment before that one goes on. Whether the held start came to own the
+// lock, which it says in its line, and whether the other did.
+struct TakeoverRace {
+  bool heldOwns = false;
+  bool otherOwns = false;
+};
+TakeoverRace TakeOverWhileHeld(HeldStart& held, const QString& lockPath, const char* heldOwnsLine) {
+  QLockFile other(lockPath);
+  other.setStaleLockTime(0);
+  std::atomic<bool> otherOwns = false;
+  std::atomic<bool> otherDone = false;
+  std::thread otherStart([&] {
+    otherOwns = CInstanzSperre::TakeOverBrokenLock(other);
+    otherDone = true;
+  });
+  const QDeadlineTimer moment(1000);
+  while (!otherDone && !moment.hasExpired()) QThread::msleep(10);
+  held.Release();
+  TakeoverRace race;
+  race.heldOwns = held.WaitForOutput(heldOwnsLine, 30000);
+  otherStart.join();
+  race.otherOwns = otherOwns;
+  return race;
+}
+
 }  // namespace
 
 TEST(InstanzSperre, AStartHeldWhileTakingOverABrokenLockStillLeavesOneOwner) {
@@ -370,23 +396,10 @@ TEST(InstanzSperre, AStartHeldWhileTakingOverABrokenLockStillLeavesOneOwner) {
   ASSERT_TRUE(held.HoldBeforeLocking(lockPath)) << held.Seen().constData();
 
   // ... when another start takes the lock over.
-  QLockFile other(lockPath);
-  other.setStaleLockTime(0);
-  std::atomic<bool> otherOwns = false;
-  std::atomic<bool> otherDone = false;
-  std::thread otherStart([&] {
-    otherOwns = CInstanzSperre::TakeOverBrokenLock(other);
-    otherDone = true;
-  });
-  // It may have to wait for the held start; it is given a moment before that one goes on.
-  const QDeadlineTimer moment(1000);
-  while (!otherDone && !moment.hasExpired()) QThread::msleep(10);
-  held.Release();
-  const bool heldOwns = held.WaitForOutput("took over a lock nobody held", 30000);
-  otherStart.join();
+  const TakeoverRace race = TakeOverWhileHeld(held, lockPath, "took over a lock nobody held");
 
-  EXPECT_FALSE(heldOwns && otherOwns) << "two copies run";
-  EXPECT_TRUE(heldOwns || otherOwns) << "none runs: " << held.Seen().constData();
+  EXPECT_FALSE(race.heldOwns && race.otherOwns) << "two copies run";
+  EXPECT_TRUE(race.heldOwns || race.otherOwns) << "none runs: " << held.Seen().constData();
 }
 
 TEST(InstanzSperre, ATakeoverNeverJudgesALockThatIsBeingMade) {
@@ -402,22 +415,10 @@ TEST(InstanzSperre, ATakeoverNeverJudgesALockThatIsBeingMade) {
   ASSERT_TRUE(QFileInfo::exists(lockPath));
 
   // ... when another start, which found a broken lock there a moment ago, takes it over.
-  QLockFile other(lockPath);
-  other.setStaleLockTime(0);
-  std::atomic<bool> otherOwns = false;
-  std::atomic<bool> otherDone = false;
-  std::thread otherStart([&] {
-    otherOwns = CInstanzSperre::TakeOverBrokenLock(other);
-    otherDone = true;
-  });
-  const QDeadlineTimer moment(1000);
-  while (!otherDone && !moment.hasExpired()) QThread::msleep(10);
-  held.Release();
-  const bool heldOwns = held.WaitForOutput("listening", 30000);
-  otherStart.join();
+  const TakeoverRace race = TakeOverWhileHeld(held, lockPath, "listening");
 
-  EXPECT_FALSE(heldOwns && otherOwns) << "two copies run";
-  EXPECT_TRUE(heldOwns || otherOwns) << "none runs: " << held.Seen().constData();
+  EXPECT_FALSE(race.heldOwns && race.otherOwns) << "two copies run";
+  EXPECT_TRUE(race.heldOwns || race.otherOwns) << "none runs: " << held.Seen().constData();
 }
 
 TEST(InstanzSperre, AStartThatLosesTheTakeoverBringsTheWinnerForward) {

@@ -47,6 +47,15 @@ class MeasuredPages : public IPrintable {
   const QPaintDevice& printer_;
 };
 
+// The sample runs; a ".PGC" file is the companion of a run, no run of its own.
+QFileInfoList RunSamples() {
+  QFileInfoList samples = QDir(QStringLiteral(RILVAN_SAMPLES)).entryInfoList(QDir::Files);
+  samples.removeIf([](const QFileInfo& sample) {
+    return sample.suffix().compare(QLatin1String("PGC"), Qt::CaseInsensitive) == 0;
+  });
+  return samples;
+}
+
 QList<PrintedPage> PrintAll(DiagramView& view, const QString& pdf) {
   QPrinter printer(QPrinter::HighResolution);
   MeasuredPages measured(view, printer);
@@ -157,10 +166,8 @@ void ExpectNone(const QList<std::string>& found, const std::string& what) {
 // two and three strips to a page, every page at each correction from none to the largest a
 // user may set.
 TEST(PrintedMargin, EveryTextStaysOnTheSheetAndTheTextsBesideTheStripsStandClear) {
-  const QFileInfoList files = QDir(QStringLiteral(RILVAN_SAMPLES)).entryInfoList(QDir::Files);
   QMap<TextKind, int> seen;
-  for (const QFileInfo& sample : files) {
-    if (sample.suffix().compare(QLatin1String("PGC"), Qt::CaseInsensitive) == 0) continue;
+  for (const QFileInfo& sample : RunSamples()) {
     SampleDocument run(sample.absoluteFilePath());
     ASSERT_TRUE(run.opened) << sample.fileName().toStdString();
     DiagramView view(run.doc, run.services.pageTexts);
@@ -357,10 +364,8 @@ void RemarksOnEveryStrip(CRilvanDoc& doc, const DiagramView& view) {
 // strip's end stands on no other text and no other marker's line runs through it, and no
 // separator's line runs through or within a millimetre of a separator's text.
 TEST(PrintedMargin, MovedRemarksAndSeparatorTextsStandClear) {
-  const QFileInfoList files = QDir(QStringLiteral(RILVAN_SAMPLES)).entryInfoList(QDir::Files);
   LabelFindings findings;
-  for (const QFileInfo& sample : files) {
-    if (sample.suffix().compare(QLatin1String("PGC"), Qt::CaseInsensitive) == 0) continue;
+  for (const QFileInfo& sample : RunSamples()) {
     for (const int scale : {400, 1000}) {
       SampleDocument run(sample.absoluteFilePath());
       ASSERT_TRUE(run.opened) << sample.fileName().toStdString();
