@@ -207,7 +207,10 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
   const ColorRef limitColor = SettingsColor(kLimitIndex);
   const CanvasPen greyPen = CanvasPen::Solid(10, kGrey);
   CUeberschreitungsListe& list = m_doc.m_ueberschreitungen;
-  const auto [first, end] = list.IndicesBetween(strip.from, strip.to);
+  // Plain names: clang does not let a lambda capture a structured binding.
+  const auto indices = list.IndicesBetween(strip.from, strip.to);
+  const int first = indices.first;
+  const int end = indices.second;
   const auto labelOf = [&list](const UEBERSCHREITUNG& record) {
     return StripRules::MarkerLabelFor(
         record.laufendeNummer, record.beruecksichtigt,
