@@ -257,17 +257,16 @@ void ClearLeftOver(int folder, const QByteArray& prefix) {
   }
 }
 
+// A file system that cannot sync says so with EINVAL; every other failure may have lost data.
+bool Sync(int fd) {
+  return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
 // Brings a folder's entries to the disk; false with errno set when that failed. A folder that
 // may be written but not read cannot be opened to be synced, and is left to the system.
 bool SyncFolder(int folder) {
   const Descriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!opened.IsOpen()) return true;
-  return ::fsync(opened.Get()) == 0 || errno == EINVAL;
-}
-
-// A file system that cannot sync says so with EINVAL; every other failure may have lost data.
-bool Sync(int fd) {
-  return ::fsync(fd) == 0 || errno == EINVAL;
+  return !opened.IsOpen() || Sync(opened.Get());
 }
 
 // The whole content of an open file, after the bytes given, at most limit bytes; false with
@@ -461,11 +460,9 @@ bool SaveFile::Commit() {
 bool SaveFile::CommitInPlace() {
   m_touched = true;
   if (::ftruncate(m_fd, off_t(m_written)) != 0 || !Sync(m_fd)) return Fail();
-  ::close(m_fd);
-  m_fd = -1;
-  m_inPlace = false;
+  // The new content is the file's now: nothing to put back.
   m_touched = false;
-  m_old = QByteArray();
+  Discard();
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
+
 // The program's "/p" as a process, for the tests that start the program itself.
 struct HeadlessPrint {
   bool finished = false;
@@ -20,6 +22,12 @@ constexpr int kHeadlessPrintMs = 60000;
 // For the tests of what once made the program wait for ever: a printout of a sample ends
 // well within this, so one that has not ended waits for something that never comes.
 constexpr int kHangMs = 15000;
+
+// A sample run copied to the path, readable by every user, so that "/p" as another user may
+// read it too.
+inline bool CopySampleTo(const char* sample, const QString& path) {
+  return QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + sample, path) && SetMode(path, 0644);
+}
 
 // The program without a screen, where nobody could answer a question; its data, settings and
 // working folder lie in dir.

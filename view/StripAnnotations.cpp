@@ -37,6 +37,13 @@ struct PlacedLabel {
   QString text;
 };
 
+// Where a marker's label stands unless it is moved: with a remark it starts a little left of its
+// line and runs right, else it is centred under it.
+PlacedLabel BesideItsLine(int line, int row, const StripRules::MarkerLabel& label) {
+  if (label.withRemark) return {line, row, line - StripRules::kRemarkShift, false, label.text};
+  return {line, row, line, true, label.text};
+}
+
 StripRules::MarkerSpan SpanOf(const Canvas& canvas, const PlacedLabel& label) {
   const int width = canvas.TextExtent(label.text).width();
   const int left = label.centred ? label.x - width / 2 : label.x;
@@ -237,9 +244,7 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
       const int leftX = X(left.station);
       if (!room.MayNarrowFromLeft(leftX, kLongestLabelReach)) break;
       if (row == 1 && j == i - 1) continue;
-      const StripRules::MarkerLabel leftLabel = labelOf(left);
-      room.AddLeft(SpanOf(canvas, {leftX, 0, leftLabel.withRemark ? leftX - StripRules::kRemarkShift : leftX,
-                                   !leftLabel.withRemark, leftLabel.text}));
+      room.AddLeft(SpanOf(canvas, BesideItsLine(leftX, 0, labelOf(left))));
     }
     return RemarkInRoom(canvas, label, x, row, room);
   };
@@ -252,16 +257,14 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
     const int row = rows.Next(x, length);
     list.SetSeite(i, page);
     const long long reach = LabelReach(length);
-    PlacedLabel placing{x, row, x, !label.withRemark, label.text};
-    if (label.withRemark) {
-      placing.x = x - StripRules::kRemarkShift;
-      // Measured only where it may reach so far.
-      if (placing.x + reach > strip.width) {
-        const int width = canvas.TextExtent(label.text).width();
-        if (static_cast<long long>(placing.x) + width > strip.width) {
-          placing = fitAtStripEnd(i, x, row, label, width);
-          rows.MoveLastLeft(placing.centred ? 0 : x - StripRules::kRemarkShift - placing.x);
-        }
+    PlacedLabel placing = BesideItsLine(x, row, label);
+    // Measured only where it may reach so far.
+    if (label.withRemark && placing.x + reach > strip.width) {
+      const int width = canvas.TextExtent(label.text).width();
+      if (static_cast<long long>(placing.x) + width > strip.width) {
+        const int normalX = placing.x;
+        placing = fitAtStripEnd(i, x, row, label, width);
+        rows.MoveLastLeft(placing.centred ? 0 : normalX - placing.x);
       }
     }
     placed.append(placing);

@@ -129,7 +129,7 @@ TEST(ValueHistoryAtStartUp, CommandLinePrintEndsAndLeavesTheHistoryPlaceAlone) {
     SCOPED_TRACE(test.what);
     QTemporaryDir dir;
     const QString runPath = dir.filePath(kSample);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
+    ASSERT_TRUE(CopySampleTo(kSample, runPath));
     if (!test.place(dir)) {
       std::printf("[  NOTE    ] %s: not tried, only the superuser can make it\n", test.what);
       continue;
@@ -166,7 +166,7 @@ TEST(ValueHistoryAtStartUp, OnAFullDiskTheOldHistoryWaitsForAStartWithRoom) {
   SmallFileSystem disk(dir.filePath("data"), 1024 * 1024);
   if (!disk.IsMounted()) GTEST_SKIP() << "no small file system to fill: " << disk.Reason();
   const QString runPath = dir.filePath(kSample);
-  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
+  ASSERT_TRUE(CopySampleTo(kSample, runPath));
   const QByteArray old = "[ORT][Musterland]\r\nEOF";
   WriteBytes(dir.filePath("data/Rilvan3/recent.txt"), old);
   ASSERT_TRUE(disk.LeaveFree(0)) << disk.FreeBytes();

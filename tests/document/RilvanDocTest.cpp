@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DocumentTestAccess.h"
+#include "FolderEntries.h"
 #include "MemoryProfileStore.h"
 #include "RecordingUserMessages.h"
 #include "ScriptedDocumentUi.h"
@@ -401,8 +402,8 @@ TEST_F(RilvanDocTest, ClosingARunInAFolderWithoutWriteAccessKeepsItsEdits) {
   const QString path = OpenedOnce("fahrt.exp", StandardRun());
   const QString zi4 = path + ".zi4";
   ASSERT_TRUE(GiveAway(dir.path(), *nobody));
-  ASSERT_EQ(::chmod(QFile::encodeName(zi4).constData(), 0644), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+  ASSERT_TRUE(SetMode(zi4, 0644));
+  ASSERT_TRUE(SetMode(dir.path(), 0555));
   struct stat before {};
   ASSERT_EQ(::stat(QFile::encodeName(zi4).constData(), &before), 0);
 
@@ -417,8 +418,7 @@ TEST_F(RilvanDocTest, ClosingARunInAFolderWithoutWriteAccessKeepsItsEdits) {
   struct stat after {};
   ASSERT_EQ(::stat(QFile::encodeName(zi4).constData(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList({"fahrt.exp", "fahrt.exp.zi4"}));
+  EXPECT_EQ(Entries(dir.path()), QStringList({"fahrt.exp", "fahrt.exp.zi4"}));
   EXPECT_EQ(Texts(Open(path)->m_freieTexte), QList<QString>{"500:frei:2"});
 }
 

@@ -504,10 +504,9 @@ TEST_F(PrintJobTest, APdfFileFromThePrintDialogIsNeverWrittenThroughAnotherUsers
   for (const bool targetExists : {true, false}) {
     SCOPED_TRACE(targetExists ? "a link to a file of mine" : "a link to a file not yet there");
     QTemporaryDir root;
-    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    ASSERT_TRUE(SetMode(root.path(), 0755));
     const QString mine = root.filePath("ziel");
-    ASSERT_TRUE(QDir().mkdir(mine));
-    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
+    ASSERT_TRUE(MakeFolder(mine, 0700));
     const QString target = mine + "/wichtig.pdf";
     if (targetExists) WriteBytes(target, "wichtig");
     const QString shared = root.filePath("tmp");

@@ -123,6 +123,28 @@ TEST(ProfileStore, RemovingASectionTakesAllItsValuesAndNothingElse) {
 
 namespace {
 
+// An environment variable with a value for the scope; as it was, or unset again, after it.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const QByteArray& value)
+      : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_before(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedVariable() {
+    if (m_wasSet)
+      qputenv(m_name, m_before);
+    else
+      qunsetenv(m_name);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* m_name;
+  bool m_wasSet;
+  QByteArray m_before;
+};
+
 // The folder's entries, each with what it is: a link with its target, a folder with a slash.
 QStringList Described(const QString& folder) {
   QStringList described;
@@ -275,10 +297,6 @@ TEST(ProfileStore, WhatIsLeftUnflushedIsWrittenWhenTheProfileGoes) {
 // behind its own, as QSettings does; only its own file is written.
 TEST(ProfileStore, TheOrganisationsProfilesAreReadBehindTheApplications) {
   QTemporaryDir dir;
-  const QByteArray home = qgetenv("XDG_CONFIG_HOME");
-  const QByteArray system = qgetenv("XDG_CONFIG_DIRS");
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("home")));
-  qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath("etc1") + ":" + dir.filePath("etc2")));
   QDir().mkpath(dir.filePath("home/Sendrik"));
   QDir().mkpath(dir.filePath("etc1/Sendrik"));
   QDir().mkpath(dir.filePath("etc2/Sendrik"));
@@ -289,6 +307,9 @@ TEST(ProfileStore, TheOrganisationsProfilesAreReadBehindTheApplications) {
   WriteBytes(dir.filePath("etc1/Sendrik.ini"), "[A]\nsystem2=5\nletzte=5\n");
   WriteBytes(dir.filePath("etc2/Sendrik.ini"), "[A]\nletzte=6\nallerletzte=6\n");
   {
+    const ScopedVariable home("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("home")));
+    const ScopedVariable system("XDG_CONFIG_DIRS",
+                                QFile::encodeName(dir.filePath("etc1") + ":" + dir.filePath("etc2")));
     SettingsProfileStore profile("Probe");
     EXPECT_EQ(profile.FileName(), dir.filePath("home/Sendrik/Probe.ini"));
     const std::pair<const char*, const char*> found[] = {
@@ -302,11 +323,6 @@ TEST(ProfileStore, TheOrganisationsProfilesAreReadBehindTheApplications) {
     profile.WriteInt("A", "eigen", 9);
     EXPECT_TRUE(profile.Flush());
   }
-  qputenv("XDG_CONFIG_HOME", home);
-  if (system.isNull())
-    qunsetenv("XDG_CONFIG_DIRS");
-  else
-    qputenv("XDG_CONFIG_DIRS", system);
   EXPECT_EQ(ReadBytes(dir.filePath("home/Sendrik/Probe.ini")), "[A]\neigen=9\n");
   EXPECT_EQ(ReadBytes(dir.filePath("home/Sendrik.ini")), "[A]\neigen=2\norganisation=2\n");
   EXPECT_EQ(ReadBytes(dir.filePath("etc2/Sendrik.ini")), "[A]\nletzte=6\nallerletzte=6\n");
@@ -347,8 +363,7 @@ TEST(ProfileStore, ALinkPlantedWhileTheProfileIsOpenIsNeverWrittenThrough) {
     }
     EXPECT_EQ(QFile::symLinkTarget(path), victim);
     EXPECT_EQ(Described(shared), QStringList{"profile.ini -> " + victim});
-    EXPECT_EQ(QDir(victims).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              c.targetThere ? QStringList{"wichtig.ini"} : QStringList());
+    EXPECT_EQ(Entries(victims), c.targetThere ? QStringList{"wichtig.ini"} : QStringList());
   }
 }
 
@@ -377,7 +392,7 @@ TEST(ProfileStore, AProfileThatCannotBeWrittenGivesTheCauseOfItsSave) {
   for (const RightsCase& c : rightsCases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_TRUE(SetMode(dir.path(), 0755));
     const QString folder = dir.filePath("Sendrik");
     const QString path = folder + "/Rilvan.ini";
     const QString runtime = dir.filePath("runtime");
@@ -385,26 +400,23 @@ TEST(ProfileStore, AProfileThatCannotBeWrittenGivesTheCauseOfItsSave) {
     QDir().mkdir(runtime);
     const QByteArray before = c.fileMode ? "[Sonstiges]\nCheckNegativ=1\n" : "";
     if (c.fileMode) WriteBytes(path, before);
-    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    ASSERT_TRUE(SetMode(runtime, 0700));
     if (nobody) {
       ASSERT_TRUE(GiveAway(folder, *nobody));
       ASSERT_TRUE(GiveAway(runtime, *nobody));
     }
     if (c.fileMode) {
-      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+      ASSERT_TRUE(SetMode(path, c.fileMode));
     }
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
-    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(SetMode(folder, c.folderMode));
     const auto save = [&] {
       // The user's own runtime folder, as its session has it.
-      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+      const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
       return changeAndFlush(path);
     };
     EXPECT_EQ(nobody ? RunAs(*nobody, save) : save(), EACCES);
-    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              c.fileMode ? QStringList{"Rilvan.ini"} : QStringList());
+    SetMode(folder, 0755);
+    EXPECT_EQ(Entries(folder), c.fileMode ? QStringList{"Rilvan.ini"} : QStringList());
     if (c.fileMode) {
       EXPECT_EQ(ReadBytes(path), before);
     }

@@ -36,8 +36,7 @@ struct SharedProfile {
         victims(dir.filePath("ziel")),
         victim(victims + "/wichtig.ini") {
     made = SetMode(dir.path(), 0755) && MakeSharedFolder(folder) && SetMode(dir.filePath("config"), 0755) &&
-           MakeFolder(victims, 0700) && QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath) &&
-           SetMode(runPath, 0644);
+           MakeFolder(victims, 0700) && CopySampleTo(kSample, runPath);
     WriteBytes(victim, "wichtig");
   }
 
@@ -138,8 +137,7 @@ TEST(ProfileSaves, AProfileFolderWithoutWriteAccessIsToldWithItsCause) {
   QTemporaryDir dir;
   const QString runPath = dir.filePath(kSample);
   const QString folder = dir.filePath("config/Sendrik");
-  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
-  ASSERT_TRUE(SetMode(runPath, 0644));
+  ASSERT_TRUE(CopySampleTo(kSample, runPath));
   ASSERT_TRUE(MakeFolder(folder, 0555));
 
   const HeadlessPrint run = PrintHeadlessAs(nobody, dir, runPath, kHangMs);

@@ -27,8 +27,7 @@ const char* const kSample = "L45_Beispielheim.exp";
 QString RunInSharedFolder(const QTemporaryDir& dir) {
   const QString shared = dir.filePath("tmp");
   const QString runPath = shared + "/" + kSample;
-  const bool made = SetMode(dir.path(), 0755) && MakeSharedFolder(shared) &&
-                    QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath);
+  const bool made = SetMode(dir.path(), 0755) && MakeSharedFolder(shared) && CopySampleTo(kSample, runPath);
   return made ? runPath : QString();
 }
 
@@ -138,8 +137,7 @@ TEST(SaveRefusals, AFolderWithoutWriteAccessIsToldAsSuch) {
   const QString runs = dir.filePath("runs");
   ASSERT_TRUE(QDir().mkdir(runs));
   const QString runPath = runs + "/" + kSample;
-  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
-  ASSERT_TRUE(SetMode(runPath, 0644));
+  ASSERT_TRUE(CopySampleTo(kSample, runPath));
   ASSERT_TRUE(SetMode(runs, 0555));
 
   const HeadlessPrint run = PrintHeadlessAs(nobody, dir, runPath, kHangMs);
@@ -173,8 +171,7 @@ TEST(SaveRefusals, APrintoutThroughAnotherUsersFolderLinkInASharedFolderIsRefuse
     ASSERT_TRUE(MakeSharedFolder(shared));
     const QString runs = dir.filePath("ort");
     ASSERT_TRUE(MakeFolder(runs, 0777));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runs + "/" + kSample));
-    ASSERT_TRUE(SetMode(runs + "/" + kSample, 0644));
+    ASSERT_TRUE(CopySampleTo(kSample, runs + "/" + kSample));
     const QString link = shared + "/dl";
     ASSERT_TRUE(PlantLinkMadeBy(c.link, *nobody, runs, link));
 
@@ -263,7 +260,7 @@ TEST(SaveRefusals, InAFolderWithoutWriteAccessTheRunsOwnFilesAreWrittenInPlace) 
   const QString runs = dir.filePath("runs");
   ASSERT_TRUE(QDir().mkdir(runs));
   const QString runPath = runs + "/" + kSample;
-  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/") + kSample, runPath));
+  ASSERT_TRUE(CopySampleTo(kSample, runPath));
   ASSERT_EQ(PrintHeadless(dir, runPath, kHangMs).exitCode, 0);
   const QString pdf = runPath + ".pdf";
   const QString zi4 = runPath + ".zi4";
