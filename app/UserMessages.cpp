@@ -23,6 +23,10 @@ QString RefusalText(SaveRefusal refusal) {
           "dürfen; sie wird nicht überschrieben.");
     case SaveRefusal::FolderNotWritable:
       return QStringLiteral("In den Ordner der Datei darf nicht geschrieben werden.");
+    case SaveRefusal::NotAFile:
+      return QStringLiteral(
+          "An der Stelle der Datei steht eine Pipe, ein Gerät oder ein Socket, keine gewöhnliche "
+          "Datei; dorthin wird nicht geschrieben.");
     case SaveRefusal::None:
       break;
   }

@@ -368,6 +368,11 @@ bool SaveFile::Open() {
     errno = EISDIR;
     return Fail();
   }
+  // A pipe, a device or a socket is no file to replace: it stays, and the save is refused.
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = EACCES;
+    return Fail();
+  }
   if (exists && ::faccessat(m_folder, m_name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
     return Fail();
   // Only the user's own file passes its rights on; anyone else's keeps no hold on the new one.
@@ -491,11 +496,13 @@ SaveRefusal RefusalOf(const QString& path) {
   const Place place = FindPlace(QFile::encodeName(path));
   if (place.error != 0) return place.refusal;
   const int folder = place.folder.Get();
+  struct stat info {};
+  const bool exists = ::fstatat(folder, place.name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return SaveRefusal::NotAFile;
   if (::faccessat(folder, ".", W_OK, AT_EACCESS) == 0) return SaveRefusal::None;
   // Where no file may be made, only a file that may be written in place can be saved.
-  struct stat info {};
   const bool inPlace =
-      ::fstatat(folder, place.name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+      exists && S_ISREG(info.st_mode) &&
       ::faccessat(folder, place.name.constData(), R_OK | W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
   return inPlace ? SaveRefusal::None : SaveRefusal::FolderNotWritable;
 }

@@ -26,6 +26,9 @@
 // bytes go from its start, the file is cut to their length and synced; a write that fails, or a
 // save dropped before its commit, puts the old content back.
 //
+// A pipe, a device or a socket in the file's place is refused (EACCES) and stays; a folder there
+// fails with EISDIR.
+//
 // On every failure the old file stays as it was, a link and what it leads to included, and
 // SystemError() gives the system's error number of the failed call; only a folder that cannot
 // be synced after the rename fails a save whose new file is already in place.
@@ -89,6 +92,7 @@ enum class SaveRefusal {
   LinkOnTheWay,       // the way to the file's folder leads through such a link
   OtherUsersFile,     // the file is another user's, in a shared folder
   FolderNotWritable,  // the folder lets no file be made, and the file cannot be written in place
+  NotAFile,           // the file's place holds a pipe, a device or a socket
 };
 SaveRefusal RefusalOf(const QString& path);
 // Whether a save of the path is refused for a link of another user's in a shared folder, in the

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -47,14 +50,12 @@ int CurrentPage(const PrintInfo& prepared) {
   return std::clamp(prepared.currentPage, 1, std::max(prepared.maxPage, 1));
 }
 
-// The pages the print dialog asked for, out of the prepared ones. "Selection" is never offered;
-// a printer left on it prints everything.
+// The pages the print dialog asked for, out of the prepared ones. Neither "selection" nor
+// "current page" is offered; a printer left on either prints everything.
 PageRange ChosenRange(const QPrinter& printer, const PrintInfo& prepared) {
   switch (printer.printRange()) {
     case QPrinter::PageRange:
       return PlanPages(prepared.maxPage, printer.fromPage(), printer.toPage());
-    case QPrinter::CurrentPage:
-      return PlanPages(prepared.maxPage, CurrentPage(prepared), CurrentPage(prepared));
     default:
       return PlanPages(prepared.maxPage, 0, 0);
   }
@@ -64,19 +65,49 @@ QList<int> InOrder(const PageRange& pages) {
   return PageOrder(pages, 1, true, false);
 }
 
-// The print dialog's own check of a chosen file opens it by name before it closes, and so
-// follows a link that a save refuses, making the file that a dangling one names. Such a name is
-// accepted unopened; the save then refuses it and says why. Every other name gets the dialog's
-// own check and its question before a file is replaced.
-void SkipTheProbeOfARefusedFile(QPrintDialog& dialog) {
+// The question before a file of the user's is replaced, as the print dialog asked it.
+bool MayReplace(QWidget* parent, const QString& path) {
+  return QMessageBox::question(
+             parent, parent->windowTitle(),
+             QStringLiteral("Die Datei \u201e%1\u201c gibt es bereits.\nSoll sie ersetzt werden?")
+                 .arg(QDir::toNativeSeparators(path)),
+             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+// Whether a save of the path would replace a file that is there, looked at without opening
+// anything: the links on the way followed as the save follows them.
+bool SaveReplacesAFile(const QString& path) {
+  long systemError = 0;
+  const QString target = SaveTarget(path, systemError);
+  if (target.isEmpty()) return false;
+  const QFileInfo info(target);
+  return info.isFile() && !info.isSymLink();
+}
+
+// The print dialog's own check of a chosen file opens it by name, for appending, before the
+// dialog closes: it waits for ever on a pipe, follows a link that a save refuses and makes a
+// file where a dangling one leads. The chosen name is only looked at here; where a file is there
+// the user is asked before it is replaced, and the save decides the rest and says why it fails.
+// A printer, and a name left empty, get the dialog's own check.
+void CheckTheChosenFileUnopened(QPrintDialog& dialog) {
   auto* buttons = dialog.findChild<QDialogButtonBox*>();
   auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
   if (!buttons || !fileName) return;
   QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, nullptr);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
-    const bool refused =
-        fileName->isEnabled() && !fileName->text().isEmpty() && IsRefusedLink(fileName->text());
-    if (refused || !QMetaObject::invokeMethod(&dialog, "_q_checkFields")) dialog.accept();
+    // A missing name opens nothing; the dialog says it is missing.
+    QString path = fileName->text();
+    if (!fileName->isEnabled() || path.isEmpty()) {
+      if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields")) dialog.accept();
+      return;
+    }
+    // The dialog puts a relative name in the home folder; the name looked at is the one written.
+    if (QDir::isRelativePath(path)) {
+      path = QDir::homePath() + u'/' + path;
+      fileName->setText(path);
+    }
+    if (SaveReplacesAFile(path) && !MayReplace(&dialog, path)) return;
+    dialog.accept();
   });
 }
 
@@ -101,9 +132,19 @@ bool PrintJob::Prepare() {
   printer_.setPageOrientation(prepared_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                                   : QPageLayout::Portrait);
   printer_.setDocName(prepared_.documentName);
+  StartFromDefaults();
+  return true;
+}
+
+void PrintJob::StartFromDefaults() {
+  // What the print dialog chose for one printout, hidden among its options, must not print the
+  // next one reversed, grey or many times over.
   printer_.setPrintRange(QPrinter::AllPages);
   printer_.setFromTo(0, 0);
-  return true;
+  printer_.setCopyCount(1);
+  printer_.setCollateCopies(true);
+  printer_.setPageOrder(QPrinter::FirstPageFirst);
+  printer_.setColorMode(QPrinter::Color);
 }
 
 bool PrintJob::Print(QWidget* parent) {
@@ -121,7 +162,7 @@ bool PrintJob::PrintFromDialog(QWidget* parent, bool& printed) {
   dialog.setMinMax(1, prepared_.maxPage);
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-  SkipTheProbeOfARefusedFile(dialog);
+  CheckTheChosenFileUnopened(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   printed = PrintChosen();
   before.RestoreTo(printer_);
@@ -142,6 +183,7 @@ bool PrintJob::PrintChosen() {
     return true;
   unwrittenFile_ = path;
   fileError_ = file.SystemError();
+  if (tellUnwritten_) tellUnwritten_(unwrittenFile_, fileError_);
   return false;
 }
 
@@ -201,8 +243,15 @@ void PrintJob::Preview(QWidget* parent) {
   if (QAction* print = PreviewPrintAction(dialog)) {
     QObject::disconnect(print, &QAction::triggered, &dialog, nullptr);
     QObject::connect(print, &QAction::triggered, &dialog, [this, &dialog] {
+      // A printout that failed leaves the preview open, so that another file can be chosen; the
+      // preview goes on showing every page, and the next try starts afresh.
       bool printed = false;
-      if (prepared_.maxPage >= 1 && PrintFromDialog(&dialog, printed)) dialog.accept();
+      if (prepared_.maxPage < 1 || !PrintFromDialog(&dialog, printed)) return;
+      if (printed) {
+        dialog.accept();
+      } else {
+        StartFromDefaults();
+      }
     });
   }
   dialog.exec();

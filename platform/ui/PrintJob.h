@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 #include "platform/IPrintable.h"
 
@@ -19,7 +21,8 @@ class PrintJob {
 
   // Shows the print dialog, then prints the chosen pages; false when cancelled or nothing printed.
   // A PDF file chosen in the dialog is written as PrintToPdf writes its file, with the dialog's
-  // pages, copies and sheet; the printer keeps the output it had before the dialog.
+  // pages, copies and sheet; the printer keeps the output it had before the dialog. Copies, their
+  // order and grey scale start from the defaults with every job.
   bool Print(QWidget* parent);
   // Prints all pages with the printer's current settings, without a dialog.
   bool PrintDirect();
@@ -29,16 +32,24 @@ class PrintJob {
   // written, else 0.
   bool PrintToPdf(const QString& path, long* systemError = nullptr);
   // Shows the preview, opened at the page the preparation named as current. Its print button
-  // leads to the print dialog and the printout of Print.
+  // leads to the print dialog and the printout of Print; the preview closes once that printed,
+  // and stays open when it failed.
   void Preview(QWidget* parent);
 
   // The PDF file chosen in the print dialog that could not be written, and the system's error
   // number of the failed call (0 where none is known); empty after any other printout.
   const QString& UnwrittenFile() const { return unwrittenFile_; }
   long FileError() const { return fileError_; }
+  // Called with these as soon as such a file could not be written, so the user learns why while
+  // the preview is still open.
+  void TellUnwrittenFile(std::function<void(const QString& path, long systemError)> tell) {
+    tellUnwritten_ = std::move(tell);
+  }
 
  private:
   bool Prepare();
+  // One copy of every page, in order and in colour.
+  void StartFromDefaults();
   // Shows the print dialog and prints what it chose; false when the dialog was cancelled.
   bool PrintFromDialog(QWidget* parent, bool& printed);
   // Prints what the accepted print dialog chose.
@@ -55,4 +66,5 @@ class PrintJob {
   PrintInfo prepared_;
   QString unwrittenFile_;
   long fileError_ = 0;
+  std::function<void(const QString&, long)> tellUnwritten_;
 };

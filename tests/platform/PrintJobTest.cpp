@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QApplication>
 #include <QFile>
@@ -12,14 +14,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
+#include <functional>
 
 #include "FolderEntries.h"
 #include "PdfFiles.h"
+#include "PipeWatchdog.h"
 #include "PrintDialogScript.h"
 #include "SharedFolder.h"
 #include "SmallFileSystem.h"
+#include "SpecialFiles.h"
 #include "Unprivileged.h"
 #include "platform/DcZustand.h"
+#include "platform/SaveFile.h"
 #include "platform/ui/PrintJob.h"
 
 namespace {
@@ -452,9 +458,10 @@ TEST_F(PrintJobTest, ThePreviewsPrintButtonWritesThePdfFileAsThePrintDialogDoes)
   EXPECT_EQ(view.ended, 1);
   EXPECT_TRUE(job.UnwrittenFile().isEmpty());
   EXPECT_EQ(printer.outputFileName(), QString());
+  EXPECT_EQ(script.previewsLeftOpen, 0) << "the preview closes once printed";
 }
 
-// A PDF file chosen with the printer set to grey scale is grey, as the printer's own PDF output
+// A PDF file chosen with grey scale in the print dialog is grey, as the printer's own PDF output
 // was: the PDF writer knows no grey scale of its own.
 TEST_F(PrintJobTest, APdfFileFromThePrintDialogKeepsTheGreyScaleChosen) {
   struct Case {
@@ -468,8 +475,7 @@ TEST_F(PrintJobTest, APdfFileFromThePrintDialogKeepsTheGreyScaleChosen) {
     SCOPED_TRACE(c.mode == QPrinter::Color ? "colour" : "grey scale");
     ColouredText page;
     page.color = RgbColor(255, 30, 0);
-    printer.setColorMode(c.mode);
-    PrintDialogScript script({.path = PdfPath()});
+    PrintDialogScript script({.path = PdfPath(), .grayscale = c.mode == QPrinter::GrayScale});
     ASSERT_TRUE(PrintJob(printer, page).Print(nullptr));
     const QByteArray streams = PdfContentStreams(ReadBytes(PdfPath()));
     ASSERT_TRUE(streams.contains("BT")) << "the streams are read";
@@ -528,4 +534,207 @@ TEST_F(PrintJobTest, APdfFileFromThePrintDialogIsNeverWrittenThroughAnotherUsers
       EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made where the link leads";
     }
   }
+}
+
+namespace {
+
+// What a job told of a file it could not write, and whether a preview was open then.
+struct Told {
+  QString path;
+  long systemError = 0;
+  bool inThePreview = false;
+};
+
+void RecordTold(PrintJob& job, QList<Told>& told) {
+  job.TellUnwrittenFile([&told](const QString& path, long systemError) {
+    const bool inThePreview =
+        qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()) != nullptr;
+    told.append({path, systemError, inThePreview});
+  });
+}
+
+}  // namespace
+
+// A pipe, a device or a socket chosen in the print dialog as the PDF file is neither opened nor
+// replaced: the dialog closes at once, and the job names the file and why, whoever the pipe is
+// of. Should anything open a pipe and wait there for a reader, the watchdog gives it one after a
+// generous while and the test fails instead of hanging.
+TEST_F(PrintJobTest, APipeADeviceOrASocketChosenInThePrintDialogIsToldWithoutBeingOpened) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  struct Case {
+    const char* what;
+    // Puts what the name holds in place; returns the name to choose, empty where it cannot be.
+    std::function<QString(const QString& folder)> place;
+    SaveRefusal refusal;
+    bool pipe;
+  };
+  const auto fifo = [](const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+  };
+  const Case cases[] = {
+      {"a pipe of my own", [&](const QString& folder) { return fifo(folder + "/Lauf.pdf"); },
+       SaveRefusal::NotAFile, true},
+      {"a link of my own to a pipe",
+       [&](const QString& folder) {
+         const QString link = folder + "/Lauf.pdf";
+         return !fifo(folder + "/rohr").isEmpty() && QFile::link("rohr", link) ? link : QString();
+       },
+       SaveRefusal::NotAFile, true},
+      {"another user's pipe in a shared folder",
+       [&](const QString& folder) {
+         if (!nobody) return QString();
+         const QString shared = folder + "/tmp";
+         const QString path = fifo(MakeSharedFolder(shared) ? shared + "/Lauf.pdf" : QString());
+         return !path.isEmpty() &&
+                        ::lchown(QFile::encodeName(path).constData(), nobody->uid, nobody->gid) == 0
+                    ? path
+                    : QString();
+       },
+       SaveRefusal::OtherUsersFile, true},
+      {"a socket",
+       [](const QString& folder) { return MakeSocket(folder + "/s.pdf") ? folder + "/s.pdf" : QString(); },
+       SaveRefusal::NotAFile, false},
+      {"a device",
+       [](const QString& folder) {
+         const QString path = folder + "/Lauf.pdf";
+         return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 ? path
+                                                                                                 : QString();
+       },
+       SaveRefusal::NotAFile, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const QString path = c.place(folder.path());
+    if (path.isEmpty()) continue;  // not to be made here
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const mode_t kind = KindOf(target);
+    const QStringList before = Entries(QFileInfo(target).path());
+
+    FakePrintable printable;
+    QList<Told> told;
+    PipeWatchdog watchdog(c.pipe ? QStringList{target} : QStringList{});
+    PrintDialogScript script({.path = path});
+    PrintJob job(printer, printable);
+    RecordTold(job, told);
+    EXPECT_FALSE(job.Print(nullptr));
+    EXPECT_FALSE(watchdog.Released()) << "the printout waited on the pipe";
+
+    EXPECT_EQ(script.printDialogs, 1);
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.boxes.join(" | ").toStdString();
+    EXPECT_EQ(job.UnwrittenFile(), path);
+    EXPECT_EQ(job.FileError(), EACCES);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].path, path);
+    EXPECT_EQ(told[0].systemError, EACCES);
+    EXPECT_EQ(RefusalOf(path), c.refusal);
+    EXPECT_TRUE(printable.printed.isEmpty());
+    EXPECT_EQ(printable.ended, 1);
+    EXPECT_EQ(KindOf(target), kind) << "it stays what it was";
+    EXPECT_EQ(Entries(QFileInfo(target).path()), before) << "nothing is made beside it";
+  }
+}
+
+// A file of the user's own is replaced only once the user said so, as the dialog itself asked;
+// the answer no leaves the dialog open for another name, and the file as it was.
+TEST_F(PrintJobTest, AFileChosenInThePrintDialogIsReplacedOnlyAfterTheQuestion) {
+  WriteBytes(PdfPath(), "alt");
+  {
+    // Chooses the file, answers no, then cancels the dialog.
+    enum class Step { kChoose, kAnswer, kCancel, kDone } step = Step::kChoose;
+    QStringList asked;
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<QPrintDialog*>(modal);
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (step == Step::kChoose && dialog) {
+        step = Step::kAnswer;
+        if (auto* printers = dialog->findChild<QComboBox*>("printers"))
+          printers->setCurrentIndex(printers->count() - 1);
+        if (auto* fileName = dialog->findChild<QLineEdit*>("filename")) fileName->setText(PdfPath());
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+          QTimer::singleShot(0, buttons->button(QDialogButtonBox::Ok), &QAbstractButton::click);
+      } else if (step == Step::kAnswer && box) {
+        step = Step::kCancel;
+        asked.append(box->text());
+        QTimer::singleShot(0, box->button(QMessageBox::No), &QAbstractButton::click);
+      } else if (step == Step::kCancel && dialog) {
+        step = Step::kDone;
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+      }
+    });
+    answers.start(10);
+    PrintJob job(printer, view);
+    EXPECT_FALSE(job.Print(nullptr));
+    EXPECT_EQ(asked, QStringList{
+                         QStringLiteral("Die Datei \u201e%1\u201c gibt es bereits.\nSoll sie ersetzt werden?")
+                             .arg(PdfPath())});
+    EXPECT_TRUE(view.printed.isEmpty());
+    EXPECT_EQ(ReadBytes(PdfPath()), "alt");
+  }
+  PrintDialogScript script({.path = PdfPath()});
+  ASSERT_TRUE(PrintJob(printer, view).Print(nullptr));
+  EXPECT_EQ(script.boxes.size(), 1) << "asked, and answered yes";
+  EXPECT_EQ(PdfPageCount(ReadBytes(PdfPath())), view.pageCount);
+}
+
+// A printout from the preview's print button that could not be written leaves the preview open,
+// and the user learns why while it is, so that another file can be chosen.
+TEST_F(PrintJobTest, AFailedPrintoutFromThePreviewLeavesThePreviewOpen) {
+  const QString missing = dir.filePath("fehlt/Lauf.pdf");
+  PrintDialogScript script({.path = missing, .from = 2, .to = 3, .copies = 2});
+  PrintJob job(printer, view);
+  QList<Told> told;
+  RecordTold(job, told);
+  job.Preview(nullptr);
+  EXPECT_EQ(script.previewPrints, 1);
+  EXPECT_EQ(script.printDialogs, 1);
+  EXPECT_EQ(script.previewsLeftOpen, 1);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told[0].path, missing);
+  EXPECT_EQ(told[0].systemError, ENOENT);
+  EXPECT_TRUE(told[0].inThePreview);
+  EXPECT_EQ(view.ended, 1);
+  // The preview, drawn again, shows every page once; the next try starts from there.
+  EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+  EXPECT_EQ(printer.copyCount(), 1);
+}
+
+// What one printout chose among the dialog's hidden options (copies, their order, grey scale)
+// does not carry over to the next one, with the dialog or without it.
+TEST_F(PrintJobTest, EveryPrintoutStartsFromOneCopyInOrderAndInColour) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("direkt.pdf"));
+  {
+    PrintDialogScript script({.path = dir.filePath("erst.pdf"),
+                              .copies = 2,
+                              .collate = false,
+                              .lastPageFirst = true,
+                              .grayscale = true});
+    ASSERT_TRUE(PrintJob(printer, view).Print(nullptr));
+    EXPECT_EQ(view.PrintedPages(), QList<int>({3, 3, 2, 2, 1, 1}));
+  }
+  view.printed.clear();
+  {
+    PrintDialogScript script({.path = dir.filePath("dann.pdf")});
+    ASSERT_TRUE(PrintJob(printer, view).Print(nullptr));
+    EXPECT_EQ(view.PrintedPages(), Pages(1, 3));
+  }
+  ColouredText page;
+  page.color = RgbColor(255, 30, 0);
+  {
+    PrintDialogScript script({.path = dir.filePath("farbig.pdf")});
+    ASSERT_TRUE(PrintJob(printer, page).Print(nullptr));
+  }
+  EXPECT_TRUE(PdfContentStreams(ReadBytes(dir.filePath("farbig.pdf"))).contains("1 0.117647059 0"));
+  {
+    PrintDialogScript script(
+        {.path = dir.filePath("grau.pdf"), .copies = 3, .lastPageFirst = true, .grayscale = true});
+    ASSERT_TRUE(PrintJob(printer, view).Print(nullptr));
+  }
+  ASSERT_TRUE(PrintJob(printer, view).PrintDirect());
+  EXPECT_EQ(printer.copyCount(), 1);
+  EXPECT_EQ(printer.pageOrder(), QPrinter::FirstPageFirst);
+  EXPECT_EQ(printer.colorMode(), QPrinter::Color);
 }

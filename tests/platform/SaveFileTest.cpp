@@ -12,6 +12,7 @@
 
 #include "FolderEntries.h"
 #include "SharedFolder.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "platform/SaveFile.h"
@@ -355,6 +356,47 @@ TEST(SaveFile, APipeOfALeftOversShapeStays) {
   ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_EQ(Entries(dir.path()), QStringList({QFileInfo(pipe).fileName(), "f.zi4"}));
+}
+
+// A pipe or a socket in the file's place, or where the user's own link leads, is no file to
+// replace: the save is refused, says why, and leaves it as it was with nothing beside it. A
+// folder there is refused as ever.
+TEST(SaveFile, APipeOrASocketInTheFilesPlaceIsRefusedAndStays) {
+  const auto fifo = [](const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  };
+  struct Case {
+    const char* what;
+    const char* name;    // the name saved to
+    const char* holder;  // what holds the place
+    bool (*make)(const QString&);
+    long error;
+    SaveRefusal refusal;
+  };
+  const Case cases[] = {
+      {"a pipe", "f.pdf", "f.pdf", +fifo, EACCES, SaveRefusal::NotAFile},
+      {"a socket", "f.pdf", "f.pdf", &MakeSocket, EACCES, SaveRefusal::NotAFile},
+      {"a link of my own to a pipe", "verweis.pdf", "f.pdf", +fifo, EACCES, SaveRefusal::NotAFile},
+      {"a folder", "f.pdf", "f.pdf", [](const QString& path) { return QDir().mkdir(path); }, EISDIR,
+       SaveRefusal::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString holder = dir.filePath(c.holder);
+    ASSERT_TRUE(c.make(holder));
+    if (QString(c.name) != c.holder) {
+      ASSERT_TRUE(QFile::link(c.holder, dir.filePath(c.name)));
+    }
+    const mode_t kind = KindOf(holder);
+    const QStringList before = Entries(dir.path());
+    long error = 0;
+    EXPECT_FALSE(SaveBytes(dir.filePath(c.name), "neu", error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(RefusalOf(dir.filePath(c.name)), c.refusal);
+    EXPECT_EQ(KindOf(holder), kind);
+    EXPECT_EQ(Entries(dir.path()), before);
+  }
 }
 
 namespace {

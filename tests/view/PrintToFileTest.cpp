@@ -1,12 +1,14 @@
 // Printing a run into a PDF file from the print dialog, by Ctrl+P and by the preview's print
 // button, with the one printer that every window of a session shares.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include "PdfFiles.h"
+#include "PipeWatchdog.h"
 #include "PrintDialogScript.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
@@ -95,6 +97,37 @@ TEST(PrintToFile, AFullDiskKeepsTheOldPdfTellsWhyAndLeavesThePrinterFitForTheNex
     // A printout without the dialog goes where the printer went before.
     EXPECT_EQ(printer.outputFormat(), format);
     EXPECT_EQ(printer.outputFileName(), QString());
+    EXPECT_FALSE(view.Diagram().IsPrinting());
+  }
+}
+
+// A pipe chosen as the file, by Ctrl+P and from the preview: the program does not wait on it,
+// leaves it a pipe and says why it cannot print there, while the preview is still open.
+TEST(PrintToFile, APipeChosenAsTheFileIsNotWaitedOnAndTheUserIsToldWhy) {
+  QTemporaryDir dir;
+  const QString pipe = dir.filePath("rohr.pdf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ViewFixture fixture;
+  QPrinter printer(QPrinter::HighResolution);
+  CRilvanView view(fixture.doc, fixture.services);
+  view.SetPrinter(&printer);
+  for (const int command : {Cmd::kFilePrint, Cmd::kDiagramPreview}) {
+    SCOPED_TRACE(command == Cmd::kFilePrint ? "Ctrl+P" : "the preview");
+    fixture.messages.shown.clear();
+    PipeWatchdog watchdog({pipe});
+    PrintDialogScript script({.path = pipe});
+    ASSERT_TRUE(view.OnCommand(command));
+    EXPECT_FALSE(watchdog.Released()) << "the program waited on the pipe";
+    EXPECT_EQ(script.printDialogs, 1);
+    EXPECT_EQ(script.previewsLeftOpen, command == Cmd::kDiagramPreview ? 1 : 0);
+    ASSERT_EQ(fixture.messages.shown.size(), 1);
+    EXPECT_EQ(fixture.messages.shown[0].text,
+              NotWritten(pipe,
+                         "An der Stelle der Datei steht eine Pipe, ein Ger\xc3\xa4t oder ein Socket, keine "
+                         "gew\xc3\xb6hnliche Datei; dorthin wird nicht geschrieben."));
+    struct stat info {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"rohr.pdf"});
     EXPECT_FALSE(view.Diagram().IsPrinting());
   }
 }

@@ -219,14 +219,14 @@ void CRilvanView::OnFilePrint(int) {
 void CRilvanView::RunPrintJob(bool preview) {
   if (m_printer == nullptr) return;
   PrintJob job(*m_printer, *this);
+  job.TellUnwrittenFile([this](const QString& path, long systemError) {
+    m_services.messages.Warning(PrintoutNotWrittenText(path, systemError), AppServices::Title());
+  });
   if (preview) {
     job.Preview(this);
   } else {
     job.Print(this);
   }
-  if (!job.UnwrittenFile().isEmpty())
-    m_services.messages.Warning(PrintoutNotWrittenText(job.UnwrittenFile(), job.FileError()),
-                                AppServices::Title());
   Repaint();
 }
 
