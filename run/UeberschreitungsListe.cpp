@@ -216,7 +216,8 @@ QString CUeberschreitungsListe::GetDiagrammBemerkung(const QString& key) const {
   if (GetFieldBySeparator(bemerkung, separator, 1).compare(QLatin1String("1"), Qt::CaseInsensitive) != 0) {
     return QString();
   }
-  return GetFieldBySeparator(GetFieldBySeparator(bemerkung, separator, 0), kStoredLineBreak, 0).left(15);
+  return GetFieldBySeparator(GetFieldBySeparator(bemerkung, separator, 0), kStoredLineBreak, 0)
+      .left(kLongestDiagrammBemerkung);
 }
 
 void CUeberschreitungsListe::GetBerichtszeilen(QStringList& rows) const {

@@ -72,7 +72,10 @@ class CUeberschreitungsListe {
   QString GetBemerkung(const QString& key) const { return m_bemerkungen.value(key); }
   QString SaveBemerkungen() const;
   void LoadBemerkungen(const QString& text);
+  // The first line of a remark marked for printing, at most kLongestDiagrammBemerkung
+  // characters; empty otherwise.
   QString GetDiagrammBemerkung(const QString& key) const;
+  static constexpr int kLongestDiagrammBemerkung = 15;
 
   // One report row per record in the present order: "<<<station|p|p²|remark|counted||speed>>>".
   void GetBerichtszeilen(QStringList& rows) const;

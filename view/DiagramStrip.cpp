@@ -322,13 +322,16 @@ void DiagramView::DrawSectionSeparator(Canvas& canvas, int station, int heightOf
   const QString bar = QStringLiteral("|");
   // The texts of the section before the separator end 1 mm before its line. At a strip's first
   // station, on paper, that leaves them only the room from the printable area's edge: what is
-  // wider is fitted into it, and where not even an ellipsis fits they are left out.
+  // wider is drawn smaller to fit, down to 2 mm type, then cut, and where not even an ellipsis
+  // fits they are left out.
   const int leftEnd = x - kSeparatorTextGap;
   const long long leftRoom = static_cast<long long>(leftEnd) - m_printableLeft;
   canvas.SetTextAlign(HAlign::Right, VAlign::Top);
   for (const auto& [y, text] :
        {std::pair{y1, leftText.section(bar, 0, 0)}, std::pair{y2, leftText.section(bar, 1, 1)}}) {
-    if (leftRoom > 0) TextOutFitted(canvas, {leftEnd, y}, text, ClampToInt(leftRoom), Elide::KeepingNumbers);
+    if (leftRoom > 0)
+      TextOutFitted(canvas, {leftEnd, y}, text, ClampToInt(leftRoom), Elide::KeepingNumbers,
+                    kSmallestStripTextHeight);
   }
   canvas.SetTextAlign(HAlign::Left, VAlign::Top);
   canvas.TextOut({x + kSeparatorTextGap, y1}, rightText.section(bar, 0, 0));

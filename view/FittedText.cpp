@@ -43,14 +43,15 @@ int SmallestReadableHeight() {
   return ViewResources::Font(StripRules::ValueAxisFontFor(DiagramView::kPrintZoomLevel)).height;
 }
 
-void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width, Elide elide) {
+void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width, Elide elide,
+                   int smallestHeight) {
   CanvasFont font = canvas.State().font;
   const int natural = canvas.TextExtent(text).width();
   if (natural <= width || width <= 0) {
     canvas.TextOut(at, text);
     return;
   }
-  const int smallest = std::min(font.height, SmallestReadableHeight());
+  const int smallest = std::min(font.height, smallestHeight);
   canvas.Save();
   font.height = std::max(smallest, static_cast<int>(static_cast<long long>(font.height) * width / natural));
   canvas.SetFont(font);

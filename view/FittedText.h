@@ -21,7 +21,11 @@ QString ElidedToWidth(const Canvas& canvas, const QString& text, int width, cons
 // Below the size of the station labels under the strips a printed text is no longer read.
 int SmallestReadableHeight();
 
+// The texts beside a strip, already smaller than its station labels, are still read in 2 mm type.
+constexpr int kSmallestStripTextHeight = 200;
+
 // A text wider than it may be is drawn in a smaller font, as large as still fits but no smaller
-// than can be read; what is too wide even then ends with an ellipsis. Its reference point stays,
-// so a top-aligned text keeps its top.
-void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width, Elide elide = Elide::Anywhere);
+// than can be read (or than the given height, where that is smaller); what is too wide even then
+// ends with an ellipsis. Its reference point stays, so a top-aligned text keeps its top.
+void TextOutFitted(Canvas& canvas, QPoint at, const QString& text, int width, Elide elide = Elide::Anywhere,
+                   int smallestHeight = SmallestReadableHeight());

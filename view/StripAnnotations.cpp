@@ -1,5 +1,9 @@
 // Range texts, text boxes and exceedance markers of a diagram strip.
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <functional>
+#include <optional>
 
 #include "app/Conversions.h"
 #include "document/RilvanDoc.h"
@@ -24,9 +28,13 @@ constexpr unsigned kLimitIndex = 2;
 constexpr long long LabelReach(int length) {
   return static_cast<long long>(length) * 300 + 100;
 }
-// No marker label is longer than a running number and a diagram remark of 15 characters, with
-// their brackets.
-constexpr int kLongestLabelReach = static_cast<int>(LabelReach(30));
+// Around a diagram remark, a label has its running number, ": " and the brackets of one not
+// counted.
+constexpr int kLongestMarkerHead = 15;
+constexpr int kLongestLabelReach =
+    static_cast<int>(LabelReach(kLongestMarkerHead + CUeberschreitungsListe::kLongestDiagrammBemerkung));
+// A remark cut shorter than this says nothing; its number then stands alone.
+constexpr int kShortestRemarkCut = 4;
 
 // A marker's label as it is drawn: centred under its line, or starting at x.
 struct PlacedLabel {
@@ -50,24 +58,195 @@ StripRules::MarkerSpan SpanOf(const Canvas& canvas, const PlacedLabel& label) {
   return {label.line, label.row, left, ClampToInt(static_cast<long long>(left) + width)};
 }
 
-// A remark label in the room it has at the strip's end, with as much of its remark as fits.
-// Its number is always read whole: where not even a character of the remark fits beside it, or
-// the room does not reach the marker's line, the label is the number alone, as without a remark.
-PlacedLabel RemarkInRoom(const Canvas& canvas, const StripRules::MarkerLabel& label, int line, int row,
-                         const StripRules::RemarkRoom& room) {
-  const int from = room.From();
-  const long long width = static_cast<long long>(room.To()) - from;
-  if (width > 0) {
-    const QString text = ElidedToWidth(canvas, label.head + label.Remark(), ClampToInt(width), label.tail,
-                                       Elide::KeepingNumbers);
-    const bool keepsSomeRemark =
-        text == label.text || text.size() > label.head.size() + label.tail.size() + 1;
-    if (keepsSomeRemark && text.startsWith(label.head) &&
-        static_cast<long long>(from) + canvas.TextExtent(text).width() > line)
-      return {line, row, from, false, text};
-  }
-  return {line, row, line, true, label.plain};
+int LettersOf(const QString& text) {
+  return static_cast<int>(
+      std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
 }
+
+// The label with as much of its remark as the width holds, cut after a whole word where one
+// fits; empty where too little of the remark would be left.
+QString CutRemark(const Canvas& canvas, const StripRules::MarkerLabel& label, int width) {
+  const QString remark = label.Remark();
+  const QString elided = ElidedToWidth(canvas, label.head + remark, width, label.tail, Elide::KeepingNumbers);
+  const qsizetype kept = elided.size() - label.head.size() - label.tail.size() - 1;
+  if (!elided.startsWith(label.head) || kept <= 0 || kept >= remark.size()) return QString();
+  QString cut = remark.left(kept);
+  if (!remark[kept].isSpace()) {
+    const qsizetype space = cut.lastIndexOf(u' ');
+    if (space > 0) cut = cut.left(space).trimmed();
+  }
+  if (LettersOf(cut) < kShortestRemarkCut) return QString();
+  return label.head + cut + u'…' + label.tail;
+}
+
+// The labels a strip's markers have so far, and what they leave to the next one. The markers are
+// drawn from the strip's end back, so every label placed stands right of the next one's line,
+// and per row the one that starts furthest left is the nearest.
+class PlacedLabels {
+ public:
+  void Add(const StripRules::MarkerSpan& span, bool withRemark) {
+    KeepNearest(m_nearest[span.row], span);
+    if (withRemark) KeepNearest(m_nearestWithRemark[span.row], span);
+    // A line of the lower row runs down through the upper one.
+    if (span.row == 1 && (!m_lowerLine || span.line < m_lowerLine->line)) m_lowerLine = span;
+  }
+  // The room of a remark label in a row ends before these.
+  void NarrowRoom(StripRules::RemarkRoom& room) const {
+    for (const auto& span : {m_nearest[0], m_nearest[1], m_lowerLine}) {
+      if (span) room.AddRight(*span);
+    }
+  }
+  // Whether the line of a label in the lower row would cross no label of the upper one: every
+  // label placed reaches at least to its own line, right of this one.
+  bool UpperRowClearAt(int line) const { return !m_nearest[0] || m_nearest[0]->left > line; }
+  bool RemarkStartsBefore(int row, long long x) const {
+    return m_nearestWithRemark[row] && m_nearestWithRemark[row]->left < x;
+  }
+  // Whether a label ending at `right` would stand on a label with a remark in the row.
+  bool OnARemark(int row, long long right) const {
+    return m_nearestWithRemark[row] && right > m_nearestWithRemark[row]->left;
+  }
+
+ private:
+  static void KeepNearest(std::optional<StripRules::MarkerSpan>& nearest,
+                          const StripRules::MarkerSpan& span) {
+    if (!nearest || span.left < nearest->left) nearest = span;
+  }
+
+  std::array<std::optional<StripRules::MarkerSpan>, 2> m_nearest;
+  std::array<std::optional<StripRules::MarkerSpan>, 2> m_nearestWithRemark;
+  std::optional<StripRules::MarkerSpan> m_lowerLine;
+};
+
+// Places the labels of one strip's markers, from the strip's end back. A label without a remark
+// alternates between the two rows where it would touch its neighbour. A label with a remark
+// takes a row where it has room whole: beside its line, or moved left to end at the strip's end
+// or before the nearest label of its row, and in the lower row only where its line crosses no
+// label of the upper one. Where neither row has room, its remark is cut to the larger room.
+class MarkerLabelPlacer {
+ public:
+  MarkerLabelPlacer(const Canvas& canvas, CUeberschreitungsListe& list, int first, int stripEnd,
+                    std::function<int(int)> stationX)
+      : m_canvas(canvas),
+        m_list(list),
+        m_first(first),
+        m_stripEnd(stripEnd),
+        m_stationX(std::move(stationX)) {}
+
+  StripRules::MarkerLabel LabelOf(const UEBERSCHREITUNG& record) const {
+    return StripRules::MarkerLabelFor(
+        record.laufendeNummer, record.beruecksichtigt,
+        m_list.GetDiagrammBemerkung(CUeberschreitungsListe::StationKey(record.station)));
+  }
+
+  // The label of marker i, its line at x.
+  PlacedLabel Place(int i, int x, const StripRules::MarkerLabel& label) {
+    const int length = static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20));
+    const int row = m_rows.Next(x, length);
+    const PlacedLabel placed =
+        label.withRemark ? WithRemark(i, x, label, row) : WithoutRemark(x, label.plain, row);
+    m_placed.Add(SpanOf(m_canvas, placed), !placed.centred);
+    return placed;
+  }
+
+ private:
+  // In the row the alternation gives, or in the other where only that keeps it off a remark.
+  PlacedLabel WithoutRemark(int x, const QString& text, int row) {
+    const long long right = static_cast<long long>(x) + (m_canvas.TextExtent(text).width() + 1) / 2;
+    if (m_placed.OnARemark(row, right) && !m_placed.OnARemark(1 - row, right)) {
+      row = 1 - row;
+      m_rows.SetLastRow(row);
+    }
+    return {x, row, x, true, text};
+  }
+
+  PlacedLabel WithRemark(int i, int x, const StripRules::MarkerLabel& label, int row) {
+    const int width = m_canvas.TextExtent(label.text).width();
+    const int rows[] = {row, 1 - row};
+    const std::optional<Room> rooms[] = {RoomIn(rows[0], i, x, width), RoomIn(rows[1], i, x, width)};
+    for (int k : {0, 1}) {
+      if (rooms[k] && rooms[k]->Width() >= width) return Taken(x, rows[k], rooms[k]->from, label.text);
+    }
+    const int k = WiderRoom(rooms[0], rooms[1]);
+    if (rooms[k]) {
+      const QString cut = CutRemark(m_canvas, label, ClampToInt(rooms[k]->Width()));
+      if (!cut.isEmpty() && static_cast<long long>(rooms[k]->from) + m_canvas.TextExtent(cut).width() > x)
+        return Taken(x, rows[k], rooms[k]->from, cut);
+    }
+    return WithoutRemark(x, label.plain, row);
+  }
+
+  // Where a remark label starts in a row and where it must end.
+  struct Room {
+    int from = 0;
+    int to = 0;
+    long long Width() const { return static_cast<long long>(to) - from; }
+  };
+
+  // The room of a remark label in a row, or none where the row cannot take it at all. It starts
+  // beside its line, or, where it would run past the strip's end, as far left as it needs to end
+  // there or before the labels right of it, clear of the markers left of it.
+  std::optional<Room> RoomIn(int row, int i, int x, int width) {
+    if (row == 1 && !m_placed.UpperRowClearAt(x)) return std::nullopt;
+    StripRules::RemarkRoom room(x, row, width, m_stripEnd);
+    m_placed.NarrowRoom(room);
+    // A room that does not reach past its own line holds no label of it.
+    if (room.To() <= x) return std::nullopt;
+    const long long besideItsLine = static_cast<long long>(x) - StripRules::kRemarkShift;
+    const bool moved = besideItsLine + width > m_stripEnd;
+    // The lines of the markers left of it run down through the upper row. In the lower row their
+    // labels keep off it themselves by taking the upper row, unless a remark stands there too.
+    const bool trapped = m_placed.RemarkStartsBefore(1 - row, static_cast<long long>(x) + kLongestLabelReach);
+    const auto from = [&room, moved, besideItsLine] { return moved ? room.From() : besideItsLine; };
+    if ((row == 0 && moved) || trapped) {
+      const long long clear = ClearOfTheMarkersLeft(room, i, row, from);
+      if (trapped && clear > from()) return std::nullopt;
+    }
+    return Room{ClampToInt(from()), room.To()};
+  }
+
+  // Where the labels of the markers left of it end at the furthest, standing beside their lines
+  // in the upper row: the rows they take are not known before this one stands, with one
+  // exception: after a label in the lower row the next one takes the upper row, and a label in
+  // the lower row passes under it, as its line ends above. A label moved left keeps clear of them.
+  // `from` tells where the label starts as the room narrows.
+  long long ClearOfTheMarkersLeft(StripRules::RemarkRoom& room, int i, int row,
+                                  const std::function<long long()>& from) {
+    long long clear = LLONG_MIN;
+    UEBERSCHREITUNG left;
+    for (int j = i - 1; j >= m_first && clear < from(); --j) {
+      if (row == 1 && j == i - 1) continue;
+      m_list.GetAt(j, left);
+      const int leftX = m_stationX(left.station);
+      if (static_cast<long long>(leftX) + kLongestLabelReach + StripRules::kMarkerLabelGap <= from()) break;
+      const StripRules::MarkerSpan span = SpanOf(m_canvas, BesideItsLine(leftX, 0, LabelOf(left)));
+      room.AddLeft(span);
+      clear = std::max<long long>(
+          clear, static_cast<long long>(std::max(span.line, span.right)) + StripRules::kMarkerLabelGap);
+    }
+    return clear;
+  }
+
+  static int WiderRoom(const std::optional<Room>& a, const std::optional<Room>& b) {
+    const auto width = [](const std::optional<Room>& room) { return room ? room->Width() : LLONG_MIN; };
+    return width(b) > width(a) ? 1 : 0;
+  }
+
+  PlacedLabel Taken(int x, int row, int from, const QString& text) {
+    m_rows.SetLastRow(row);
+    // The next label, left of it, has that much less room.
+    m_rows.MoveLastLeft(std::max(0, x - StripRules::kRemarkShift - from));
+    return {x, row, from, false, text};
+  }
+
+  const Canvas& m_canvas;
+  CUeberschreitungsListe& m_list;
+  int m_first;
+  int m_stripEnd;
+  std::function<int(int)> m_stationX;
+  StripRules::MarkerRows m_rows;
+  PlacedLabels m_placed;
+};
 
 }  // namespace
 
@@ -214,67 +393,23 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
   const ColorRef limitColor = SettingsColor(kLimitIndex);
   const CanvasPen greyPen = CanvasPen::Solid(10, kGrey);
   CUeberschreitungsListe& list = m_doc.m_ueberschreitungen;
-  // Plain names: clang does not let a lambda capture a structured binding.
-  const auto indices = list.IndicesBetween(strip.from, strip.to);
-  const int first = indices.first;
-  const int end = indices.second;
-  const auto labelOf = [&list](const UEBERSCHREITUNG& record) {
-    return StripRules::MarkerLabelFor(
-        record.laufendeNummer, record.beruecksichtigt,
-        list.GetDiagrammBemerkung(CUeberschreitungsListe::StationKey(record.station)));
-  };
-  StripRules::MarkerRows rows;
-  // The labels placed so far; the markers are drawn from the strip's end back, so all of them
-  // stand right of the next one, the nearest last.
-  QList<PlacedLabel> placed;
-  // A remark label that would run past the strip's end moves left to end there, clear of the
-  // speed labels and the product line beside the strip, but only as far as no other marker's
-  // label or line stands in its way; what does not fit then ends with an ellipsis.
-  const auto fitAtStripEnd = [&](int i, int x, int row, const StripRules::MarkerLabel& label, int width) {
-    StripRules::RemarkRoom room(x, row, width, strip.width);
-    for (qsizetype k = placed.size() - 1;
-         k >= 0 && room.MayNarrowFromRight(placed[k].line, kLongestLabelReach); --k)
-      room.AddRight(SpanOf(canvas, placed[k]));
-    // The rows of the markers left of it are not known before it stands, with one exception:
-    // after a label in the lower row the next one takes the upper row, and a label in the lower
-    // row passes under it, as its line ends above.
-    UEBERSCHREITUNG left;
-    for (int j = i - 1; j >= first; --j) {
-      list.GetAt(j, left);
-      const int leftX = X(left.station);
-      if (!room.MayNarrowFromLeft(leftX, kLongestLabelReach)) break;
-      if (row == 1 && j == i - 1) continue;
-      room.AddLeft(SpanOf(canvas, BesideItsLine(leftX, 0, labelOf(left))));
-    }
-    return RemarkInRoom(canvas, label, x, row, room);
-  };
+  const auto [first, end] = list.IndicesBetween(strip.from, strip.to);
+  MarkerLabelPlacer labels(canvas, list, first, strip.width, [this](int station) { return X(station); });
   UEBERSCHREITUNG record;
   for (int i = end - 1; i >= first; --i) {
     list.GetAt(i, record);
     const int x = X(record.station);
-    const StripRules::MarkerLabel label = labelOf(record);
-    const int length = static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20));
-    const int row = rows.Next(x, length);
+    const StripRules::MarkerLabel label = labels.LabelOf(record);
+    const PlacedLabel placed = labels.Place(i, x, label);
     list.SetSeite(i, page);
-    const long long reach = LabelReach(length);
-    PlacedLabel placing = BesideItsLine(x, row, label);
-    // Measured only where it may reach so far.
-    if (label.withRemark && placing.x + reach > strip.width) {
-      const int width = canvas.TextExtent(label.text).width();
-      if (static_cast<long long>(placing.x) + width > strip.width) {
-        const int normalX = placing.x;
-        placing = fitAtStripEnd(i, x, row, label, width);
-        rows.MoveLastLeft(placing.centred ? 0 : normalX - placing.x);
-      }
-    }
-    placed.append(placing);
+    const long long reach = LabelReach(static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20)));
     if (!Shows(x - reach, x + reach)) continue;
-    canvas.SetTextAlign(placing.centred ? HAlign::Center : HAlign::Left, VAlign::Top);
+    canvas.SetTextAlign(placed.centred ? HAlign::Center : HAlign::Left, VAlign::Top);
     canvas.SetTextColor(record.beruecksichtigt ? limitColor : kGrey);
     canvas.SetPen(record.beruecksichtigt ? limitPen : greyPen);
-    const int y = -V(20.0) - (row * 270 + r0);
+    const int y = -V(20.0) - (placed.row * 270 + r0);
     canvas.MoveTo({x, -V(record.wert / 10.0 + 1.0)});
     canvas.LineTo({x, y});
-    canvas.TextOut({placing.x, y}, placing.text);
+    canvas.TextOut({placed.x, y}, placed.text);
   }
 }

@@ -153,6 +153,8 @@ class MarkerRows {
   // The label just placed stands this much further left than a label at its line would: the
   // next label, left of it, has that much less room.
   void MoveLastLeft(int by) { m_previousX -= by; }
+  // The label just placed took this row instead: the next one alternates from it.
+  void SetLastRow(int row) { m_row = row; }
 
  private:
   long long m_previousX = 50000;

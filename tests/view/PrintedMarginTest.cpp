@@ -8,8 +8,11 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <climits>
+#include <optional>
 
 #include "PrintedWords.h"
+#include "RecordingCanvas.h"
 #include "SampleDocument.h"
 #include "platform/ui/PrintJob.h"
 #include "view/DiagramView.h"
@@ -82,6 +85,24 @@ void RemarkAtEveryStripEnd(CRilvanDoc& doc, const DiagramView& view) {
     list.SetBemerkung(CUeberschreitungsListe::StationKey(station),
                       CUeberschreitungsListe::BuildBemerkung(kRemark, QStringLiteral("1"), false));
 }
+
+// A copy of a sample, at its own scale or another, with the exceedances the recognition finds
+// and remarks on some of them, ready to print.
+struct SampleWithRemarks {
+  SampleWithRemarks(const QFileInfo& sample, std::optional<int> scale,
+                    void (*remarks)(CRilvanDoc&, const DiagramView&))
+      : run(sample.absoluteFilePath()), name(sample.fileName().toStdString()) {
+    if (!run.opened) return;
+    if (scale) run.doc.m_bearbeitungsstand.SetMassstabDerLaenge(*scale);
+    view.CalcPages();
+    RecognizeExceedances(run.doc, view, 1, QStringLiteral("0.5"));
+    remarks(run.doc, view);
+  }
+
+  SampleDocument run;
+  DiagramView view{run.doc, run.services.pageTexts};
+  std::string name;
+};
 
 enum class TextKind {
   Other,
@@ -168,12 +189,10 @@ void ExpectNone(const QList<std::string>& found, const std::string& what) {
 TEST(PrintedMargin, EveryTextStaysOnTheSheetAndTheTextsBesideTheStripsStandClear) {
   QMap<TextKind, int> seen;
   for (const QFileInfo& sample : RunSamples()) {
-    SampleDocument run(sample.absoluteFilePath());
-    ASSERT_TRUE(run.opened) << sample.fileName().toStdString();
-    DiagramView view(run.doc, run.services.pageTexts);
-    view.CalcPages();
-    RecognizeExceedances(run.doc, view, 1, QStringLiteral("0.5"));
-    RemarkAtEveryStripEnd(run.doc, view);
+    SampleWithRemarks printed(sample, std::nullopt, RemarkAtEveryStripEnd);
+    ASSERT_TRUE(printed.run.opened) << printed.name;
+    SampleDocument& run = printed.run;
+    DiagramView& view = printed.view;
     for (const int strips : {2, 3}) {
       view.SetStripsPerPage(strips);
       for (const int correction : kCorrections) {
@@ -302,11 +321,13 @@ void FindLabelFaults(const PrintedPage& page, const PlotPageTexts& texts, LabelF
   for (const DrawnText& label : drawn) {
     if (!remarkLabel.match(label.text).hasMatch() || !markerLines.contains(label.order - 1)) continue;
     const int own = label.order - 1;
-    const bool moved =
-        label.box.left < markerLines.value(own).from.x() - kRemarkShift - 2.0 || label.text.contains(u'…');
-    if (!moved) continue;
+    const bool movedLeft = label.box.left < markerLines.value(own).from.x() - kRemarkShift - 2.0;
+    if (!movedLeft && !label.text.contains(u'…')) continue;
     ++findings.movedRemarks;
     for (const PrintedWord& word : page.words) {
+      // A remark cut where it stands beside its line is no closer to the station axis's title
+      // than it was whole.
+      if (!movedLeft && KindOf(word.text, texts) == TextKind::StationTitle) continue;
       if (word.order != label.order && StandOnEachOther(word.box, label.box))
         findings.faults.append(Describe(label) + " stands on " + ::Describe(word));
     }
@@ -367,13 +388,10 @@ TEST(PrintedMargin, MovedRemarksAndSeparatorTextsStandClear) {
   LabelFindings findings;
   for (const QFileInfo& sample : RunSamples()) {
     for (const int scale : {400, 1000}) {
-      SampleDocument run(sample.absoluteFilePath());
-      ASSERT_TRUE(run.opened) << sample.fileName().toStdString();
-      run.doc.m_bearbeitungsstand.SetMassstabDerLaenge(scale);
-      DiagramView view(run.doc, run.services.pageTexts);
-      view.CalcPages();
-      RecognizeExceedances(run.doc, view, 1, QStringLiteral("0.5"));
-      RemarksOnEveryStrip(run.doc, view);
+      SampleWithRemarks printed(sample, scale, RemarksOnEveryStrip);
+      ASSERT_TRUE(printed.run.opened) << printed.name;
+      SampleDocument& run = printed.run;
+      DiagramView& view = printed.view;
       for (const int strips : {2, 3}) {
         view.SetStripsPerPage(strips);
         const std::string printout = sample.fileName().toStdString() + " at 1:" + std::to_string(scale) +
@@ -391,4 +409,162 @@ TEST(PrintedMargin, MovedRemarksAndSeparatorTextsStandClear) {
   }
   EXPECT_GT(findings.movedRemarks, 0);
   EXPECT_GT(findings.separatorTextsAtTheEdge, 0);
+}
+
+namespace {
+
+// A marker's label as the recording canvas drew it, right after its line.
+struct DrawnLabel {
+  QString text;
+  int line = 0;
+  int top = 0;
+  int left = 0;
+  int right = 0;
+  bool Covers(int from, int to) const { return std::min(right, to) > std::max(left, from); }
+};
+
+QList<DrawnLabel> DrawnMarkerLabels(const RecordingCanvas& canvas) {
+  static const QRegularExpression marker(QStringLiteral("^\\(?[0-9]+(: .*)?\\)?$"));
+  QList<DrawnLabel> labels;
+  for (qsizetype i = 1; i < canvas.ops.size(); ++i) {
+    const RecordedOp& text = canvas.ops[i];
+    const RecordedOp& line = canvas.ops[i - 1];
+    if (text.kind != RecordedOp::Kind::Text || line.kind != RecordedOp::Kind::Line ||
+        !marker.match(text.text).hasMatch() ||
+        line.points[1] != QPoint(line.points[0].x(), text.points[0].y()))
+      continue;
+    // The recording canvas gives every character half the font's height.
+    const int width = int(text.text.size()) * (text.state.font.height / 2);
+    const int left =
+        text.state.align.horizontal == HAlign::Center ? text.points[0].x() - width / 2 : text.points[0].x();
+    labels.append({text.text, line.points[0].x(), text.points[0].y(), left, left + width});
+  }
+  return labels;
+}
+
+// The labels of one strip: their upper row is the highest, the lower one 270 below it.
+struct StripLabels {
+  LogicalRect area;
+  QList<DrawnLabel> labels;
+  int UpperRow() const {
+    int top = INT_MIN;
+    for (const DrawnLabel& label : labels) top = std::max(top, label.top);
+    return top;
+  }
+};
+
+QList<StripLabels> LabelsByStrip(const QList<DrawnLabel>& labels, const QList<LogicalRect>& strips) {
+  QList<StripLabels> grouped;
+  for (const LogicalRect& strip : strips) grouped.append({strip, {}});
+  for (const DrawnLabel& label : labels) {
+    StripLabels* nearest = nullptr;
+    for (StripLabels& strip : grouped) {
+      if (strip.area.top >= label.top && (!nearest || strip.area.top < nearest->area.top)) nearest = &strip;
+    }
+    if (nearest) nearest->labels.append(label);
+  }
+  return grouped;
+}
+
+// The whole label of every marker with a remark, by its running number's label without remark.
+QMap<QString, QString> WholeRemarkLabels(CUeberschreitungsListe& list) {
+  QMap<QString, QString> whole;
+  UEBERSCHREITUNG record;
+  for (int i = 0; list.GetAt(i, record); ++i) {
+    const QString remark = list.GetDiagrammBemerkung(CUeberschreitungsListe::StationKey(record.station));
+    if (remark.isEmpty()) continue;
+    const QString number = QString::number(record.laufendeNummer);
+    if (record.beruecksichtigt)
+      whole.insert(number, number + QStringLiteral(": ") + remark);
+    else
+      whole.insert(u'(' + number + u')', u'(' + number + QStringLiteral(": ") + remark + u')');
+  }
+  return whole;
+}
+
+QString LabelWithoutRemark(const QString& label) {
+  const qsizetype colon = label.indexOf(u':');
+  if (colon < 0) return label;
+  return label.left(colon) + (label.startsWith(u'(') ? QStringLiteral(")") : QString());
+}
+
+constexpr int kLabelGap = 100;
+
+// Whether the whole label of a marker had room in a row: beside its line, or moved left to end
+// at the strip's end, clear of the other labels of the row, in the upper row of the lines that
+// run down to the lower one, and in the lower row with its line crossing no label of the upper.
+bool HadRoom(const StripLabels& strip, const DrawnLabel& drawn, int width, int row) {
+  int left = drawn.line - 80;
+  int right = left + width;
+  const int stripEnd = strip.area.right;
+  if (right > stripEnd) {
+    left -= right - stripEnd;
+    right = stripEnd;
+  }
+  const int upper = strip.UpperRow();
+  const int top = upper - row * 270;
+  for (const DrawnLabel& other : strip.labels) {
+    if (other.line == drawn.line && other.top == drawn.top) continue;
+    if (other.top == top && other.Covers(left - kLabelGap, right + kLabelGap)) return false;
+    if (row == 0 && other.top == upper - 270 && other.line > left - kLabelGap &&
+        other.line < right + kLabelGap)
+      return false;
+    if (row == 1 && other.top == upper && other.Covers(drawn.line - kLabelGap, drawn.line + kLabelGap))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Each sample with its automatic sections, the exceedances the recognition finds and remarks on
+// the first and the last exceedances of every strip, printed at the scales a printout is made
+// in: no label with a remark stands on another marker's label, and a remark is shortened or
+// left out only where neither row had room for it whole.
+TEST(PrintedMargin, RemarkLabelsStandOnNoOtherLabelAndAreWholeWhereARowHasRoom) {
+  QList<std::string> onOthers, cut;
+  int remarks = 0;
+  for (const QFileInfo& sample : RunSamples()) {
+    for (const int scale : {400, 1000, 2000, 5000}) {
+      SampleWithRemarks printed(sample, scale, RemarksOnEveryStrip);
+      ASSERT_TRUE(printed.run.opened) << printed.name;
+      const QMap<QString, QString> whole = WholeRemarkLabels(printed.run.doc.m_ueberschreitungen);
+      PrintInfo info;
+      ASSERT_TRUE(printed.view.PreparePrinting(info));
+      info.drawRect = {0, 0, 29000, -20000};
+      for (int page = 1; page <= info.maxPage; ++page) {
+        RecordingCanvas canvas;
+        info.currentPage = page;
+        printed.view.PrintPage(canvas, info);
+        const std::string where =
+            printed.name + " at 1:" + std::to_string(scale) + ", page " + std::to_string(page);
+        for (const StripLabels& strip :
+             LabelsByStrip(DrawnMarkerLabels(canvas), printed.view.DrawnStrips())) {
+          for (const DrawnLabel& label : strip.labels) {
+            const QString plain = LabelWithoutRemark(label.text);
+            if (!whole.contains(plain)) continue;
+            ++remarks;
+            // A remark marker's number alone is a label like any other.
+            for (const DrawnLabel& other : strip.labels) {
+              if (label.text == plain) break;
+              if (&other != &label && other.top == label.top && other.Covers(label.left, label.right))
+                onOthers.append(where + ": \"" + label.text.toStdString() + "\" on \"" +
+                                other.text.toStdString() + "\"");
+            }
+            if (label.text == whole.value(plain)) continue;
+            const int width = int(whole.value(plain).size()) * 150;
+            for (const int row : {0, 1}) {
+              if (HadRoom(strip, label, width, row))
+                cut.append(where + ": \"" + label.text.toStdString() + "\" had room in row " +
+                           std::to_string(row));
+            }
+          }
+        }
+      }
+      printed.view.EndPrinting();
+    }
+  }
+  EXPECT_GT(remarks, 0);
+  ExpectNone(onOthers, "remark labels on other labels");
+  ExpectNone(cut, "remarks cut where a row had room");
 }

@@ -284,20 +284,25 @@ TEST_F(StripDrawingTest, CloseSeparatorsAreStaggeredOnlyWithTwoStrips) {
 
 // A separator at a strip's first station: on paper the texts of the section before it have
 // only the room from the printable area's edge to 1 mm before the separator's line. What is
-// wider ends with an ellipsis, never inside a number (their font is already smaller than the
-// station labels); the texts of the section after it keep their place, and on the screen all
-// stay where they were.
+// wider is drawn smaller, down to 2 mm type, and what is wider even then ends with an ellipsis,
+// never inside a number; the texts of the section after it keep their place and size, and on
+// the screen all stay where they were.
 TEST_F(StripDrawingTest, TheTextsBeforeASeparatorAtAStripsStartStayOnTheSheetAndClearOfItsLine) {
   doc.m_bearbeitungsstand.SetManuVonBis(0, 3000);
   // The second strip starts at 1000, 1100 right of the page's left edge, its top 5200 below the
-  // page's top; the texts stand 600 and 400 above it. Font E is 250 high, a character 125 wide.
+  // page's top; the texts stand 600 and 400 above it. Font E is 250 high, a character half as
+  // wide as the font is high.
+  struct Drawn {
+    QPoint at;
+    int height = 0;
+  };
   const auto rowTexts = [](const RecordingCanvas& canvas, int pageTop) {
-    QMap<QString, QPoint> found;
+    QMap<QString, Drawn> found;
     for (const RecordedOp& op : canvas.OpsOfKind(RecordedOp::Kind::Text)) {
       const int y = op.points[0].y() - pageTop;
       if (op.state.textColor == kMagenta && (y == -4600 || y == -4800))
-        found[op.text + (op.state.align.horizontal == HAlign::Right ? " left" : " right")] =
-            op.points[0] - QPoint(0, pageTop);
+        found[op.text + (op.state.align.horizontal == HAlign::Right ? " left" : " right")] = {
+            op.points[0] - QPoint(0, pageTop), op.state.font.height};
     }
     return found;
   };
@@ -305,34 +310,40 @@ TEST_F(StripDrawingTest, TheTextsBeforeASeparatorAtAStripsStartStayOnTheSheetAnd
     int correction;
     QString sectionBefore;
     QString limit, width;  // the left texts as printed
+    int limitHeight, widthHeight;
   } cases[] = {
-      // 1000 from the sheet's edge to 100 before the line: 8 characters, and one of them the
-      // ellipsis where they are more.
-      {0, Section(0, 350, 40), "GW 4.0mm", "FSB 350…"},
-      {0, Section(0, 1375, 125), "GW 12.5…", "FSB…"},
-      {500, Section(0, 350, 40), "GW 4.0mm", "FSB 350cm"},
+      // 1000 from the sheet's edge to 100 before the line: 8 characters of 250, 10 of 200.
+      {0, Section(0, 350, 40), "GW 4.0mm", "FSB 350cm", 250, 222},
+      {0, Section(0, 1375, 125), "GW 12.5mm", "FSB 1375cm", 222, 200},
+      {0, Section(0, 12345, 125), "GW 12.5mm", "FSB 12345…", 222, 200},
+      {0, Section(0, 1234567, 125), "GW 12.5mm", "FSB…", 222, 200},
+      {500, Section(0, 350, 40), "GW 4.0mm", "FSB 350cm", 250, 250},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.correction);
+    SCOPED_TRACE(c.width.toStdString());
     doc.m_bearbeitungsstand.SetAbschnitte(c.sectionBefore + Section(1000, 300, 30));
     doc.m_bearbeitungsstand.GetEinstellungen().linkerRand = c.correction;
     RecordingCanvas printed;
     PrintPage(printed, 1);
-    const QMap<QString, QPoint> onPaper = rowTexts(printed, DiagramView::kPrintedPageY);
+    const QMap<QString, Drawn> onPaper = rowTexts(printed, DiagramView::kPrintedPageY);
     ASSERT_EQ(onPaper.size(), 4) << onPaper.keys().join(", ").toStdString();
     const int line = c.correction + 1100;
-    EXPECT_EQ(onPaper.value(c.limit + " left"), QPoint(line - 100, -4600));
-    EXPECT_EQ(onPaper.value(c.width + " left"), QPoint(line - 100, -4800));
-    EXPECT_EQ(onPaper.value("GW 3.0mm right"), QPoint(line + 100, -4600));
-    EXPECT_EQ(onPaper.value("FSB 300cm right"), QPoint(line + 100, -4800));
+    const auto expect = [&onPaper](const QString& key, QPoint at, int height) {
+      EXPECT_EQ(onPaper.value(key).at, at) << key.toStdString();
+      EXPECT_EQ(onPaper.value(key).height, height) << key.toStdString();
+    };
+    expect(c.limit + " left", {line - 100, -4600}, c.limitHeight);
+    expect(c.width + " left", {line - 100, -4800}, c.widthHeight);
+    expect("GW 3.0mm right", {line + 100, -4600}, 250);
+    expect("FSB 300cm right", {line + 100, -4800}, 250);
   }
 
   RecordingCanvas screen;
   DrawPage(screen);
-  const QMap<QString, QPoint> onScreen = rowTexts(screen, 0);
+  const QMap<QString, Drawn> onScreen = rowTexts(screen, 0);
   ASSERT_EQ(onScreen.size(), 4) << onScreen.keys().join(", ").toStdString();
-  EXPECT_EQ(onScreen.value("FSB 350cm left"), QPoint(1000, -4800));
-  EXPECT_EQ(onScreen.value("FSB 300cm right"), QPoint(1200, -4800));
+  EXPECT_EQ(onScreen.value("FSB 350cm left").at, QPoint(1000, -4800));
+  EXPECT_EQ(onScreen.value("FSB 300cm right").at, QPoint(1200, -4800));
 }
 
 TEST_F(StripDrawingTest, LimitLinesGridBandsAndExcludedRanges) {
@@ -557,12 +568,14 @@ TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
 }
 
 // A remark runs right of its marker's line; near the strip's end it moves left to end there,
-// clear of what stands beside the strip. It moves no further than its row is free: not onto a
-// label or a line of another marker, and the rest of the remark ends with an ellipsis. Where
-// not even a character of it fits beside the number, the number stands alone. A label in the
-// lower row passes under the one left of it, which takes the upper row and whose line ends
-// above it. Font A is 300 high, a character 150 wide; a strip of 1000 dm is 25000 wide.
-TEST_F(StripDrawingTest, ARemarkNearTheStripsEndEndsThereWhereItsRowIsFree) {
+// clear of what stands beside the strip, and not onto a label or a line of another marker. A
+// remark label takes the row the alternation gives where it has room whole there, else the
+// other row where that has room: in the lower row only where its line crosses no label of the
+// upper one. Where neither has, the remark is cut to the larger room after a whole word where
+// one fits; where fewer than four letters of it would be left, the number stands alone. A label
+// without a remark that would stand on a remark takes the other row. Font A is 300 high, a
+// character 150 wide; a strip of 1000 dm is 25000 wide, a decimetre 25.
+TEST_F(StripDrawingTest, ARemarkLabelTakesARowWithRoomAndIsCutOnlyWhereNeitherHas) {
   struct Marker {
     int station;
     bool remark;
@@ -582,16 +595,18 @@ TEST_F(StripDrawingTest, ARemarkNearTheStripsEndEndsThereWhereItsRowIsFree) {
       {"alone: it ends at the strip's end",
        {{990, true}},
        {{"1: Querriss über g", {25000 - 18 * 150, kRow0}, HAlign::Left}}},
-      {"a marker left of it: it starts clear of that one's label",
+      {"a marker left of it: the lower row has room, passing under that one's label",
        {{960, false}, {990, true}},
-       // "1" ends at 24075; 100 further the room is 825 wide.
-       {{"2: Q…", {24175, kRow0}, HAlign::Left}, {"1", {24000, kRow0}, HAlign::Center}}},
+       {{"2: Querriss über g", {25000 - 18 * 150, kRow1}, HAlign::Left},
+        {"1", {24000, kRow0}, HAlign::Center}}},
       {"not counted: the bracket stays",
        {{950, false}, {990, true, false}},
-       {{"(2: Q…)", {23925, kRow0}, HAlign::Left}, {"1", {23750, kRow0}, HAlign::Center}}},
-      {"too close for a character of the remark: the number alone",
+       {{"(2: Querriss über g)", {25000 - 20 * 150, kRow1}, HAlign::Left},
+        {"1", {23750, kRow0}, HAlign::Center}}},
+      {"a marker close left of it: the lower row",
        {{985, false}, {990, true}},
-       {{"2", {24750, kRow0}, HAlign::Center}, {"1", {24625, kRow1}, HAlign::Center}}},
+       {{"2: Querriss über g", {25000 - 18 * 150, kRow1}, HAlign::Left},
+        {"1", {24625, kRow0}, HAlign::Center}}},
       {"labels right of it in its row and lines through it: it ends before them",
        {{990, true}, {997, false}, {999, false}},
        {{"1: Querriss über g", {24800 - 18 * 150, kRow0}, HAlign::Left},
@@ -605,6 +620,28 @@ TEST_F(StripDrawingTest, ARemarkNearTheStripsEndEndsThereWhereItsRowIsFree) {
       {"away from the end: beside its line",
        {{500, true}, {510, false}},
        {{"1: Querriss über g", {12500 - 80, kRow1}, HAlign::Left}, {"2", {12750, kRow0}, HAlign::Center}}},
+      // The upper row ends 100 before the lower row's line at 14625, the lower 100 before "2".
+      {"neither row whole: cut after a whole word in the larger room",
+       {{500, true}, {585, false}, {590, false}},
+       {{"1: Querriss…", {12420, kRow0}, HAlign::Left},
+        {"2", {14625, kRow1}, HAlign::Center},
+        {"3", {14750, kRow0}, HAlign::Center}}},
+      {"no whole word fits: cut inside one, four letters kept",
+       {{500, true}, {550, false}, {555, false}},
+       {{"1: Quer…", {12420, kRow0}, HAlign::Left}}},
+      {"fewer than four letters would be left: the number alone",
+       {{500, true}, {545, false}, {550, false}},
+       {{"1", {12500, kRow0}, HAlign::Center}}},
+      {"neighbours close right of it in both rows: the number alone",
+       {{500, true}, {505, false}, {510, false}},
+       {{"1", {12500, kRow0}, HAlign::Center},
+        {"2", {12625, kRow1}, HAlign::Center},
+        {"3", {12750, kRow0}, HAlign::Center}}},
+      {"a number that would stand on a remark takes the other row",
+       {{516, false}, {518, false}, {520, true}},
+       {{"3: Querriss über g", {13000 - 80, kRow0}, HAlign::Left},
+        {"2", {12950, kRow1}, HAlign::Center},
+        {"1", {12900, kRow1}, HAlign::Center}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
