@@ -28,12 +28,13 @@ class RollbackCopy;
 // Where the folder lets no file be made (EACCES, EPERM) but the file is there and the user may
 // read and write it, the file itself is written in place. Before its first byte changes, its old
 // content is kept on the disk as a rollback copy in a folder of the user's own (RollbackFolder),
-// with the file's path, device and inode; the copy is whole under its name or not there, and it
-// goes only once the new content is on the disk. The new bytes go from the file's start, the
-// file is cut to their length and synced; a write that fails, or a save dropped before its
-// commit, puts the old content back from the copy. A save killed in between, or a machine that
-// stops, leaves the copy, and the next start puts it back (PutBackInterruptedSaves). Where no
-// copy can be kept, nothing is written and the folder's refusal stands.
+// with the file's path, device, inode and the inode's generation; the copy is whole under its
+// name or not there, and it goes only once the new content is on the disk. The new bytes go
+// from the file's start, the file is cut to their length and synced; a write that fails, or a
+// save dropped before its commit, puts the old content back from the copy. A save killed in
+// between, or a machine that stops, leaves the copy, and the next start puts it back
+// (PutBackInterruptedSaves). Where no copy can be kept, nothing is written and the folder's
+// refusal stands.
 //
 // On every failure the old file stays as it was, a link and what it leads to included, and
 // SystemError() gives the system's error number of the failed call; only a folder that cannot
@@ -94,13 +95,14 @@ QString RollbackFolder();
 
 // A file whose save in place did not end: its rollback copy was found at the start.
 struct InterruptedSave {
-  QString path;          // the file
+  QString path;          // the file; empty where the copy is not whole and cannot tell it
   QString copy;          // its rollback copy, kept where it could not be put back; else empty
   long systemError = 0;  // why it could not be put back
 };
 // Puts back every file whose rollback copy a save of the user's left, where the path still names
-// the same file (device and inode) and no save of it is running; a copy whose file has gone or
-// been replaced goes. One that cannot be put back stays, and counts as a failed save.
+// the same file (device, inode and, where the file system keeps one, the inode's generation) and
+// no save of it is running; a copy whose file has gone or been replaced goes. One that cannot be
+// put back, or is not whole, stays, and counts as a failed save.
 QList<InterruptedSave> PutBackInterruptedSaves();
 
 // The bytes as the whole new content of the file, through a SaveFile.

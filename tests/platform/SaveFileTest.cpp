@@ -821,7 +821,8 @@ TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsOwnFile) {
     QByteArray expected = mixed;
     switch (c.change) {
       case Change::Replaced:
-        ASSERT_TRUE(QFile::remove(place.path));
+        // Kept elsewhere, so that the new file cannot take its inode.
+        ASSERT_TRUE(QFile::rename(place.path, dir.filePath("weg.zi4")));
         ASSERT_TRUE(PlantFile(place.path, "anders", nobody->uid, nobody->gid, 0644));
         expected = "anders";
         break;
@@ -840,7 +841,7 @@ TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsOwnFile) {
     }
     const QString path = QFileInfo(place.folder).canonicalFilePath() + "/f.zi4";
     const QString told = c.change == Change::CopyCutShort ? QString() : path;
-    const QString rollbackPlace = QFileInfo(state).canonicalFilePath() + "/Rilvan4/rollback/" + copyName;
+    const QString rollbackPlace = rollback + "/" + copyName;
     EXPECT_EQ(
         PutBackAs(*nobody, state),
         c.told ? QStringList{told + '|' + rollbackPlace + '|' + QString::number(c.error)} : QStringList());

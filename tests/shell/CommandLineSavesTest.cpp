@@ -68,10 +68,18 @@ QString CopySampleOf(const UnprivilegedUser& user, const QTemporaryDir& dir) {
 // From here on the system kills the process at its first ftruncate, the call that cuts a file
 // written in place to its new length: the moment between the write and the cut. The filter
 // outlives exec, so it holds for the program started after it.
+#if defined(__x86_64__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+constexpr __u32 kArchitecture = 0;  // no filter known: the case is skipped
+#endif
+
 bool DieAtTheFirstCut() {
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 0, 1),
@@ -120,6 +128,7 @@ TEST(CommandLineSaves, AnInPlaceSaveKilledAtItsCutIsPutBackAtTheNextStart) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   const QString noOtherUser = NoOtherUser(nobody);
   if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
+  if (kArchitecture == 0) GTEST_SKIP() << "no system call filter for this processor";
   enum class Killed { Printout, EditingState, History };
   struct Case {
     const char* what;
