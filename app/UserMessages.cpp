@@ -33,6 +33,16 @@ QString RefusalText(SaveRefusal refusal) {
   return QString();
 }
 
+// Where the old content of a file written in place lies when it could not be put back.
+QString OldContentKeptText(const QString& copy) {
+  return QStringLiteral(
+             "Der alte Inhalt der Datei liegt in der Datei\n%1\nund wird beim nächsten Start des Programms "
+             "zurückgeschrieben.")
+      .arg(copy);
+}
+
+QString SystemErrorCause(long systemError, const QString& path);
+
 }  // namespace
 
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError) {
@@ -46,6 +56,30 @@ void ShowFileError(UserMessages& messages, int number, const QString& path, long
 
 QString FileErrorCause(long systemError, const QString& path) {
   if (path.isEmpty()) return QStringLiteral("Es ist kein Dateiname angegeben.");
+  const QString cause = SystemErrorCause(systemError, path);
+  const QString kept = SaveFile::RollbackCopyKept(path);
+  if (kept.isEmpty()) return cause;
+  return (cause.isEmpty() ? cause : cause + u' ') + OldContentKeptText(kept);
+}
+
+QString InterruptedSaveText(const InterruptedSave& save) {
+  if (save.path.isEmpty())
+    return QStringLiteral("Die Sicherungskopie\n%1\nist nicht vollständig und wurde nicht zurückgeschrieben.")
+        .arg(save.copy);
+  if (save.copy.isEmpty())
+    return QStringLiteral(
+               "Das Speichern der Datei\n%1\nwurde unterbrochen. Die Datei hat wieder ihren alten Inhalt.")
+        .arg(save.path);
+  const QString cause = SystemErrorCause(save.systemError, save.path);
+  return QStringLiteral(
+             "Das Speichern der Datei\n%1\nwurde unterbrochen, und ihr alter Inhalt ließ sich nicht "
+             "zurückschreiben.%2 %3")
+      .arg(save.path, cause.isEmpty() ? QString() : u' ' + cause, OldContentKeptText(save.copy));
+}
+
+namespace {
+
+QString SystemErrorCause(long systemError, const QString& path) {
   switch (systemError) {
     case ENOSPC:
       return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
@@ -91,6 +125,8 @@ QString FileErrorCause(long systemError, const QString& path) {
       return QString();
   }
 }
+
+}  // namespace
 
 QString NameTooLongText() {
   return QStringLiteral("Der Dateiname ist zu lang für das Dateisystem.");

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct InterruptedSave;
+
 // How core code tells the user something or asks a question. The windows implement it
 // with message boxes; tests replace it with a recorder that gives scripted answers.
 class UserMessages {
@@ -30,8 +32,12 @@ class UserMessages {
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError);
 // Why a file could not be written, as a sentence for the user: the system's error number of the
 // failed call in words (a full disk, missing rights, a refused link or file, a folder that may
-// not be written, ...); empty for a number without one.
+// not be written, ...), and where the old content is kept when it could not be put back into a
+// file written in place; empty for a number without one.
 QString FileErrorCause(long systemError, const QString& path);
+// What the start says of a file whose save in place was interrupted: that it has its old content
+// again, or why it has not and where that content is kept.
+QString InterruptedSaveText(const InterruptedSave& save);
 // What every message of a file that cannot exist by its name says.
 QString NameTooLongText();
 // What a printout into a PDF file says when the file could not be written: the file, and the

@@ -78,6 +78,7 @@ bool PrintAsProcess(const QString& path, long& peakKb) {
   const std::string config = Files::Get().Folder(QStringLiteral("config")).toStdString();
   const std::string data = Files::Get().Folder(QStringLiteral("data")).toStdString();
   const std::string runtime = Files::Get().Folder(QStringLiteral("runtime")).toStdString();
+  const std::string state = Files::Get().Folder(QStringLiteral("state")).toStdString();
   const pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
@@ -85,6 +86,7 @@ bool PrintAsProcess(const QString& path, long& peakKb) {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
     if (!freopen("/dev/null", "w", stdout)) _exit(126);
     execl(RILVAN_BINARY, RILVAN_BINARY, "/p", file.c_str(), static_cast<char*>(nullptr));
     _exit(127);

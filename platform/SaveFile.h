@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <memory>
+
+class RollbackCopy;
 
 // Every file the program writes is written whole or not at all: into a temporary file of our
 // own beside it, which then takes the file's place in one rename. The temporary name is short
@@ -22,16 +26,24 @@
 // is replaced by one with the rights and group of a new file, so its owner keeps no hold on it.
 //
 // Where the folder lets no file be made (EACCES, EPERM) but the file is there and the user may
-// read and write it, the file itself is written in place: its old content is kept, the new
-// bytes go from its start, the file is cut to their length and synced; a write that fails, or a
-// save dropped before its commit, puts the old content back.
+// read and write it, the file itself is written in place. Before its first byte changes, its old
+// content is kept on the disk as a rollback copy in a folder of the user's own (RollbackFolder),
+// with the file's path, device, inode and the inode's generation; the copy is whole under its
+// name or not there, and it goes only once the new content is on the disk. The new bytes go
+// from the file's start, the file is cut to their length and synced; a write that fails, or a
+// save dropped before its commit, puts the old content back from the copy. A save killed in
+// between, or a machine that stops, leaves the copy, and the next start puts it back
+// (PutBackInterruptedSaves). Where no copy can be kept, nothing is written and the folder's
+// refusal stands.
 //
 // A pipe, a device or a socket in the file's place is refused (EACCES) and stays; a folder there
 // fails with EISDIR.
 //
 // On every failure the old file stays as it was, a link and what it leads to included, and
 // SystemError() gives the system's error number of the failed call; only a folder that cannot
-// be synced after the rename fails a save whose new file is already in place.
+// be synced after the rename fails a save whose new file is already in place. A file written in
+// place whose old content cannot be put back keeps its rollback copy for the next start, and
+// says where (RollbackCopyKept).
 class SaveFile {
  public:
   explicit SaveFile(const QString& path);
@@ -53,8 +65,11 @@ class SaveFile {
   // The name that every temporary file of a file of this name (without folder) starts with.
   static QString TemporaryPrefix(const QString& fileName);
   // How many saves of this process have failed so far, so that a run of the program can tell
-  // whether all it was to write was written.
+  // whether all it was to write was written; a rollback copy that could not be put back counts.
   static int FailedSaves();
+  // Where the old content of the file that a failed save of this path wrote in place is kept,
+  // when it could not be put back; empty otherwise.
+  static QString RollbackCopyKept(const QString& path);
 
  private:
   bool Fail();
@@ -71,11 +86,27 @@ class SaveFile {
   int m_fd = -1;
   qint64 m_written = 0;
   bool m_inPlace = false;
-  bool m_touched = false;  // written in place: the file is no longer what it was
-  QByteArray m_old;        // written in place: the content to put back
+  bool m_touched = false;                    // written in place: the file is no longer what it was
+  std::unique_ptr<RollbackCopy> m_rollback;  // written in place: the old content, on the disk
   bool m_failed = false;
   long m_systemError = 0;
 };
+
+// The folder of the user's own where saves in place keep their rollback copies:
+// "Rilvan4/rollback" in XDG_STATE_HOME, or in ~/.local/state where that is not set.
+QString RollbackFolder();
+
+// A file whose save in place did not end: its rollback copy was found at the start.
+struct InterruptedSave {
+  QString path;          // the file; empty where the copy is not whole and cannot tell it
+  QString copy;          // its rollback copy, kept where it could not be put back; else empty
+  long systemError = 0;  // why it could not be put back
+};
+// Puts back every file whose rollback copy a save of the user's left, where the path still names
+// the same file (device, inode and, where the file system keeps one, the inode's generation) and
+// no save of it is running; a copy whose file has gone or been replaced goes. One that cannot be
+// put back, or is not whole, stays, and counts as a failed save.
+QList<InterruptedSave> PutBackInterruptedSaves();
 
 // The bytes as the whole new content of the file, through a SaveFile.
 bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError);

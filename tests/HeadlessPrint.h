@@ -37,6 +37,7 @@ inline QProcessEnvironment HeadlessEnvironment(const QTemporaryDir& dir) {
   environment.insert("XDG_DATA_HOME", dir.filePath("data"));
   environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   environment.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+  environment.insert("XDG_STATE_HOME", dir.filePath("state"));
   QDir().mkpath(dir.filePath("runtime"));
   QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return environment;

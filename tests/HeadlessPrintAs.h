@@ -4,9 +4,9 @@
 #include "Unprivileged.h"
 
 // "/p" on the program as the user, with the given groups besides the user's own, in the
-// environment of the folder. The folder itself and the program's data, settings and runtime
-// folders in it are given to the user first; whatever else the folder holds stays whose it is. A
-// run that could not be started counts as not finished.
+// environment of the folder. The folder itself and the program's data, settings, runtime and
+// state folders in it are given to the user first; whatever else the folder holds stays whose
+// it is. A run that could not be started counts as not finished.
 inline HeadlessPrint PrintHeadlessAs(const UnprivilegedUser& user, const QTemporaryDir& dir,
                                      const QString& path, int timeoutMs = kHeadlessPrintMs,
                                      const QList<gid_t>& groups = {}) {
@@ -14,7 +14,7 @@ inline HeadlessPrint PrintHeadlessAs(const UnprivilegedUser& user, const QTempor
   const QStringList command = CommandAs(user, RILVAN_BINARY, {"/p", path}, groups);
   if (command.isEmpty()) return {};
   bool given = ::chown(QFile::encodeName(dir.path()).constData(), user.uid, user.gid) == 0;
-  for (const char* folder : {"data", "config", "runtime"}) {
+  for (const char* folder : {"data", "config", "runtime", "state"}) {
     QDir().mkpath(dir.filePath(folder));
     given = GiveAway(dir.filePath(folder), user) && given;
   }

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
   qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toLocal8Bit());
+  qputenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit());
   QApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
@@ -43,12 +44,18 @@ constexpr uid_t kStrangerUid = 54321;
 
 // Runs the body in a child process as the user, without any other group; the body's result is
 // the child's exit status, -1 when it did not end by itself. The body must not use the test
-// framework's checks: it reports through its result.
+// framework's checks: it reports through its result. As a real user's, the process has a state
+// folder of the user's own (XDG_STATE_HOME), for as long as it runs; a body that needs one that
+// outlives it sets its own.
 inline int RunAs(const UnprivilegedUser& user, const std::function<int()>& body) {
+  const QTemporaryDir state;
+  const QByteArray statePath = QFile::encodeName(state.path());
+  if (!state.isValid() || ::chown(statePath.constData(), user.uid, user.gid) != 0) return -1;
   const pid_t child = ::fork();
   if (child == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
-        ::setresuid(user.uid, user.uid, user.uid) != 0)
+        ::setresuid(user.uid, user.uid, user.uid) != 0 ||
+        ::setenv("XDG_STATE_HOME", statePath.constData(), 1) != 0)
       ::_exit(125);
     ::_exit(body());
   }

@@ -108,6 +108,9 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
     return false;
   }
 
+  // What a killed save in place left is undone before any file is read; a copy that cannot be
+  // put back fails a printout, as a save that fails does.
+  for (const InterruptedSave& save : PutBackInterruptedSaves()) Tell(InterruptedSaveText(save), true);
   PrepareUserFiles();
   m_services.pageTexts.LoadFile(QStringLiteral("lang.txt"));
   m_services.settings.LoadFromRegistry(m_services.profile);

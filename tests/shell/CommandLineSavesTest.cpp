@@ -2,18 +2,29 @@
 // replaces keeps its group where the user may set it, and the status tells whether everything
 // it was to write was written.
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstddef>
 #include <optional>
 
+#include "FolderEntries.h"
 #include "HeadlessPrintAs.h"
 #include "PdfFiles.h"
+#include "RecordingUserMessages.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
+#include "app/RecentVerwaltung.h"
 
 namespace {
 
@@ -54,7 +65,118 @@ QString CopySampleOf(const UnprivilegedUser& user, const QTemporaryDir& dir) {
   return path;
 }
 
+// From here on the system kills the process at its first ftruncate, the call that cuts a file
+// written in place to its new length: the moment between the write and the cut. The filter
+// outlives exec, so it holds for the program started after it.
+#if defined(__x86_64__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+constexpr __u32 kArchitecture = 0;  // no filter known: the case is skipped
+#endif
+
+bool DieAtTheFirstCut() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// "/p" as the user, killed at its first cut.
+bool PrintKilledAtTheCut(const UnprivilegedUser& user, const QTemporaryDir& dir, const QString& path) {
+  const QStringList command = CommandAs(user, RILVAN_BINARY, {"/p", path});
+  QProcess rilvan;
+  rilvan.setProcessEnvironment(HeadlessEnvironment(dir));
+  rilvan.setWorkingDirectory(dir.path());
+  rilvan.setChildProcessModifier([] {
+    if (!DieAtTheFirstCut()) ::_exit(126);
+  });
+  rilvan.start(command.first(), command.mid(1));
+  return rilvan.waitForFinished(kHeadlessPrintMs) && rilvan.exitStatus() == QProcess::CrashExit;
+}
+
+// The value history saved as the user with a new entry, killed at its cut.
+bool SaveHistoryKilledAtTheCut(const UnprivilegedUser& user, const QTemporaryDir& dir, const QString& path) {
+  const QByteArray state = QFile::encodeName(dir.filePath("state"));
+  return RunAs(user, [&] {
+           ::setenv("XDG_STATE_HOME", state.constData(), 1);
+           RecordingUserMessages messages;
+           CRecentVerwaltung history(messages);
+           history.TakeTextFor(path, "[Strecke][B 27]\r\n");
+           if (!DieAtTheFirstCut()) return 1;
+           history.Save();
+           return 2;
+         }) == -1;
+}
+
 }  // namespace
+
+// A save in place killed between its write and its cut leaves a file that is neither the old
+// nor the new one; the next start of the program puts back its old content, says so once, naming
+// the file, and fails nothing. So it is with the printout, the editing state and the value
+// history.
+TEST(CommandLineSaves, AnInPlaceSaveKilledAtItsCutIsPutBackAtTheNextStart) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  const QString noOtherUser = NoOtherUser(nobody);
+  if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
+  if (kArchitecture == 0) GTEST_SKIP() << "no system call filter for this processor";
+  enum class Killed { Printout, EditingState, History };
+  struct Case {
+    const char* what;
+    Killed killed;
+  };
+  const Case cases[] = {
+      {"the printout", Killed::Printout},
+      {"the editing state", Killed::EditingState},
+      {"the value history", Killed::History},
+  };
+  QByteArray old;
+  for (int line = 0; line < 4000; ++line) old += "alter Inhalt, Zeile " + QByteArray::number(line) + "\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString runPath = CopySampleOf(*nobody, dir);
+    ASSERT_EQ(PrintHeadlessAs(*nobody, dir, runPath).exitCode, 0);
+    const QString pdf = runPath + ".pdf";
+    const QString zi4 = runPath + ".zi4";
+    const QString history = dir.filePath("data/Rilvan4/recent.txt");
+    const QString file = c.killed == Killed::Printout       ? pdf
+                         : c.killed == Killed::EditingState ? zi4
+                                                            : history;
+    WriteBytes(file, old);
+    // Without a printout to write in place, the editing state's save is the first to be cut.
+    if (c.killed == Killed::EditingState) {
+      ASSERT_TRUE(QFile::remove(pdf));
+    }
+    for (const QString& folder : {dir.filePath("runs"), dir.filePath("data/Rilvan4")})
+      ASSERT_TRUE(SetMode(folder, 0555));
+
+    const bool killed = c.killed == Killed::History ? SaveHistoryKilledAtTheCut(*nobody, dir, history)
+                                                    : PrintKilledAtTheCut(*nobody, dir, runPath);
+    ASSERT_TRUE(killed);
+    ASSERT_NE(ReadBytes(file), old) << "the save had begun to write";
+
+    // The next start, printing another run.
+    const QString otherRun = CopySample(dir.filePath("andere"));
+    ASSERT_TRUE(GiveAway(dir.filePath("andere"), *nobody));
+    const HeadlessPrint next = PrintHeadlessAs(*nobody, dir, otherRun);
+    ASSERT_TRUE(next.finished);
+    EXPECT_EQ(next.exitCode, 0) << next.err.constData();
+    EXPECT_EQ(ReadBytes(file), old);
+    const QByteArray told = QFile::encodeName(QFileInfo(file).canonicalFilePath()) + " wurde unterbrochen";
+    EXPECT_EQ(next.err.count(told), 1) << next.err.constData();
+    EXPECT_EQ(Entries(dir.filePath("state/Rilvan4/rollback")), QStringList());
+  }
+}
 
 // The second printout of a run on a disk with too little room left: it fails, says so, and the
 // PDF of the first stays as it was, wherever the new one would have been cut off.
