@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include "platform/PathWalk.h"
 
 // How core code tells the user something or asks a question. The windows implement it
 // with message boxes; tests replace it with a recorder that gives scripted answers.
@@ -32,6 +35,13 @@ void ShowFileError(UserMessages& messages, int number, const QString& path, long
 // failed call in words (a full disk, missing rights, a refused link or file, a folder that may
 // not be written, ...); empty for a number without one.
 QString FileErrorCause(long systemError, const QString& path);
+// Why a file was not read: another user's link on the way or in its place, or another user's file
+// taken as the user's own, in a folder where everybody may write; empty for no refusal.
+QString ReadRefusalText(SaveRefusal refusal);
+// What the program says once of the profile files it did not read for that reason.
+QString UnreadProfileText(const QStringList& files);
+// What the program says of a value history it did not read for that reason.
+QString UnreadHistoryText(const QString& path, SaveRefusal refusal);
 // What every message of a file that cannot exist by its name says.
 QString NameTooLongText();
 // What a printout into a PDF file says when the file could not be written: the file, and the
