@@ -79,6 +79,7 @@ TEST(SharedRuns, ARunIsReadThroughNoOtherUsersLinkAndPrintedInItsOwnFolder) {
     EXPECT_EQ(Entries(dir.filePath("tmp")), shared) << "no printout, no editing state";
     const QByteArray told = run.out + run.err;
     EXPECT_TRUE(told.contains(QFile::encodeName(path))) << told.constData();
+    EXPECT_TRUE(told.contains("konnte nicht geöffnet werden")) << "the run is not read: " << told.constData();
     EXPECT_TRUE(told.contains("Verweis eines anderen Benutzers")) << told.constData();
   }
 }
