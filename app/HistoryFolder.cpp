@@ -17,7 +17,7 @@ namespace {
 bool OldHistoryToCarryOver(const QString& appDataFolder, const QString& path, QByteArray& bytes) {
   if (!NothingAt(path)) return false;
   const QString oldPath = appDataFolder + QStringLiteral("/Rilvan3/recent.txt");
-  return ReadRegularFile(oldPath, CRecentVerwaltung::kMaxFileBytes, bytes) == RegularFileResult::Opened;
+  return ReadOwnFile(oldPath, CRecentVerwaltung::kMaxFileBytes, bytes) == RegularFileResult::Opened;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/StoredText.h"
 #include "app/TextHelpers.h"
 #include "app/UserMessages.h"
+#include "platform/Cp1252.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
@@ -33,11 +34,16 @@ bool CRecentVerwaltung::Load(const QString& path) {
   } else if (NothingAt(path) && !CreateEmpty(path)) {
     return false;
   }
-  QStringList lines;
-  // What cannot be read (a pipe, a device, a folder) is not written over either.
-  m_unreadable = !ReadTextFileLines(path, kMaxFileBytes, lines);
+  // What cannot be read (a pipe, a device, a folder) is not written over either; nor is another
+  // user's file in a shared folder, which is not the user's history.
+  QByteArray bytes;
+  SaveRefusal refusal = SaveRefusal::None;
+  const RegularFileResult found = ReadOwnFile(path, kMaxFileBytes, bytes, &refusal);
+  m_unreadable = found != RegularFileResult::Opened;
+  if (found == RegularFileResult::Untrusted)
+    m_messages.Warning(UnreadHistoryText(path, refusal), QStringLiteral("Rilvan"));
   if (m_unreadable) return false;
-  TakeLines(lines);
+  TakeText(Cp1252::Decode(bytes));
   return true;
 }
 

@@ -128,6 +128,28 @@ QString SystemErrorCause(long systemError, const QString& path) {
 
 }  // namespace
 
+QString ReadRefusalText(SaveRefusal refusal) {
+  if (refusal == SaveRefusal::OtherUsersFile)
+    return QStringLiteral(
+        "Die Datei gehört einem anderen Benutzer und liegt in einem Ordner, in den alle schreiben "
+        "dürfen; sie wird nicht gelesen.");
+  return refusal == SaveRefusal::FolderNotWritable ? QString() : RefusalText(refusal);
+}
+
+QString UnreadProfileText(const QStringList& files) {
+  return QStringLiteral(
+             "Die folgenden Einstellungsdateien gehören einem anderen Benutzer oder sind Verweise eines "
+             "anderen Benutzers in einem Ordner, in den alle schreiben dürfen; sie werden nicht gelesen, "
+             "es gelten die Voreinstellungen:\n") +
+         files.join(u'\n');
+}
+
+QString UnreadHistoryText(const QString& path, SaveRefusal refusal) {
+  return QStringLiteral("Die folgende Datei wird nicht gelesen:\n") + path + QStringLiteral("\n\n") +
+         ReadRefusalText(refusal) +
+         QStringLiteral("\n\nZuletzt eingegebene Werte werden nicht vorgeschlagen und nicht gespeichert.");
+}
+
 QString NameTooLongText() {
   return QStringLiteral("Der Dateiname ist zu lang für das Dateisystem.");
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include "platform/PathWalk.h"
 
 struct InterruptedSave;
 
@@ -38,6 +41,13 @@ QString FileErrorCause(long systemError, const QString& path);
 // What the start says of a file whose save in place was interrupted: that it has its old content
 // again, or why it has not and where that content is kept.
 QString InterruptedSaveText(const InterruptedSave& save);
+// Why a file was not read: another user's link on the way or in its place, or another user's file
+// taken as the user's own, in a folder where everybody may write; empty for no refusal.
+QString ReadRefusalText(SaveRefusal refusal);
+// What the program says once of the profile files it did not read for that reason.
+QString UnreadProfileText(const QStringList& files);
+// What the program says of a value history it did not read for that reason.
+QString UnreadHistoryText(const QString& path, SaveRefusal refusal);
 // What every message of a file that cannot exist by its name says.
 QString NameTooLongText();
 // What a printout into a PDF file says when the file could not be written: the file, and the

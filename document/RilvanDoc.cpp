@@ -113,7 +113,7 @@ CRilvanDoc::~CRilvanDoc() {
     SaveBearbeitungsstand();
   } else if (!m_bearbeitungsstand.IsReadOnly()) {
     // A store that could not be read is not ours to discard. A failed removal is ignored.
-    QFile::remove(m_bearbeitungsstand.GetPath());
+    m_bearbeitungsstand.RemoveFile();
   }
 }
 
@@ -123,10 +123,13 @@ bool CRilvanDoc::OnOpenDocument(const QString& path) {
   RegularFile file;
   // Only a regular file is read: a folder or a device has no run to give.
   if (OpenRegularFile(file, fullPath, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) {
-    m_ui.Messages().Warning(QStringLiteral("Die folgende Datei konnte nicht geöffnet werden:\n") + fullPath,
+    const QString cause = ReadRefusalText(file.Refusal());
+    m_ui.Messages().Warning(QStringLiteral("Die folgende Datei konnte nicht geöffnet werden:\n") + fullPath +
+                                (cause.isEmpty() ? QString() : QStringLiteral("\n\n") + cause),
                             kTitel);
     return false;
   }
+  m_folder = file.Folder();
   if (!Serialize(file)) return false;
   m_runLoaded = true;
   return true;
@@ -135,7 +138,7 @@ bool CRilvanDoc::OnOpenDocument(const QString& path) {
 bool CRilvanDoc::Serialize(QFile& file) {
   WaitWindow wait(m_ui);
   const QString path = file.fileName();
-  m_bearbeitungsstand.Load(path + QStringLiteral(".zi4"));
+  m_bearbeitungsstand.Load(path + QStringLiteral(".zi4"), m_folder);
   // An empty file holds no run; no reader is asked.
   if (file.size() == 0) {
     wait.Hide();
@@ -288,7 +291,7 @@ void CRilvanDoc::LoadVergleichsfahrten() {
     // a pipe or a device.
     RegularFile file;
     if (OpenRegularFile(file, path, CMessFahrtDaten::kMaxDateiBytes) != RegularFileResult::Opened) continue;
-    run.SetFilePath(path);
+    run.SetFilePath(path, file.Folder());
     run.LoadFromFile(file);
     file.close();
     if (!run.IsLoaded()) {

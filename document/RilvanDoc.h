@@ -64,6 +64,9 @@ class CRilvanDoc {
   bool IsRunLoaded() const { return m_runLoaded; }
   const QString& GetFileName() const { return m_fileName; }
   const QString& GetPathName() const { return m_path; }
+  // The folder the run was read in, held while the document lives: its ".zi4" and its printout
+  // are written there, whatever its path leads to meanwhile.
+  const HeldFolder& GetFolder() const { return m_folder; }
   // The windows on the document, each from its opening to its closing.
   void AddView(DocumentView& view);
   void RemoveView(DocumentView& view);
@@ -102,6 +105,7 @@ class CRilvanDoc {
   DocumentUi& m_ui;
   QString m_fileName;
   QString m_path;
+  HeldFolder m_folder;
   bool m_reset = false;
   bool m_runLoaded = false;
   // Stored comment texts for remark points outside the displayed range at opening (the

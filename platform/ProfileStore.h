@@ -2,6 +2,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
 // The profile section of the values that belong to no group of their own.
 inline constexpr QLatin1String kSonstigesSection("Sonstiges");
@@ -32,6 +33,9 @@ class ProfileStore {
   // Whether the profile has a place that Flush writes to; one held in memory by design has none,
   // and its Flush fails with nothing to tell.
   virtual bool HasFile() const { return true; }
+  // The files of the profile that were not read as they are another user's, or another user's
+  // links, in a folder where everybody may write; their values are the defaults.
+  virtual QStringList UnreadFiles() const { return {}; }
 
  protected:
   virtual void StoreInt(const QString& section, const QString& name, int value) = 0;

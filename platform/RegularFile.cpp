@@ -31,27 +31,86 @@ RegularFileResult Look(const QByteArray& name, qint64 maxBytes, struct stat& inf
   return IsRegularWithin(info, maxBytes) ? RegularFileResult::Opened : RegularFileResult::Refused;
 }
 
-// The file descriptor of a regular file of at most maxBytes, opened without blocking; -1 with
-// the result when there is none.
-int OpenRegularDescriptor(const QByteArray& name, qint64 maxBytes, struct stat& info,
-                          RegularFileResult& result) {
+// An opened file, or why there is none.
+struct Opening {
+  RegularFileResult result = RegularFileResult::Refused;
+  Descriptor file;
+  struct stat info {};
+  HeldFolder folder;
+  SaveRefusal refusal = SaveRefusal::None;
+};
+
+// Where a walk stopped: nothing there, a name too long, a link refused, or anything else.
+RegularFileResult WalkFailure(const Place& place, bool missing, Opening& opening) {
+  opening.refusal = place.refusal;
+  if (place.refusal != SaveRefusal::None) return RegularFileResult::Untrusted;
+  if (place.error == ENAMETOOLONG) return RegularFileResult::NameTooLong;
+  return missing ? RegularFileResult::Missing : RegularFileResult::Refused;
+}
+
+// Opens a regular file of at most maxBytes without blocking. The walk goes to the folder of the
+// name as given, which is held, then on from there through whatever link stands in the name's
+// place.
+Opening OpenRegular(const QByteArray& path, qint64 maxBytes, LastName rule, const HeldFolder& start) {
+  Opening opening;
+  Place given = FindPlace(path, LastName::kKept, start);
+  if (given.error != 0) {
+    opening.result = WalkFailure(given, given.error == ENOENT || given.error == ENOTDIR, opening);
+    return opening;
+  }
+  opening.folder = HeldFolder(std::move(given.folder));
+  struct stat info {};
+  if (::fstatat(opening.folder.Get(), given.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    opening.result = errno == ENOENT ? RegularFileResult::Missing : RegularFileResult::Refused;
+    return opening;
+  }
+  const Place found = FindPlace(given.name, rule, opening.folder);
+  if (found.error != 0) {
+    opening.result = WalkFailure(found, false, opening);
+    return opening;
+  }
   // Looked at before opening, so that no device or pipe is ever opened ...
-  result = Look(name, maxBytes, info);
-  if (result != RegularFileResult::Opened) return -1;
-  result = RegularFileResult::Refused;
+  const int folder = found.folder.Get();
+  if (::fstatat(folder, found.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !IsRegularWithin(info, maxBytes))
+    return opening;
   // ... and again after, since the name may have been given to something else in between;
   // without O_NONBLOCK a pipe put there would block the opening.
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (NothingThere(name)) result = RegularFileResult::Missing;
-    return -1;
+  Descriptor file(
+      ::openat(folder, found.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat folderInfo {};
+  if (!file.IsOpen() || ::fstat(file.Get(), &opening.info) != 0 || !IsRegularWithin(opening.info, maxBytes) ||
+      ::fstat(folder, &folderInfo) != 0)
+    return opening;
+  if (rule == LastName::kFollowed && !IsTrusted(opening.info, folderInfo)) {
+    opening.refusal = SaveRefusal::OtherUsersFile;
+    opening.result = RegularFileResult::Untrusted;
+    return opening;
   }
-  if (::fstat(fd, &info) != 0 || !IsRegularWithin(info, maxBytes)) {
-    ::close(fd);
-    return -1;
+  opening.file = std::move(file);
+  opening.result = RegularFileResult::Opened;
+  return opening;
+}
+
+// The whole content of an opened file, at most maxBytes.
+RegularFileResult ReadOpened(Opening& opening, qint64 maxBytes, QByteArray& bytes) {
+  if (opening.result != RegularFileResult::Opened) return opening.result;
+  QFile file;
+  if (!file.open(opening.file.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    return RegularFileResult::Refused;
+  opening.file.Release();
+  bytes.reserve(opening.info.st_size);
+  char buffer[64 * 1024];
+  for (;;) {
+    const qint64 got = file.read(buffer, sizeof buffer);
+    if (got == 0) return RegularFileResult::Opened;
+    // A file that grows while it is read is refused once it passes the bound.
+    if (got < 0 || bytes.size() + got > maxBytes) {
+      bytes.clear();
+      return RegularFileResult::Refused;
+    }
+    bytes.append(buffer, got);
   }
-  result = RegularFileResult::Opened;
-  return fd;
 }
 
 }  // namespace
@@ -61,15 +120,16 @@ RegularFileResult OpenRegularFile(RegularFile& file, const QString& path, qint64
   file.setFileName(path);
   file.m_name = path;
   file.m_bound = maxBytes;
+  file.m_folder = HeldFolder();
+  file.m_refusal = SaveRefusal::None;
   if (path.isEmpty()) return RegularFileResult::Missing;
-  struct stat checked {};
-  RegularFileResult result = RegularFileResult::Refused;
-  const int fd = OpenRegularDescriptor(QFile::encodeName(path), maxBytes, checked, result);
-  if (fd < 0) return result;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
+  Opening opening = OpenRegular(QFile::encodeName(path), maxBytes, LastName::kFollowedToAny, {});
+  file.m_folder = opening.folder;
+  file.m_refusal = opening.refusal;
+  if (opening.result != RegularFileResult::Opened) return opening.result;
+  if (!file.open(opening.file.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
     return RegularFileResult::Refused;
-  }
+  opening.file.Release();
   return RegularFileResult::Opened;
 }
 
@@ -98,28 +158,21 @@ bool NothingAt(const QString& path) {
   return NothingThere(QFile::encodeName(path));
 }
 
-RegularFileResult ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
+RegularFileResult ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes,
+                                  const HeldFolder& start, SaveRefusal* refusal) {
   bytes.clear();
+  if (refusal) *refusal = SaveRefusal::None;
   if (path.isEmpty()) return RegularFileResult::Missing;
-  struct stat info {};
-  RegularFileResult result = RegularFileResult::Refused;
-  const int fd = OpenRegularDescriptor(QFile::encodeName(path), maxBytes, info, result);
-  if (fd < 0) return result;
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return RegularFileResult::Refused;
-  }
-  bytes.reserve(info.st_size);
-  char buffer[64 * 1024];
-  for (;;) {
-    const qint64 got = file.read(buffer, sizeof buffer);
-    if (got == 0) return RegularFileResult::Opened;
-    // A file that grows while it is read is refused once it passes the bound.
-    if (got < 0 || bytes.size() + got > maxBytes) {
-      bytes.clear();
-      return RegularFileResult::Refused;
-    }
-    bytes.append(buffer, got);
-  }
+  Opening opening = OpenRegular(QFile::encodeName(path), maxBytes, LastName::kFollowedToAny, start);
+  if (refusal) *refusal = opening.refusal;
+  return ReadOpened(opening, maxBytes, bytes);
+}
+
+RegularFileResult ReadOwnFile(const QString& path, qint64 maxBytes, QByteArray& bytes, SaveRefusal* refusal) {
+  bytes.clear();
+  if (refusal) *refusal = SaveRefusal::None;
+  if (path.isEmpty()) return RegularFileResult::Missing;
+  Opening opening = OpenRegular(QFile::encodeName(path), maxBytes, LastName::kFollowed, {});
+  if (refusal) *refusal = opening.refusal;
+  return ReadOpened(opening, maxBytes, bytes);
 }

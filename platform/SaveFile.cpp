@@ -26,176 +26,9 @@ namespace {
 const QByteArray kTemporaryStart = QByteArrayLiteral(".rilvan-");
 const QByteArray kTemporaryEnd = QByteArrayLiteral(".tmp");
 constexpr int kRandomLetters = 6;
-// As many links in a row as the system itself follows.
-constexpr int kMaxLinks = 40;
 constexpr int kCreateTries = 100;
 
 std::atomic<int> failedSaves{0};
-
-// An open file descriptor, closed when it goes; closing keeps errno as it was.
-class Descriptor {
- public:
-  Descriptor() = default;
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      Close();
-      m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { Close(); }
-
-  int Get() const { return m_fd; }
-  bool IsOpen() const { return m_fd >= 0; }
-  int Release() { return std::exchange(m_fd, -1); }
-
- private:
-  void Close() {
-    if (m_fd < 0) return;
-    const int reason = errno;
-    ::close(m_fd);
-    errno = reason;
-    m_fd = -1;
-  }
-
-  int m_fd = -1;
-};
-
-// Whether the system's rules for folders that are sticky and writable by all let the user go on
-// with an entry of this owner: anybody may put a link or a file in such a folder, so only one of
-// the user's own or of the folder owner's is followed or written over, and nobody can lead
-// another user's save elsewhere or have it write a file they keep a hold on. The system keeps
-// the rules only where they are switched on; a save keeps them always.
-bool IsTrusted(const struct stat& entry, const struct stat& folder) {
-  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-  return entry.st_uid == ::geteuid() || (folder.st_mode & kShared) != kShared ||
-         entry.st_uid == folder.st_uid;
-}
-
-// Where a save of a path puts its file: its folder, open for the calls relative to it, and its
-// name there; the path to it as text, without links. Without a folder, error and refusal say why.
-struct Place {
-  Descriptor folder;
-  QByteArray name;
-  QByteArray path;
-  int error = 0;
-  SaveRefusal refusal = SaveRefusal::None;
-};
-
-Place Refused(int error, SaveRefusal refusal = SaveRefusal::None) {
-  Place place;
-  place.error = error;
-  place.refusal = refusal;
-  return place;
-}
-
-Descriptor OpenPath(int folder, const char* name, int flags) {
-  return Descriptor(::openat(folder, name, O_PATH | O_CLOEXEC | flags));
-}
-
-// The names of a path, the first last, for the walk to take from the end. A path that ends in a
-// slash names a folder: its last name is ".".
-void PushNames(QList<QByteArray>& pending, const QByteArray& path) {
-  if (path.endsWith('/')) pending.append(QByteArrayLiteral("."));
-  const QList<QByteArray> names = path.split('/');
-  for (auto it = names.crbegin(); it != names.crend(); ++it)
-    if (!it->isEmpty()) pending.append(*it);
-}
-
-QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
-  if (folder.isEmpty()) return name;
-  return folder.endsWith('/') ? folder + name : folder + '/' + name;
-}
-
-// The folder above, as text: every name in the text is a folder and not a link, so dropping the
-// last name goes where ".." goes.
-QByteArray Above(const QByteArray& folder) {
-  if (folder == "/") return folder;
-  if (folder.isEmpty() || folder == ".." || folder.endsWith("/..")) return Joined(folder, "..");
-  const qsizetype slash = folder.lastIndexOf('/');
-  if (slash < 0) return QByteArray();
-  return slash == 0 ? QByteArrayLiteral("/") : folder.left(slash);
-}
-
-bool ReadLink(int link, QByteArray& target) {
-  target.resize(PATH_MAX);
-  const ssize_t length = ::readlinkat(link, "", target.data(), size_t(target.size()));
-  if (length < 0) return false;
-  if (length >= target.size()) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  target.truncate(length);
-  return true;
-}
-
-// Walks the path name by name, as the system does, but holding every link, the last one's and
-// the folders' alike, to the rule above; the last name need not be there. Each folder is held
-// open while the next name is looked up in it, so nothing can swap a folder on the way for a
-// link after it was looked at.
-Place FindPlace(const QByteArray& path) {
-  if (path.isEmpty()) return Refused(ENOENT);
-  const bool absolute = path.startsWith('/');
-  Descriptor folder = OpenPath(AT_FDCWD, absolute ? "/" : ".", O_DIRECTORY);
-  if (!folder.IsOpen()) return Refused(errno);
-  QByteArray folderPath = absolute ? QByteArrayLiteral("/") : QByteArray();
-  QList<QByteArray> pending;
-  PushNames(pending, path);
-  int links = 0;
-  while (!pending.isEmpty()) {
-    const QByteArray name = pending.takeLast();
-    const bool last = pending.isEmpty();
-    if (name == "." || name == "..") {
-      if (last) return Refused(EISDIR);
-      if (name == "..") {
-        folder = OpenPath(folder.Get(), "..", O_DIRECTORY);
-        if (!folder.IsOpen()) return Refused(errno);
-        folderPath = Above(folderPath);
-      }
-      continue;
-    }
-    Descriptor entry = OpenPath(folder.Get(), name.constData(), O_NOFOLLOW);
-    struct stat info {};
-    struct stat folderInfo {};
-    if (!entry.IsOpen()) {
-      if (!last || errno != ENOENT) return Refused(errno);
-    } else if (::fstat(entry.Get(), &info) != 0 || ::fstat(folder.Get(), &folderInfo) != 0) {
-      return Refused(errno);
-    }
-    if (entry.IsOpen() && S_ISLNK(info.st_mode)) {
-      if (!IsTrusted(info, folderInfo))
-        return Refused(EACCES, last ? SaveRefusal::OtherUsersLink : SaveRefusal::LinkOnTheWay);
-      if (links++ == kMaxLinks) return Refused(ELOOP);
-      QByteArray target;
-      if (!ReadLink(entry.Get(), target)) return Refused(errno);
-      if (target.startsWith('/')) {
-        folder = OpenPath(AT_FDCWD, "/", O_DIRECTORY);
-        if (!folder.IsOpen()) return Refused(errno);
-        folderPath = QByteArrayLiteral("/");
-      }
-      PushNames(pending, target);
-      if (pending.isEmpty()) return Refused(EISDIR);
-      continue;
-    }
-    if (last) {
-      if (entry.IsOpen() && !S_ISDIR(info.st_mode) && !IsTrusted(info, folderInfo))
-        return Refused(EACCES, SaveRefusal::OtherUsersFile);
-      Place place;
-      place.folder = std::move(folder);
-      place.name = name;
-      place.path = Joined(folderPath, name);
-      return place;
-    }
-    if (!S_ISDIR(info.st_mode)) return Refused(ENOTDIR);
-    folder = std::move(entry);
-    folderPath = Joined(folderPath, name);
-  }
-  return Refused(EISDIR);
-}
 
 QByteArray RandomLetters() {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -645,7 +478,7 @@ bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset) {
 
 }  // namespace
 
-SaveFile::SaveFile(const QString& path) : m_path(path) {}
+SaveFile::SaveFile(const QString& path, const HeldFolder& start) : m_path(path), m_start(start) {}
 
 SaveFile::~SaveFile() {
   Discard();
@@ -704,7 +537,7 @@ bool SaveFile::Open() {
   m_failed = false;
   m_systemError = 0;
   m_written = 0;
-  Place place = FindPlace(QFile::encodeName(m_path));
+  Place place = FindPlace(QFile::encodeName(m_path), LastName::kFollowed, m_start);
   if (place.error != 0) {
     errno = place.error;
     return Fail();
@@ -909,8 +742,8 @@ QList<InterruptedSave> PutBackInterruptedSaves() {
   return saves;
 }
 
-bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError) {
-  SaveFile file(path);
+bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError, const HeldFolder& start) {
+  SaveFile file(path, start);
   const bool saved = file.Open() && file.Write(bytes) && file.Commit();
   systemError = saved ? 0 : file.SystemError();
   return saved;
@@ -940,4 +773,9 @@ SaveRefusal RefusalOf(const QString& path) {
 bool IsRefusedLink(const QString& path) {
   const SaveRefusal refusal = FindPlace(QFile::encodeName(path)).refusal;
   return refusal == SaveRefusal::OtherUsersLink || refusal == SaveRefusal::LinkOnTheWay;
+}
+
+bool RemoveFile(const QString& path, const HeldFolder& start) {
+  const QByteArray name = QFile::encodeName(start.IsOpen() ? path.mid(path.lastIndexOf(u'/') + 1) : path);
+  return !name.isEmpty() && ::unlinkat(start.Get(), name.constData(), 0) == 0;
 }

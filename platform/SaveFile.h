@@ -7,6 +7,8 @@
 
 class RollbackCopy;
 
+#include "platform/PathWalk.h"
+
 // Every file the program writes is written whole or not at all: into a temporary file of our
 // own beside it, which then takes the file's place in one rename. The temporary name is short
 // whatever the file is called, so a file whose name is at the file system's limit can be
@@ -46,7 +48,9 @@ class RollbackCopy;
 // says where (RollbackCopyKept).
 class SaveFile {
  public:
-  explicit SaveFile(const QString& path);
+  // Where a folder is held, the file is the path's last name in it: a file beside one that was
+  // read there goes into that very folder.
+  explicit SaveFile(const QString& path, const HeldFolder& start = {});
   ~SaveFile();
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
@@ -80,6 +84,7 @@ class SaveFile {
   bool PutBack();
 
   QString m_path;
+  HeldFolder m_start;
   int m_folder = -1;       // the file's folder, links followed, for the calls relative to it
   QByteArray m_name;       // the file's name in it
   QByteArray m_temporary;  // the temporary file's name in it
@@ -109,22 +114,18 @@ struct InterruptedSave {
 QList<InterruptedSave> PutBackInterruptedSaves();
 
 // The bytes as the whole new content of the file, through a SaveFile.
-bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError);
+bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError, const HeldFolder& start = {});
 
 // Where a save of the path puts the file: the path with its links followed as a save follows
 // them; nothing need be there yet. Empty, with the system's error number, where a save would be
 // refused (a loop of links, another user's link or file in a shared folder, no such folder, ...).
 QString SaveTarget(const QString& path, long& systemError);
 
+// Removes the name, a link itself and not what it leads to; where a folder is held, the path's
+// last name in it.
+bool RemoveFile(const QString& path, const HeldFolder& start = {});
+
 // Why a save of the path is refused where the system only says it is not allowed.
-enum class SaveRefusal {
-  None,               // the rights to the file itself, or no refusal at all
-  OtherUsersLink,     // the file's place holds a link of another user's in a shared folder
-  LinkOnTheWay,       // the way to the file's folder leads through such a link
-  OtherUsersFile,     // the file is another user's, in a shared folder
-  FolderNotWritable,  // the folder lets no file be made, and the file cannot be written in place
-  NotAFile,           // the file's place holds a pipe, a device or a socket
-};
 SaveRefusal RefusalOf(const QString& path);
 // Whether a save of the path is refused for a link of another user's in a shared folder, in the
 // file's place or on the way to it.

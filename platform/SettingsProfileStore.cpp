@@ -97,9 +97,12 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
   m_private = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/rilvan-profile-XXXXXX"));
   const QString copy = m_private->isValid() ? m_private->filePath(QStringLiteral("profile.ini")) : QString();
   QByteArray bytes;
-  const RegularFileResult found =
-      m_inMemoryOnly ? RegularFileResult::Missing : ReadRegularFile(fileName, kMaxProfileBytes, bytes);
-  m_noFile = copy.isEmpty() || (found != RegularFileResult::Opened && found != RegularFileResult::Missing) ||
+  const RegularFileResult found = ReadOwnProfile(fileName, bytes);
+  // Another user's file or link is not read; its save is refused, and says so, as a link's is.
+  m_inMemoryOnly = m_inMemoryOnly || found == RegularFileResult::Untrusted;
+  m_noFile = copy.isEmpty() ||
+             (found != RegularFileResult::Opened && found != RegularFileResult::Missing &&
+              found != RegularFileResult::Untrusted) ||
              (!bytes.isEmpty() && !WriteCopy(copy, bytes));
   m_inMemoryOnly = m_inMemoryOnly || m_noFile;
   if (m_noFile) m_noFileError = NoFileCause(fileName, found);
@@ -114,11 +117,16 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
 
 std::unique_ptr<QSettings> SettingsProfileStore::PrivateCopy(const QString& path, const QString& copyName) {
   QByteArray bytes;
-  if (IsRefusedLink(path) || ReadRegularFile(path, kMaxProfileBytes, bytes) != RegularFileResult::Opened)
-    return nullptr;
+  if (ReadOwnProfile(path, bytes) != RegularFileResult::Opened) return nullptr;
   const QString copy = m_private->filePath(copyName);
   if (!WriteCopy(copy, bytes)) return nullptr;
   return std::make_unique<QSettings>(copy, QSettings::IniFormat);
+}
+
+RegularFileResult SettingsProfileStore::ReadOwnProfile(const QString& path, QByteArray& bytes) {
+  const RegularFileResult found = ReadOwnFile(path, kMaxProfileBytes, bytes);
+  if (found == RegularFileResult::Untrusted) m_unreadFiles.append(path);
+  return found;
 }
 
 QVariant SettingsProfileStore::Value(const QString& section, const QString& name) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ProfileStore.h"
+#include "platform/RegularFile.h"
 
 class QTemporaryDir;
 
@@ -19,8 +20,8 @@ class QTemporaryDir;
 // is put there at any time is followed only as a save follows it. The files are read through the
 // bounded reader, never opened in the blocking way: where a pipe, a device, a folder or a link
 // that leads nowhere stands in the profile's place, the profile is held in memory only, neither
-// read nor written over. Another user's link in a shared folder is not read, and while it stays,
-// the link rule refuses every save.
+// read nor written over. Another user's link or file in a shared folder is not read, for the
+// profile as for the files behind it, and while it stays, the save's rule refuses every save.
 class SettingsProfileStore : public ProfileStore {
  public:
   explicit SettingsProfileStore(const QString& application);
@@ -39,6 +40,7 @@ class SettingsProfileStore : public ProfileStore {
   QString Location() const override { return FileName(); }
   long LastSystemError() const override { return m_lastError; }
   bool HasFile() const override { return !m_noFile; }
+  QStringList UnreadFiles() const override { return m_unreadFiles; }
 
   QString FileName() const { return m_fileName; }
   // Whether the profile's place was refused when the store was made, so that nothing of it was
@@ -57,6 +59,8 @@ class SettingsProfileStore : public ProfileStore {
   void Open(const QString& fileName, const QStringList& readBehind);
   // A private copy of the file for QSettings to read; null where there is nothing to read.
   std::unique_ptr<QSettings> PrivateCopy(const QString& path, const QString& copyName);
+  // Reads a file of the profile where it is the user's own; notes another user's as unread.
+  RegularFileResult ReadOwnProfile(const QString& path, QByteArray& bytes);
 
   QString m_fileName;
   std::unique_ptr<QTemporaryDir> m_private;
@@ -68,6 +72,7 @@ class SettingsProfileStore : public ProfileStore {
   bool m_inMemoryOnly = false;
   bool m_changed = false;
   long m_lastError = 0;
+  QStringList m_unreadFiles;
 };
 
 // A profile integer as text: an optional sign and decimal digits, blanks around them

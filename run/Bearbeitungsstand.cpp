@@ -12,6 +12,7 @@
 #include "app/UserMessages.h"
 #include "platform/Cp1252.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "run/Auswertungsvariante.h"
 
@@ -47,8 +48,9 @@ constexpr VglKeys kVglKeys[kVergleichsfahrten] = {
 enum class Leseergebnis { Gelesen, Fehlt, NichtLesbar, NameZuLang };
 
 // Only a file that is not there at all means a run opened for the first time.
-Leseergebnis ReadZi4Bytes(const QString& path, QByteArray& bytes) {
-  switch (ReadRegularFile(path, kMaxDateiGroesse, bytes)) {
+Leseergebnis ReadZi4Bytes(const QString& path, const HeldFolder& folder, QByteArray& bytes,
+                          SaveRefusal& refusal) {
+  switch (ReadRegularFile(path, kMaxDateiGroesse, bytes, folder, &refusal)) {
     case RegularFileResult::Opened:
       return Leseergebnis::Gelesen;
     case RegularFileResult::Missing:
@@ -56,6 +58,7 @@ Leseergebnis ReadZi4Bytes(const QString& path, QByteArray& bytes) {
     case RegularFileResult::NameTooLong:
       return Leseergebnis::NameZuLang;
     case RegularFileResult::Refused:
+    case RegularFileResult::Untrusted:
       break;
   }
   return Leseergebnis::NichtLesbar;
@@ -70,8 +73,9 @@ CBearbeitungsstand::CBearbeitungsstand(UserMessages& messages, const EINSTELLUNG
       m_programVersion(programVersion),
       m_einstellungen(EINSTELLUNGEN::Defaults()) {}
 
-bool CBearbeitungsstand::Load(const QString& path) {
+bool CBearbeitungsstand::Load(const QString& path, const HeldFolder& folder) {
   m_path = path;
+  m_folder = folder;
   ReadFile();
   return true;
 }
@@ -79,7 +83,7 @@ bool CBearbeitungsstand::Load(const QString& path) {
 bool CBearbeitungsstand::ReadFile() {
   ResetForReading();
   QByteArray bytes;
-  const Leseergebnis result = ReadZi4Bytes(m_path, bytes);
+  const Leseergebnis result = ReadZi4Bytes(m_path, m_folder, bytes, m_refusal);
   if (result != Leseergebnis::Gelesen) {
     m_fileExisted = false;
     m_nameTooLong = result == Leseergebnis::NameZuLang;
@@ -156,7 +160,7 @@ bool CBearbeitungsstand::WriteFile() {
   CMapString2String map = m_map;
   const QByteArray bytes = ComposeBytes(map);
   long systemError = 0;
-  if (!WriteBytesFile(m_path, bytes, systemError)) {
+  if (!SaveBytes(m_path, bytes, systemError, m_folder)) {
     ShowFileError(m_messages, kFehlerSchreiben, m_path, systemError);
     return false;
   }
@@ -218,7 +222,11 @@ void CBearbeitungsstand::WarnIfReadOnly(const QString& caption) const {
   if (m_nameTooLong)
     m_messages.Warning(NameTooLongWarningText(m_path), caption);
   else if (m_readOnly)
-    m_messages.Warning(ReadOnlyWarningText(m_path), caption);
+    m_messages.Warning(ReadOnlyWarningText(m_path, m_refusal), caption);
+}
+
+void CBearbeitungsstand::RemoveFile() const {
+  if (!m_readOnly) ::RemoveFile(m_path, m_folder);
 }
 
 QString CBearbeitungsstand::NameTooLongWarningText(const QString& path) {
@@ -230,9 +238,10 @@ QString CBearbeitungsstand::NameTooLongWarningText(const QString& path) {
              "gespeichert. Mit einem kürzeren Namen der Messfahrtdatei lässt er sich speichern.");
 }
 
-QString CBearbeitungsstand::ReadOnlyWarningText(const QString& path) {
+QString CBearbeitungsstand::ReadOnlyWarningText(const QString& path, SaveRefusal refusal) {
+  const QString cause = ReadRefusalText(refusal);
   return QStringLiteral("Achtung!\n\nDer Bearbeitungsstand dieser Messfahrt konnte nicht gelesen werden:\n") +
-         path +
+         path + (cause.isEmpty() ? QString() : QStringLiteral("\n\n") + cause) +
          QStringLiteral(
              "\n\nDie Messfahrt wird wie beim erstmaligen Öffnen angezeigt. "
              "Bearbeitungen werden nicht gespeichert, die Datei bleibt unverändert.");

@@ -9,6 +9,7 @@
 #include "app/FahrbahnTabelle.h"
 #include "app/KeyMap.h"
 #include "app/Zi4Key.h"
+#include "platform/PathWalk.h"
 #include "run/AbschnittsDaten.h"
 #include "run/Massstab.h"
 
@@ -26,8 +27,9 @@ class CBearbeitungsstand {
   CBearbeitungsstand(UserMessages& messages, const EINSTELLUNGEN& globalSettings,
                      const CDateiVersion& programVersion = CDateiVersion::Running());
 
-  // Life cycle.
-  bool Load(const QString& path);
+  // Life cycle. Where a folder is held, the file is the path's last name in it, read and written
+  // there whatever the path leads to meanwhile.
+  bool Load(const QString& path, const HeldFolder& folder = {});
   // Whether the file was opened. A missing file starts a fresh state from the global
   // settings; so does one that exists but cannot be read, or one whose name is too long to
   // exist, which also make the store read-only.
@@ -47,9 +49,11 @@ class CBearbeitungsstand {
   bool IsNameTooLong() const { return m_nameTooLong; }
   // Tells the user, once the run is open, that its edits will not be saved, and why.
   void WarnIfReadOnly(const QString& caption) const;
-  static QString ReadOnlyWarningText(const QString& path);
+  static QString ReadOnlyWarningText(const QString& path, SaveRefusal refusal = SaveRefusal::None);
   static QString NameTooLongWarningText(const QString& path);
   const QString& GetPath() const { return m_path; }
+  // Removes the file, where it was not refused; a failed removal is no error.
+  void RemoveFile() const;
 
   // Generic access: the value of a key, its default when the key is absent.
   QString GetValue(Zi4Key key) const;
@@ -179,6 +183,8 @@ class CBearbeitungsstand {
   bool m_readOnly = false;
   bool m_nameTooLong = false;
   QString m_path;
+  HeldFolder m_folder;
+  SaveRefusal m_refusal = SaveRefusal::None;
   CMapString2String m_map;
 
   // Rebuilt from the map only when ABSCHNITTE or MANUVONBIS changed since the last build.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/FileViewerSource.h"
+#include "platform/PathWalk.h"
 #include "run/MarkerSaetze.h"
 #include "run/Messung.h"
 #include "run/StationsUmrechnung.h"
@@ -64,7 +65,11 @@ class CMessFahrtDaten {
   const QString& GetKopfdaten() const { return m_kopfdaten; }
   QString GetProtokollText(int i) const;
   const QString& GetFilePath() const { return m_filePath; }
-  void SetFilePath(const QString& path) { m_filePath = path; }
+  // The folder the run was read in, where its companion files are read.
+  void SetFilePath(const QString& path, const HeldFolder& folder = {}) {
+    m_filePath = path;
+    m_folder = folder;
+  }
 
   // Adjustments copied in by the document before ApplyAnpassung.
   void SetSpiegeln(bool reversed) { m_spiegeln = reversed; }
@@ -143,7 +148,7 @@ class CMessFahrtDaten {
   bool ReadDruckprotokoll();
 
   // Station (dm) to comment from the ".PGC" file beside a limit-value run file.
-  static std::map<int, QString> LoadPgcKommentare(const QString& runFilePath);
+  static std::map<int, QString> LoadPgcKommentare(const QString& runFilePath, const HeldFolder& folder = {});
   // The same from the companion's bytes.
   static std::map<int, QString> ParsePgcKommentare(const QByteArray& bytes);
   // Protocol lines: the run limit in 1/10 mm, and one data row.
@@ -191,6 +196,7 @@ class CMessFahrtDaten {
   int m_grenzwert = 0;
   int m_messwertkorrektur = 0;
   QString m_filePath;
+  HeldFolder m_folder;
   QStringList m_rawLines;
   MarkerSaetze m_marker;
 };

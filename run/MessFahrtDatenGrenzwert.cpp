@@ -54,7 +54,7 @@ bool CMessFahrtDaten::ReadGrenzwertDatei() {
   }
   if (points.empty()) return false;
 
-  const std::map<int, QString> comments = LoadPgcKommentare(m_filePath);
+  const std::map<int, QString> comments = LoadPgcKommentare(m_filePath, m_folder);
   for (MESSUNG& point : points) {
     const auto found = comments.find(point.station);
     if (found != comments.end()) point.SetKommentar(found->second);
@@ -64,17 +64,18 @@ bool CMessFahrtDaten::ReadGrenzwertDatei() {
   return true;
 }
 
-std::map<int, QString> CMessFahrtDaten::LoadPgcKommentare(const QString& runFilePath) {
+std::map<int, QString> CMessFahrtDaten::LoadPgcKommentare(const QString& runFilePath,
+                                                          const HeldFolder& folder) {
   std::map<int, QString> comments;
   // The companion replaces a three-character extension; a name without one has none.
   const qsizetype nameLength = runFilePath.size() - (runFilePath.lastIndexOf(QLatin1Char('/')) + 1);
   if (nameLength < 4 || runFilePath[runFilePath.size() - 4] != u'.') return comments;
   const QString stem = runFilePath.left(runFilePath.size() - 4);
   QByteArray bytes;
-  RegularFileResult result = ReadRegularFile(stem + QStringLiteral(".PGC"), kMaxPgcBytes, bytes);
+  RegularFileResult result = ReadRegularFile(stem + QStringLiteral(".PGC"), kMaxPgcBytes, bytes, folder);
   // Case matters on this file system; the device's tools wrote either case.
   if (result == RegularFileResult::Missing)
-    result = ReadRegularFile(stem + QStringLiteral(".pgc"), kMaxPgcBytes, bytes);
+    result = ReadRegularFile(stem + QStringLiteral(".pgc"), kMaxPgcBytes, bytes, folder);
   if (result != RegularFileResult::Opened) return comments;
   return ParsePgcKommentare(bytes);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 #include "run/MessFahrtDaten.h"
 
 namespace {
@@ -20,7 +21,8 @@ const QByteArray kImexport001Kennung = QByteArrayLiteral("IMEXPORT001");
 
 void CMessFahrtDaten::Serialize(QFile& file) {
   m_rawLines.clear();
-  m_filePath = file.fileName();
+  const auto* regular = dynamic_cast<const RegularFile*>(&file);
+  SetFilePath(file.fileName(), regular ? regular->Folder() : HeldFolder());
   LoadFromFile(file);
 }
 

@@ -194,9 +194,9 @@ bool PrintJob::PrintDirect() {
   return printed;
 }
 
-bool PrintJob::PrintToPdf(const QString& path, long* systemError) {
+bool PrintJob::PrintToPdf(const QString& path, long* systemError, const HeldFolder& folder) {
   // Written beside the target first, so a failed printout leaves an existing file alone.
-  SaveFile file(path);
+  SaveFile file(path, folder);
   const auto fail = [&] {
     if (systemError) *systemError = file.SystemError();
     return false;

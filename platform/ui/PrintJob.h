@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/IPrintable.h"
+#include "platform/PathWalk.h"
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -29,8 +30,8 @@ class PrintJob {
   // Switches the printer to an A4 PDF and prints all pages with its page layout into a PDF file
   // at the path, every byte through the save helper; an existing file stays as it was when that
   // fails. systemError, when given, is the system's error number of a file that could not be
-  // written, else 0.
-  bool PrintToPdf(const QString& path, long* systemError = nullptr);
+  // written, else 0. Where a folder is held, the file is the path's last name in it.
+  bool PrintToPdf(const QString& path, long* systemError = nullptr, const HeldFolder& folder = {});
   // Shows the preview, opened at the page the preparation named as current. Its print button
   // leads to the print dialog and the printout of Print; the preview closes once that printed,
   // and stays open when it failed.

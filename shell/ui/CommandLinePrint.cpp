@@ -10,12 +10,13 @@ QString PdfPathFor(const QString& runPath) {
 }
 
 DirectPrintResult PrintDirectOrToPdf(QPrinter& printer, IPrintable& printable, const QString& runPath,
-                                     const QString& printerName, bool hasPrinter) {
+                                     const QString& printerName, bool hasPrinter,
+                                     const HeldFolder& runFolder) {
   DirectPrintResult result;
   PrintJob job(printer, printable);
   if (!hasPrinter) {
     result.pdfPath = PdfPathFor(runPath);
-    result.printed = job.PrintToPdf(result.pdfPath, &result.systemError);
+    result.printed = job.PrintToPdf(result.pdfPath, &result.systemError, runFolder);
     return result;
   }
   if (!printerName.isEmpty() && !QPrinterInfo::printerInfo(printerName).isNull())

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/PathWalk.h"
+
 class IPrintable;
 class QPrinter;
 
@@ -18,6 +20,8 @@ QString PdfPathFor(const QString& runPath);
 
 // Prints every page without a dialog, on the named printer when there is one of that
 // name, else on the default printer. Without any printer the pages go into the PDF file
-// beside the run file; an existing one is replaced only when the new one is complete.
+// beside the run file, in the folder the run was read in where that is held; an existing one is
+// replaced only when the new one is complete.
 DirectPrintResult PrintDirectOrToPdf(QPrinter& printer, IPrintable& printable, const QString& runPath,
-                                     const QString& printerName, bool hasPrinter);
+                                     const QString& printerName, bool hasPrinter,
+                                     const HeldFolder& runFolder = {});

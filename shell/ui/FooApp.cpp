@@ -114,6 +114,7 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
   PrepareUserFiles();
   m_services.pageTexts.LoadFile(QStringLiteral("lang.txt"));
   m_services.settings.LoadFromRegistry(m_services.profile);
+  TellUnreadProfile();
   // Printed pages carry the version, command-line printouts included.
   m_services.versionText = AppServices::ProgramVersionText();
 
@@ -133,6 +134,12 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
   m_mainFrame->show();
   SetPrinterLandscape();
   return true;
+}
+
+void CFooApp::TellUnreadProfile() {
+  const QStringList unread = m_services.profile.UnreadFiles();
+  if (unread.isEmpty()) return;
+  Tell(UnreadProfileText(unread), false);
 }
 
 void CFooApp::PrepareUserFiles() {
@@ -163,7 +170,7 @@ int CFooApp::PrintFromCommandLine(const CCommandLineInfo& info) {
   }
   const DirectPrintResult result = PrintDirectOrToPdf(
       m_printer, *printable, doc->GetPathName().isEmpty() ? info.fileName : doc->GetPathName(),
-      info.printerName, m_hasPrinter());
+      info.printerName, m_hasPrinter(), doc->GetFolder());
   if (!result.pdfPath.isEmpty()) {
     if (result.printed)
       Tell(QStringLiteral("Es ist kein Drucker eingerichtet. Der Ausdruck steht in der Datei\n%1")

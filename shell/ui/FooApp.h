@@ -65,6 +65,8 @@ class CFooApp {
  private:
   bool SetPrinterOrientation(QPageLayout::Orientation orientation);
   void PrepareUserFiles();
+  // Says once which files of the profile were another user's and not read.
+  void TellUnreadProfile();
   // "/p" and "/pt": opens the file, prints it without a dialog; the exit code tells.
   int PrintFromCommandLine(const CCommandLineInfo& info);
   void Tell(const QString& text, bool failure);

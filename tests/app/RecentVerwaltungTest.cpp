@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "app/RecentVerwaltung.h"
+#include "app/UserMessages.h"
 
 namespace {
 
@@ -372,8 +373,11 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
     // Makes the place in the folder and gives the history's path; empty when it failed.
     std::function<QString(const QString&)> place;
     bool asNobody;
-    int number;  // of the message, 0 for none
+    int number;  // of the message, 0 for a history that is saved
     const char* cause;
+    // Why the history is not read at all, which is told instead; another user's file is not the
+    // user's history.
+    SaveRefusal unread = SaveRefusal::None;
   };
   const Case cases[] = {
       {"another user's history in a shared folder",
@@ -383,9 +387,7 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
                     ? path
                     : QString();
        },
-       false, 1211,
-       "Die Datei gehört einem anderen Benutzer und liegt in einem Ordner, in den alle schreiben dürfen; sie "
-       "wird nicht überschrieben."},
+       false, 1211, "", SaveRefusal::OtherUsersFile},
       {"a history behind another user's link to a folder in a shared folder",
        [&](const QString& folder) {
          WriteBytes(folder + "/Rilvan4/recent.txt", old);
@@ -393,9 +395,7 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
                     ? folder + "/tmp/dl/recent.txt"
                     : QString();
        },
-       false, 1211,
-       "Der Weg zur Datei führt über einen Verweis eines anderen Benutzers in einem Ordner, in den alle "
-       "schreiben dürfen; ihm wird nicht gefolgt."},
+       false, 1211, "", SaveRefusal::LinkOnTheWay},
       {"the user's own history in a folder without write access", ownHistoryInAReadOnlyFolder(0644), true, 0,
        ""},
       {"the user's own read-only history in a folder without write access", ownHistoryInAReadOnlyFolder(0444),
@@ -416,7 +416,9 @@ TEST_F(RecentVerwaltungTest, WhereTheHistoryMayNotBeSavedTheCauseIsTold) {
     const QString path = c.place(folder.path());
     ASSERT_FALSE(path.isEmpty());
     const ino_t before = FileNumber(path);
-    const QString expected = c.number == 0 ? QString() : FileErrorText(c.number, path, c.cause, EACCES);
+    const QString expected = c.unread != SaveRefusal::None ? UnreadHistoryText(path, c.unread)
+                             : c.number == 0               ? QString()
+                                                           : FileErrorText(c.number, path, c.cause, EACCES);
     const auto saveOnce = [&] {
       RecordingUserMessages shown;
       CRecentVerwaltung history(shown);

@@ -328,6 +328,39 @@ TEST(ProfileStore, TheOrganisationsProfilesAreReadBehindTheApplications) {
   EXPECT_EQ(ReadBytes(dir.filePath("etc2/Sendrik.ini")), "[A]\nletzte=6\nallerletzte=6\n");
 }
 
+// In a profile folder where everybody may write, another user's file is not the user's profile:
+// it is neither read, nor behind the profile, nor written over, and the store names it as unread.
+// A file of the folder's owner is read as before.
+TEST(ProfileStore, AnotherUsersProfileInASharedFolderIsNotRead) {
+  if (!Nobody()) GTEST_SKIP() << "only the superuser can give files to other users";
+  QTemporaryDir dir;
+  const QString own = dir.filePath("home/Sendrik/Probe.ini");
+  const QString organisation = dir.filePath("home/Sendrik.ini");
+  const QByteArray strangers = "[A]\neigen=1\norganisation=1\n";
+  ASSERT_TRUE(MakeSharedFolder(dir.filePath("home/Sendrik")) && MakeSharedFolder(dir.filePath("home")));
+  ASSERT_TRUE(PlantFile(own, strangers, kStrangerUid, kStrangerUid, 0644));
+  ASSERT_TRUE(PlantFile(organisation, strangers, kStrangerUid, kStrangerUid, 0644));
+  // The system's folder is the stranger's own: there the stranger's file counts.
+  ASSERT_TRUE(MakeFolder(dir.filePath("etc/Sendrik"), kSharedFolderMode, kStrangerUid, kStrangerUid));
+  ASSERT_TRUE(
+      PlantFile(dir.filePath("etc/Sendrik/Probe.ini"), "[A]\nsystem=3\n", kStrangerUid, kStrangerUid, 0644));
+  {
+    const ScopedVariable home("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("home")));
+    const ScopedVariable system("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath("etc")));
+    SettingsProfileStore profile("Probe");
+    EXPECT_EQ(profile.GetString("A", "eigen", "-"), "-");
+    EXPECT_EQ(profile.GetString("A", "organisation", "-"), "-");
+    EXPECT_EQ(profile.GetString("A", "system", "-"), "3");
+    EXPECT_EQ(profile.UnreadFiles(), (QStringList{own, organisation}));
+    EXPECT_TRUE(profile.InMemoryOnly());
+    profile.WriteInt("A", "eigen", 9);
+    EXPECT_FALSE(profile.Flush());
+    EXPECT_EQ(profile.LastSystemError(), EACCES);
+  }
+  EXPECT_EQ(ReadBytes(own), strangers);
+  EXPECT_EQ(ReadBytes(organisation), strangers);
+}
+
 // The profile is written where it belongs only through the save helper: a link that another user
 // plants in a shared folder while the program runs is held to the link rule when the profile is
 // saved, whether the link leads to a file or nowhere yet.

@@ -12,10 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
+#include "SharedFolder.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -71,6 +75,116 @@ TEST(RegularFile, ReadsRegularFilesAndLinksToThemOnly) {
     QStringList lines;
     EXPECT_EQ(ReadTextFileLines(path, kBound, lines), test.expected == RegularFileResult::Opened);
   }
+}
+
+namespace {
+
+// What a user's reading finds where a link or a file stands in a folder that is sticky and
+// writable by all: a run may be anybody's file, a file the program takes as the user's own may
+// not; a link leads on only where it is the user's own or the folder owner's.
+struct SharedFolderCase {
+  const char* what;
+  std::function<bool(const QString& dir, const UnprivilegedUser& reader)> place;
+  const char* path;  // read, relative to the test's folder
+  RegularFileResult anyOwner;
+  RegularFileResult ownFile;
+  SaveRefusal refusal;
+};
+
+// Which of the reader's checks went wrong, 0 for none; run in the reader's own process.
+int ReadAsTheCaseSays(const SharedFolderCase& c, const QString& path) {
+  QByteArray bytes;
+  SaveRefusal refusal = SaveRefusal::None;
+  if (ReadRegularFile(path, 64, bytes, {}, &refusal) != c.anyOwner) return 1;
+  if ((c.anyOwner == RegularFileResult::Opened) != (bytes == "geheim")) return 2;
+  if (c.anyOwner == RegularFileResult::Untrusted && refusal != c.refusal) return 3;
+  RegularFile file;
+  if (OpenRegularFile(file, path, 64) != c.anyOwner ||
+      file.isOpen() != (c.anyOwner == RegularFileResult::Opened))
+    return 4;
+  if (c.anyOwner == RegularFileResult::Untrusted && file.Refusal() != c.refusal) return 5;
+  if (ReadOwnFile(path, 64, bytes, &refusal) != c.ownFile) return 6;
+  if ((c.ownFile == RegularFileResult::Opened) != (bytes == "geheim")) return 7;
+  if (c.ownFile == RegularFileResult::Untrusted && refusal != c.refusal) return 8;
+  return 0;
+}
+
+}  // namespace
+
+TEST(RegularFile, AnotherUsersLinkOrFileInASharedFolderIsNotTakenAsTheUsersOwn) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links and files to other users";
+  using R = RegularFileResult;
+  // The reader's own file "geheim" lies in a folder of its own; "tmp" is shared, "fest" is not.
+  const auto strangersLink = [](const char* target, const char* link) {
+    return [=](const QString& dir, const UnprivilegedUser&) {
+      return PlantLink(dir + target, dir + link, kStrangerUid, kStrangerUid);
+    };
+  };
+  const SharedFolderCase cases[] = {
+      {"a stranger's link in the file's place", strangersLink("/eigen/geheim", "/tmp/f"), "tmp/f",
+       R::Untrusted, R::Untrusted, SaveRefusal::OtherUsersLink},
+      {"a stranger's link to a folder on the way", strangersLink("/eigen", "/tmp/d"), "tmp/d/geheim",
+       R::Untrusted, R::Untrusted, SaveRefusal::LinkOnTheWay},
+      {"a stranger's link in a folder that is not shared", strangersLink("/eigen/geheim", "/fest/f"),
+       "fest/f", R::Opened, R::Opened, SaveRefusal::None},
+      {"the reader's own link",
+       [](const QString& dir, const UnprivilegedUser& reader) {
+         return PlantLink(dir + "/eigen/geheim", dir + "/tmp/f", reader);
+       },
+       "tmp/f", R::Opened, R::Opened, SaveRefusal::None},
+      {"the folder owner's link",
+       [](const QString& dir, const UnprivilegedUser&) {
+         return QFile::link(dir + "/eigen/geheim", dir + "/tmp/f");
+       },
+       "tmp/f", R::Opened, R::Opened, SaveRefusal::None},
+      {"a stranger's file",
+       [](const QString& dir, const UnprivilegedUser&) {
+         return PlantFile(dir + "/tmp/f", "geheim", kStrangerUid, kStrangerUid, 0644);
+       },
+       "tmp/f", R::Opened, R::Untrusted, SaveRefusal::OtherUsersFile},
+  };
+  for (const SharedFolderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_TRUE(SetMode(dir.path(), 0755) && MakeSharedFolder(dir.filePath("tmp")) &&
+                MakeFolder(dir.filePath("fest"), 0755));
+    ASSERT_TRUE(MakeFolder(dir.filePath("eigen"), 0700, nobody->uid, nobody->gid));
+    ASSERT_TRUE(PlantFile(dir.filePath("eigen/geheim"), "geheim", nobody->uid, nobody->gid, 0600));
+    ASSERT_TRUE(c.place(dir.path(), *nobody));
+    const QString path = dir.filePath(c.path);
+    EXPECT_EQ(RunAs(*nobody, [&] { return ReadAsTheCaseSays(c, path); }), 0);
+  }
+}
+
+// The folder a file was read in is held: what is read and written beside it later stays in that
+// folder, even when its path leads elsewhere by then.
+TEST(RegularFile, FilesBesideOneReadStayInTheFolderItWasReadIn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+  WriteBytes(dir.filePath("a/lauf"), "lauf");
+  WriteBytes(dir.filePath("a/lauf.zi4"), "a");
+  WriteBytes(dir.filePath("b/lauf.zi4"), "b");
+  ASSERT_TRUE(QFile::link(dir.filePath("a"), dir.filePath("d")));
+  const QString path = dir.filePath("d/lauf");
+  RegularFile file;
+  ASSERT_EQ(OpenRegularFile(file, path, 64), RegularFileResult::Opened);
+  ASSERT_TRUE(file.Folder().IsOpen());
+  const HeldFolder folder = file.Folder();
+  file.close();
+
+  // The way to the file is given to another folder.
+  ASSERT_TRUE(QFile::remove(dir.filePath("d")) && QFile::link(dir.filePath("b"), dir.filePath("d")));
+  QByteArray bytes;
+  EXPECT_EQ(ReadRegularFile(path + ".zi4", 64, bytes, folder), RegularFileResult::Opened);
+  EXPECT_EQ(bytes, "a");
+  long error = 0;
+  EXPECT_TRUE(SaveBytes(path + ".pdf", "pdf", error, folder));
+  EXPECT_EQ(ReadBytes(dir.filePath("a/lauf.pdf")), "pdf");
+  EXPECT_FALSE(QFile::exists(dir.filePath("b/lauf.pdf")));
+  EXPECT_TRUE(RemoveFile(path + ".zi4", folder));
+  EXPECT_FALSE(QFile::exists(dir.filePath("a/lauf.zi4")));
+  EXPECT_EQ(ReadBytes(dir.filePath("b/lauf.zi4")), "b");
 }
 
 TEST(RegularFile, ANameLongerThanAFolderHoldsIsNoMissingFile) {

@@ -8,8 +8,10 @@
 #include <cerrno>
 
 #include "RecordingUserMessages.h"
+#include "SharedFolder.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
+#include "app/UserMessages.h"
 #include "evaluation/Abschnitt.h"
 #include "run/Bearbeitungsstand.h"
 
@@ -717,6 +719,29 @@ TEST_F(BearbeitungsstandTest, AMissingFolderShowsError7722) {
   EXPECT_FALSE(store.Save());
   ASSERT_EQ(messages.shown.size(), 1);
   EXPECT_TRUE(messages.shown.front().text.endsWith("GetLastError(): " + QString::number(ENOENT)));
+}
+
+// A ".zi4" that another user's link in a shared folder stands for is not the run's: it is not
+// read, not written through, and the warning gives the cause.
+TEST_F(BearbeitungsstandTest, AnEditingStateBehindAnotherUsersLinkIsNeitherReadNorWritten) {
+  if (!Nobody()) GTEST_SKIP() << "only the superuser can give links to other users";
+  const QString target = PathOf("eigen.zi4");
+  WriteBytes(target, "KALIBRIERWERT=3\r\n");
+  const QString path = PathOf("tmp/lauf.zi4");
+  ASSERT_TRUE(PlantLinkInSharedFolder(target, path, UnprivilegedUser{kStrangerUid, kStrangerUid}));
+  CBearbeitungsstand store = NewStore();
+  store.Load(path);
+  EXPECT_TRUE(store.IsReadOnly());
+  EXPECT_NE(store.GetKalibrierwert(), 3);
+  store.SetKalibrierwert(5);
+  EXPECT_FALSE(store.Save());
+  store.WarnIfReadOnly("Rilvan");
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_EQ(messages.shown.front().text,
+            CBearbeitungsstand::ReadOnlyWarningText(path, SaveRefusal::OtherUsersLink));
+  EXPECT_TRUE(messages.shown.front().text.contains(ReadRefusalText(SaveRefusal::OtherUsersLink)));
+  EXPECT_EQ(ReadBytes(target), "KALIBRIERWERT=3\r\n");
+  EXPECT_EQ(QFile::symLinkTarget(path), target);
 }
 
 // Only a missing file starts afresh with a save; one that is there but cannot be read is

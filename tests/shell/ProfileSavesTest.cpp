@@ -19,6 +19,7 @@
 
 #include "FolderEntries.h"
 #include "HeadlessPrintAs.h"
+#include "PdfFiles.h"
 #include "SharedFolder.h"
 #include "TestSupport.h"
 
@@ -151,4 +152,28 @@ TEST(ProfileSaves, AProfileFolderWithoutWriteAccessIsToldWithItsCause) {
       QByteArray::number(EACCES)))
       << run.err.constData();
   EXPECT_TRUE(Entries(folder).isEmpty());
+}
+
+// Another user's plain profile in a shared profile folder is not the user's: the printout has the
+// pages of the defaults, says once that the file was not read, and leaves it as it is.
+TEST(ProfileSaves, AnotherUsersProfileInASharedFolderIsToldAndNotRead) {
+  if (!Nobody()) GTEST_SKIP() << "only the superuser can give files to other users";
+  QTemporaryDir plain;
+  ASSERT_TRUE(CopySampleTo(kSample, plain.filePath(kSample)));
+  const HeadlessPrint defaults = PrintHeadless(plain, plain.filePath(kSample), kHangMs);
+  ASSERT_TRUE(defaults.finished && defaults.exitCode == 0) << defaults.err.constData();
+
+  QTemporaryDir dir;
+  const SharedProfile place(dir);
+  ASSERT_TRUE(place.made);
+  const QByteArray strangers = "[Sonstiges]\r\nDiagrammeProSeite=2\r\n";
+  ASSERT_TRUE(PlantFile(place.profile, strangers, kStrangerUid, kStrangerUid, 0644));
+  const HeadlessPrint run = PrintHeadless(dir, place.runPath, kHangMs);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(PdfPageCount(ReadBytes(place.runPath + ".pdf")),
+            PdfPageCount(ReadBytes(plain.filePath(kSample) + ".pdf")));
+  const QByteArray told = run.out + run.err;
+  EXPECT_EQ(told.count("nicht gelesen"), 1) << told.constData();
+  EXPECT_TRUE(told.contains(QFile::encodeName(place.profile))) << told.constData();
+  EXPECT_EQ(ReadBytes(place.profile), strangers);
 }

@@ -158,8 +158,8 @@ TEST(SaveRefusals, AFolderWithoutWriteAccessIsToldAsSuch) {
 }
 
 // The same for a link to a folder: "/p tmp/dl/run" where another user made "dl" in the shared
-// folder "tmp" writes nothing where "dl" leads, and says why; a link the rule lets the user
-// follow is followed as before.
+// folder "tmp" reads nothing and writes nothing where "dl" leads, and says why; a link the rule
+// lets the user follow is followed as before.
 TEST(SaveRefusals, APrintoutThroughAnotherUsersFolderLinkInASharedFolderIsRefused) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can have links made by other users";
@@ -187,17 +187,12 @@ TEST(SaveRefusals, APrintoutThroughAnotherUsersFolderLinkInASharedFolderIsRefuse
     } else {
       EXPECT_NE(run.exitCode, 0);
       EXPECT_EQ(Entries(runs), QStringList{kSample});
-      // Where the system itself keeps the rule, the run is not even read.
-      if (!run.err.contains("kann nicht gedruckt werden")) {
-        const QByteArray pdf = QFile::encodeName(dir.filePath(runPath + ".pdf"));
-        EXPECT_TRUE(run.err.contains("Der Ausdruck konnte nicht in die Datei " + pdf +
-                                     " geschrieben werden. "
-                                     "Der Weg zur Datei führt über einen Verweis eines anderen Benutzers"))
-            << run.err.constData();
-        EXPECT_TRUE(run.err.contains("Fehler 7722")) << run.err.constData();
-        EXPECT_EQ(run.err.count("Der Weg zur Datei führt über einen Verweis eines anderen Benutzers"), 2)
-            << run.err.constData();
-      }
+      // The run is not even read: nothing is printed, nothing is saved, and the refusal says why.
+      EXPECT_TRUE(run.err.contains(
+          "Die folgende Datei konnte nicht geöffnet werden: " + QFile::encodeName(dir.filePath(runPath)) +
+          "  Der Weg zur Datei führt über einen Verweis eines anderen Benutzers"))
+          << run.err.constData();
+      EXPECT_FALSE(run.err.contains("Fehler 7722")) << run.err.constData();
     }
     EXPECT_EQ(Entries(shared), QStringList{"dl"});
   }
