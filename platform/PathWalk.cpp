@@ -31,6 +31,11 @@ bool IsTrusted(const struct stat& entry, const struct stat& folder) {
          entry.st_uid == folder.st_uid;
 }
 
+QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
+  if (folder.isEmpty()) return name;
+  return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
 namespace {
 
 // As many links in a row as the system itself follows.
@@ -54,11 +59,6 @@ void PushNames(QList<QByteArray>& pending, const QByteArray& path) {
   const QList<QByteArray> names = path.split('/');
   for (auto it = names.crbegin(); it != names.crend(); ++it)
     if (!it->isEmpty()) pending.append(*it);
-}
-
-QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
-  if (folder.isEmpty()) return name;
-  return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
 // The folder above, as text: every name in the text is a folder and not a link, so dropping the

@@ -61,6 +61,9 @@ class HeldFolder {
 // always.
 bool IsTrusted(const struct stat& entry, const struct stat& folder);
 
+// The name in the folder, as a path.
+QByteArray Joined(const QByteArray& folder, const QByteArray& name);
+
 // Where a path leads: its folder, open for the calls relative to it, and its name there; the path
 // to it as text, without links. Without a folder, error and refusal say why.
 struct Place {
