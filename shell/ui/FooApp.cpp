@@ -99,10 +99,17 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
     m_messages.SetUnattended(m_services.unattended);
   }
   m_guard = std::make_unique<CInstanzSperre>();
-  if (!m_guard->Acquire(ProductText())) {
+  if (!m_guard->Acquire(ProductText(),
+                        info.IsPrint() ? CInstanzSperre::Task::Printout : CInstanzSperre::Task::Window)) {
     // The running copy comes to the front, but it prints nothing for this one.
     if (info.IsPrint()) {
       PrintLine(QStringLiteral("%1 läuft bereits; es wurde nichts gedruckt.").arg(Title()), stderr);
+      m_exitCode = 1;
+    } else if (m_guard->OtherCopyPrints()) {
+      // A printing copy has no window to come to the front; without a word the start would seem
+      // to have failed.
+      Tell(QStringLiteral("%1 druckt gerade; bitte nach dem Ausdruck noch einmal starten.").arg(Title()),
+           true);
       m_exitCode = 1;
     }
     return false;

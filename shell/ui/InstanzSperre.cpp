@@ -6,28 +6,33 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "platform/RegularFile.h"
+#include "platform/RuntimeFolder.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcInstance, "rilvan.instance", QtInfoMsg)
 
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+// The answers: a copy with a window comes to the front; a printing copy has none to show.
+const QByteArray kCameForward = QByteArrayLiteral("forward\n");
+const QByteArray kPrinting = QByteArrayLiteral("printing\n");
 // A request is one short line; whoever sends more without a line end is hung up on.
 constexpr qint64 kMaxRequest = 64;
 constexpr int kWaitMs = 1000;
+// A copy with a window answers once its own work lets it; a printing copy answers at once.
+constexpr int kAnswerWaitMs = 5000;
 // The running copy may hold its lock a moment before it listens.
 constexpr int kConnectTries = 20;
 constexpr int kConnectPauseMs = 100;
@@ -46,8 +51,10 @@ class FolderLock {
                     O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     const QDeadlineTimer deadline(kFolderLockWaitMs);
     while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+      const bool held = errno == EWOULDBLOCK || errno == EINTR;
+      if (!held || deadline.hasExpired()) {
         qCDebug(lcInstance) << "no lock on the folder";
+        m_heldElsewhere = held;
         ::close(m_fd);
         m_fd = -1;
         break;
@@ -61,9 +68,12 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool Held() const { return m_fd >= 0; }
+  // True when another start held the folder's lock for all the time this one waited.
+  bool HeldElsewhere() const { return m_heldElsewhere; }
 
  private:
   int m_fd;
+  bool m_heldElsewhere = false;
 };
 
 // Removes the lock file when no living process holds the system's lock on it, and only the file
@@ -90,6 +100,61 @@ void KeepUntilExit(std::unique_ptr<QLockFile> lock) {
   kept->push_back(std::move(lock));
 }
 
+bool StartListening(QLocalServer& server, const QString& path) {
+  server.setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server.listen(path)) {
+    qCDebug(lcInstance) << "cannot listen:" << server.errorString();
+    return false;
+  }
+  qCDebug(lcInstance) << "listening";
+  return true;
+}
+
+// Reads the request of every start that waits and gives each its answer.
+void AnswerRequests(QLocalServer& server, const std::function<QByteArray()>& answer) {
+  while (QLocalSocket* socket = server.nextPendingConnection()) {
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->setReadBufferSize(kMaxRequest);
+    auto read = [socket, answer] {
+      while (socket->canReadLine()) {
+        if (socket->readLine(kMaxRequest + 1) == kActivate) socket->write(answer());
+      }
+      if (socket->bytesAvailable() >= kMaxRequest) {
+        qCDebug(lcInstance) << "request too long";
+        socket->abort();
+        socket->deleteLater();
+      }
+    };
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
+    read();
+  }
+}
+
+// Listens, in a thread of its own, for the whole of a printout.
+class PrintoutAnswer final : public QThread {
+ public:
+  explicit PrintoutAnswer(QString path) : m_path(std::move(path)) {}
+  ~PrintoutAnswer() override {
+    quit();
+    wait();
+  }
+
+ private:
+  void run() override {
+    QLocalServer server;
+    if (!StartListening(server, m_path)) return;
+    QObject::connect(&server, &QLocalServer::newConnection, &server, [&server] {
+      AnswerRequests(server, [] {
+        qCDebug(lcInstance) << "asked to come to the front while printing";
+        return kPrinting;
+      });
+    });
+    exec();
+  }
+
+  const QString m_path;
+};
+
 }  // namespace
 
 CInstanzSperre::CInstanzSperre(QObject* parent) : QObject(parent) {}
@@ -97,23 +162,13 @@ CInstanzSperre::CInstanzSperre(QObject* parent) : QObject(parent) {}
 CInstanzSperre::~CInstanzSperre() {
   // A later start may take the lock only once this copy no longer listens.
   if (m_server) m_server->close();
+  m_printoutAnswer.reset();
   Release();
 }
 
 QString CInstanzSperre::Folder() {
-  // The runtime folder of the user's session; Qt's own lookup refuses a folder whose
-  // rights it does not like and falls back to one shared by all sessions of the user.
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty()) {
-    if (QFileInfo(runtime).isDir()) return runtime;
-    if (QDir().mkpath(runtime)) {
-      QFile::setPermissions(runtime,
-                            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-      return runtime;
-    }
-  }
-  const QString fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return fallback.isEmpty() ? QDir::tempPath() : fallback;
+  // Another user's folder could hold a lock of theirs, which would keep every start out.
+  return PrivateRuntimeFolder();
 }
 
 QString CInstanzSperre::LockPath(const QString& name) {
@@ -124,8 +179,13 @@ QString CInstanzSperre::SocketPath(const QString& name) {
   return Folder() + u'/' + name + QStringLiteral(".socket");
 }
 
-bool CInstanzSperre::Acquire(const QString& productText) {
+bool CInstanzSperre::Acquire(const QString& productText, Task task) {
   m_name = productText.section(u'\n', 0, 0) + QStringLiteral(" Class");
+  m_otherPrints = false;
+  if (Folder().isEmpty()) {
+    qCDebug(lcInstance) << "no lock possible: no folder of the user's own";
+    return true;  // better a second copy than none
+  }
   const QString lockPath = LockPath(m_name);
   // QLockFile reads a lock it cannot take in the blocking way; a pipe there would hold the
   // start for ever, and no lock could be made in the place of a folder either.
@@ -137,41 +197,49 @@ bool CInstanzSperre::Acquire(const QString& productText) {
   m_lock = std::make_unique<QLockFile>(lockPath);
   // A lock is stale only when its process is gone, never by its age.
   m_lock->setStaleLockTime(0);
-  if (TakeFreeLock()) {
-    Own();
-    return true;
+  switch (TakeFreeLock()) {
+    case Attempt::Taken:
+      Own(task);
+      return true;
+    case Attempt::Impossible:
+      // The lock cannot be made at all: better a second copy than none.
+      qCDebug(lcInstance) << "no lock possible:" << m_lock->error();
+      return true;
+    case Attempt::HeldElsewhere:
+      break;
   }
-  if (m_lock->error() != QLockFile::LockFailedError) {
-    // The lock cannot be made at all: better a second copy than none.
-    qCDebug(lcInstance) << "no lock possible:" << m_lock->error();
-    return true;
+  Answer answer = AskRunningCopy(SocketPath(m_name));
+  if (answer == Answer::None) {
+    // Nobody answers: a lock that QLockFile cannot read as stale (empty or broken, as a copy
+    // killed while it wrote the lock leaves it) would keep every later start out for ever.
+    // It goes only when no living copy holds it, which the system's own lock on it tells.
+    if (TakeOverBrokenLock(*m_lock)) {
+      qCDebug(lcInstance) << "took over a lock nobody held";
+      Own(task);
+      return true;
+    }
+    // Another start that found the same lock took it over first, and listens a moment later. A
+    // copy that holds the lock and does not answer even now keeps it.
+    answer = AskRunningCopy(SocketPath(m_name));
+    if (answer == Answer::None) qCDebug(lcInstance) << "the lock's holder does not answer";
   }
-  if (AskRunningCopy(SocketPath(m_name))) return false;
-  // Nobody answers: a lock that QLockFile cannot read as stale (empty or broken, as a copy
-  // killed while it wrote the lock leaves it) would keep every later start out for ever.
-  // It goes only when no living copy holds it, which the system's own lock on it tells.
-  if (TakeOverBrokenLock(*m_lock)) {
-    qCDebug(lcInstance) << "took over a lock nobody held";
-    Own();
-    return true;
-  }
-  // Another start that found the same lock took it over first, and listens a moment later. A
-  // copy that holds the lock and does not answer even now keeps it.
-  if (!AskRunningCopy(SocketPath(m_name))) qCDebug(lcInstance) << "the lock's holder does not answer";
+  m_otherPrints = answer == Answer::Printing;
   return false;
 }
 
-bool CInstanzSperre::TakeFreeLock() {
-  // Under the folder's lock, as a takeover runs, so that no takeover judges the new file in the
-  // moment between its making and its locking.
+CInstanzSperre::Attempt CInstanzSperre::TakeFreeLock() {
+  // Only under the folder's lock, as a takeover runs, so that no takeover judges the new file in
+  // the moment between its making and its locking.
   const FolderLock folder(*m_lock);
-  return m_lock->tryLock(0);
+  if (!folder.Held()) return folder.HeldElsewhere() ? Attempt::HeldElsewhere : Attempt::Impossible;
+  if (m_lock->tryLock(0)) return Attempt::Taken;
+  return m_lock->error() == QLockFile::LockFailedError ? Attempt::HeldElsewhere : Attempt::Impossible;
 }
 
-void CInstanzSperre::Own() {
+void CInstanzSperre::Own(Task task) {
   // Nobody replaces a held lock file, so the name names the file just made.
   m_held = IdOf(m_lock->fileName());
-  Listen();
+  Listen(task);
 }
 
 void CInstanzSperre::Release() {
@@ -196,40 +264,24 @@ bool CInstanzSperre::TakeOverBrokenLock(QLockFile& lock) {
   return folder.Held() && RemoveBrokenLock(lock.fileName()) && lock.tryLock(0);
 }
 
-void CInstanzSperre::Listen() {
+void CInstanzSperre::Listen(Task task) {
   const QString path = SocketPath(m_name);
   // We hold the lock, so a socket file left there belongs to a copy that is gone.
   QLocalServer::removeServer(path);
-  m_server = new QLocalServer(this);
-  m_server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!m_server->listen(path)) {
-    qCDebug(lcInstance) << "cannot listen:" << m_server->errorString();
+  if (task == Task::Printout) {
+    m_printoutAnswer = std::make_unique<PrintoutAnswer>(path);
+    m_printoutAnswer->start();
     return;
   }
-  connect(m_server, &QLocalServer::newConnection, this, &CInstanzSperre::ReadRequest);
-  qCDebug(lcInstance) << "listening";
-}
-
-void CInstanzSperre::ReadRequest() {
-  while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    socket->setReadBufferSize(kMaxRequest);
-    auto read = [this, socket] {
-      while (socket->canReadLine()) {
-        if (socket->readLine(kMaxRequest + 1) == kActivate) {
-          qCDebug(lcInstance) << "activation requested";
-          emit activationRequested();
-        }
-      }
-      if (socket->bytesAvailable() >= kMaxRequest) {
-        qCDebug(lcInstance) << "request too long";
-        socket->abort();
-        socket->deleteLater();
-      }
-    };
-    connect(socket, &QLocalSocket::readyRead, this, read);
-    read();
-  }
+  m_server = new QLocalServer(this);
+  if (!StartListening(*m_server, path)) return;
+  connect(m_server, &QLocalServer::newConnection, this, [this] {
+    AnswerRequests(*m_server, [this] {
+      qCDebug(lcInstance) << "activation requested";
+      emit activationRequested();
+      return kCameForward;
+    });
+  });
 }
 
 std::optional<CInstanzSperre::FileId> CInstanzSperre::IdOf(const QString& path) {
@@ -238,16 +290,24 @@ std::optional<CInstanzSperre::FileId> CInstanzSperre::IdOf(const QString& path) 
   return FileId{quint64(named.st_dev), quint64(named.st_ino)};
 }
 
-bool CInstanzSperre::AskRunningCopy(const QString& socketPath) {
+CInstanzSperre::Answer CInstanzSperre::AskRunningCopy(const QString& socketPath) {
   QLocalSocket socket;
   for (int attempt = 0; attempt < kConnectTries; ++attempt) {
     socket.connectToServer(socketPath);
     if (socket.waitForConnected(kWaitMs)) break;
     QThread::msleep(kConnectPauseMs);
   }
-  if (socket.state() != QLocalSocket::ConnectedState) return false;
+  if (socket.state() != QLocalSocket::ConnectedState) return Answer::None;
   socket.write(kActivate);
-  const bool written = socket.waitForBytesWritten(kWaitMs);
+  if (!socket.waitForBytesWritten(kWaitMs)) return Answer::None;
+  const QDeadlineTimer deadline(kAnswerWaitMs);
+  while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+    socket.waitForReadyRead(int(deadline.remainingTime()));
+  if (socket.canReadLine())
+    return socket.readLine(kMaxRequest + 1) == kPrinting ? Answer::Printing : Answer::CameForward;
+  // A copy that hangs up without a word is ending; one busy with its own work has the request
+  // and comes to the front once it is free.
+  const Answer answer = socket.state() == QLocalSocket::ConnectedState ? Answer::CameForward : Answer::None;
   socket.disconnectFromServer();
-  return written;
+  return answer;
 }

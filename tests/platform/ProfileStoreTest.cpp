@@ -123,28 +123,6 @@ TEST(ProfileStore, RemovingASectionTakesAllItsValuesAndNothingElse) {
 
 namespace {
 
-// An environment variable with a value for the scope; as it was, or unset again, after it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const QByteArray& value)
-      : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_before(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedVariable() {
-    if (m_wasSet)
-      qputenv(m_name, m_before);
-    else
-      qunsetenv(m_name);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* m_name;
-  bool m_wasSet;
-  QByteArray m_before;
-};
-
 // The folder's entries, each with what it is: a link with its target, a folder with a slash.
 QStringList Described(const QString& folder) {
   QStringList described;

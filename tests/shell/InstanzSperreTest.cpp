@@ -17,18 +17,23 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <barrier>
+#include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "HeadlessPrint.h"
+#include "SharedFolder.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "shell/ui/FooApp.h"
 #include "shell/ui/InstanzSperre.h"
 
@@ -38,6 +43,117 @@ TEST(InstanzSperre, NameIsProductTextAndClass) {
   ASSERT_TRUE(guard.Acquire("Rilvan 4.5.49\nzweite Zeile"));
   EXPECT_EQ(guard.GetClassName(), "Rilvan 4.5.49 Class");
   EXPECT_TRUE(QFileInfo::exists(CInstanzSperre::LockPath("Rilvan 4.5.49 Class")));
+}
+
+namespace {
+
+// Where the lock and its socket are to live.
+enum class Expected { Runtime, Temporary, Cache, None };
+
+QString UserName(uid_t user) {
+  const passwd* entry = ::getpwuid(user);
+  return entry ? QFile::decodeName(entry->pw_name) : QString::number(user);
+}
+
+// The name Qt gives the runtime folder of a session that names none, in the temporary folder.
+QString TemporaryRuntime(const QString& dir, uid_t user) {
+  return dir + QStringLiteral("/tmp/runtime-") + UserName(user);
+}
+
+}  // namespace
+
+TEST(InstanzSperre, LockAndSocketLiveOnlyInAFolderOfTheUsersOwn) {
+  struct Case {
+    const char* what;
+    // Whether the session names <dir>/runtime as its runtime folder.
+    bool runtimeNamed;
+    // What stands in the folder before the start, for the user who starts; false when it cannot
+    // be made so.
+    std::function<bool(const QString& dir, const UnprivilegedUser& user)> place;
+    Expected expected;
+  };
+  const auto nothing = [](const QString&, const UnprivilegedUser&) { return true; };
+  const Case cases[] = {
+      {"the session's runtime folder", true,
+       [](const QString& dir, const UnprivilegedUser& user) {
+         return MakeFolder(dir + "/runtime", 0700, user.uid, user.gid);
+       },
+       Expected::Runtime},
+      {"a runtime folder not made yet", true, nothing, Expected::Runtime},
+      {"a runtime folder others may enter", true,
+       [](const QString& dir, const UnprivilegedUser& user) {
+         return MakeFolder(dir + "/runtime", 0755, user.uid, user.gid);
+       },
+       Expected::Temporary},
+      {"another user's runtime folder", true,
+       [](const QString& dir, const UnprivilegedUser&) {
+         return MakeFolder(dir + "/runtime", 0700, kStrangerUid, kStrangerUid);
+       },
+       Expected::Temporary},
+      {"a link to a folder of the user's as the runtime folder", true,
+       [](const QString& dir, const UnprivilegedUser& user) {
+         return MakeFolder(dir + "/eigen", 0700, user.uid, user.gid) &&
+                PlantLink(dir + "/eigen", dir + "/runtime", user);
+       },
+       Expected::Temporary},
+      {"no runtime folder named", false, nothing, Expected::Temporary},
+      {"another user's folder under the name in the temporary folder", false,
+       [](const QString& dir, const UnprivilegedUser& user) {
+         return MakeFolder(TemporaryRuntime(dir, user.uid), 0700, kStrangerUid, kStrangerUid);
+       },
+       Expected::Cache},
+      {"another user's link under that name", false,
+       [](const QString& dir, const UnprivilegedUser& user) {
+         return MakeFolder(dir + "/eigen", 0700, user.uid, user.gid) &&
+                PlantLink(dir + "/eigen", TemporaryRuntime(dir, user.uid), kStrangerUid, kStrangerUid);
+       },
+       Expected::Cache},
+      {"that name taken and no cache folder to be made", false,
+       [](const QString& dir, const UnprivilegedUser& user) {
+         return MakeFolder(TemporaryRuntime(dir, user.uid), 0700, kStrangerUid, kStrangerUid) &&
+                PlantFile(dir + "/cache", "", user.uid, user.gid, 0600);
+       },
+       Expected::None},
+  };
+  // The superuser may enter every folder; the rules must hold for a user who cannot, too.
+  std::vector<std::optional<UnprivilegedUser>> users{std::nullopt};
+  if (const auto nobody = Nobody()) users.push_back(nobody);
+  for (const std::optional<UnprivilegedUser>& starter : users) {
+    const UnprivilegedUser user = starter.value_or(UnprivilegedUser{::geteuid(), ::getegid()});
+    for (const Case& test : cases) {
+      SCOPED_TRACE(testing::Message() << test.what << ", as " << UserName(user.uid).toStdString());
+      QTemporaryDir temporary;
+      const QString dir = temporary.path();
+      ASSERT_TRUE(MakeFolder(dir, 0700, user.uid, user.gid));
+      ASSERT_TRUE(MakeSharedFolder(dir + "/tmp"));
+      if (!test.place(dir, user)) {
+        ASSERT_FALSE(IsSuperuser()) << "the folder could not be made so";
+        continue;  // another user's files take the superuser to make
+      }
+      const QString expected = test.expected == Expected::Runtime     ? dir + "/runtime"
+                               : test.expected == Expected::Temporary ? TemporaryRuntime(dir, user.uid)
+                               : test.expected == Expected::Cache
+                                   ? dir + "/cache/Rilvan/runtime-" + QSysInfo::machineHostName()
+                                   : QString();
+      const ScopedVariable runtime =
+          test.runtimeNamed ? ScopedVariable("XDG_RUNTIME_DIR", QFile::encodeName(dir + "/runtime"))
+                            : ScopedVariable("XDG_RUNTIME_DIR");
+      const ScopedVariable temporaryFolder("TMPDIR", QFile::encodeName(dir + "/tmp"));
+      const ScopedVariable cache("XDG_CACHE_HOME", QFile::encodeName(dir + "/cache"));
+      const auto check = [&expected] {
+        const QString found = CInstanzSperre::Folder();
+        struct stat folder {};
+        const bool own = found.isEmpty() || (::lstat(QFile::encodeName(found).constData(), &folder) == 0 &&
+                                             S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() &&
+                                             (folder.st_mode & 07777) == 0700);
+        if (found == expected && own) return 0;
+        std::fprintf(stderr, "the folder: \"%s\", %s\n", qPrintable(found),
+                     own ? "the user's own" : "not the user's alone");
+        return 1;
+      };
+      EXPECT_EQ(starter ? RunAs(*starter, check) : check(), 0) << "expected: " << expected.toStdString();
+    }
+  }
 }
 
 TEST(InstanzSperre, SecondGuardAsksTheFirstToComeToTheFront) {
@@ -235,14 +351,19 @@ namespace {
 // instruction, and runs on untraced once released.
 class HeldStart {
  public:
-  HeldStart(const QProcessEnvironment& environment, const QString& workDir) {
+  HeldStart(const QProcessEnvironment& environment, const QString& workDir,
+            const QStringList& arguments = {}) {
     std::vector<QByteArray> entries;
     for (const QString& entry : environment.toStringList()) entries.push_back(entry.toLocal8Bit());
     std::vector<char*> envp;
     for (QByteArray& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    QByteArray program = RILVAN_BINARY;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<QByteArray> words{RILVAN_BINARY};
+    for (const QString& argument : arguments) words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const QByteArray& program = words.front();
     const QByteArray folder = QFile::encodeName(workDir);
     int err[2];
     if (::pipe2(err, O_CLOEXEC) != 0) return;
@@ -251,7 +372,7 @@ class HeldStart {
       ::dup2(err[1], STDERR_FILENO);
       if (::chdir(folder.constData()) != 0) ::_exit(125);
       if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
-      ::execve(program.constData(), argv, envp.data());
+      ::execve(program.constData(), argv.data(), envp.data());
       ::_exit(127);
     }
     ::close(err[1]);
@@ -278,23 +399,14 @@ class HeldStart {
     const QFileInfo place(path);
     const QByteArray target =
         QFile::encodeName(place.absoluteDir().canonicalPath() + u'/' + place.fileName());
-    // A signal that stopped it is passed on.
-    int passed = 0;
-    for (;;) {
-      if (::ptrace(PTRACE_SYSCALL, m_pid, nullptr, passed) != 0) return false;
-      int status = 0;
-      if (::waitpid(m_pid, &status, 0) != m_pid || !WIFSTOPPED(status)) return false;
-      passed = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
-      if (passed != 0) continue;
-      __ptrace_syscall_info info{};
-      if (::ptrace(PTRACE_GET_SYSCALL_INFO, m_pid, sizeof info, &info) <= 0) return false;
-      if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_flock) continue;
-      const QByteArray fd =
-          "/proc/" + QByteArray::number(m_pid) + "/fd/" + QByteArray::number(info.entry.args[0]);
-      char link[4096];
-      const ssize_t size = ::readlink(fd.constData(), link, sizeof link);
-      if (size > 0 && QByteArray(link, size) == target) return true;
-    }
+    return HoldBeforeLockingWhere([&target](const QByteArray& locked) { return locked == target; });
+  }
+  // The same for the first file in the folder, such as the one a save writes.
+  bool HoldBeforeLockingIn(const QString& folder) {
+    const QByteArray inside = QFile::encodeName(QDir(folder).canonicalPath() + u'/');
+    return HoldBeforeLockingWhere([&inside](const QByteArray& locked) {
+      return locked.startsWith(inside) && !locked.mid(inside.size()).contains('/');
+    });
   }
 
   void Release() { ::ptrace(PTRACE_DETACH, m_pid, nullptr, 0); }
@@ -335,6 +447,28 @@ class HeldStart {
   int ExitCode() const { return m_exitCode; }
 
  private:
+  // Runs the program until it is about to take the system's lock on a file or folder whose path
+  // the test picks; false when it ends first.
+  bool HoldBeforeLockingWhere(const std::function<bool(const QByteArray& path)>& isTarget) {
+    // A signal that stopped it is passed on.
+    int passed = 0;
+    for (;;) {
+      if (::ptrace(PTRACE_SYSCALL, m_pid, nullptr, passed) != 0) return false;
+      int status = 0;
+      if (::waitpid(m_pid, &status, 0) != m_pid || !WIFSTOPPED(status)) return false;
+      passed = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+      if (passed != 0) continue;
+      __ptrace_syscall_info info{};
+      if (::ptrace(PTRACE_GET_SYSCALL_INFO, m_pid, sizeof info, &info) <= 0) return false;
+      if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_flock) continue;
+      const QByteArray fd =
+          "/proc/" + QByteArray::number(m_pid) + "/fd/" + QByteArray::number(info.entry.args[0]);
+      char link[4096];
+      const ssize_t size = ::readlink(fd.constData(), link, sizeof link);
+      if (size > 0 && isTarget(QByteArray(link, size))) return true;
+    }
+  }
+
   // Reads what the program wrote within a moment; false once it can write no more.
   bool ReadSome() {
     pollfd ready{m_err, POLLIN, 0};
@@ -551,4 +685,177 @@ TEST(InstanzSperre, ALockThatNoRunningCopyHoldsNeitherStopsNorHoldsAPrint) {
     EXPECT_FALSE(run.err.contains("bereits")) << run.err.constData();
     EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
   }
+}
+
+namespace {
+
+// A lock of the program's name that a process of another user holds, as a copy of theirs would,
+// for as long as this lives.
+class ForeignLock {
+ public:
+  ForeignLock(const QString& path, uid_t owner) {
+    const QByteArray name = QFile::encodeName(path);
+    int ready[2];
+    int hold[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return;
+    if (::pipe2(hold, O_CLOEXEC) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(ready[0]);
+      ::close(hold[1]);
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(owner, owner, owner) != 0 ||
+          ::setresuid(owner, owner, owner) != 0)
+        ::_exit(125);
+      const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(126);
+      char line[32];
+      char* end = std::to_chars(line, line + sizeof line - 1, ::getpid()).ptr;
+      *end++ = '\n';
+      if (::write(fd, line, end - line) != end - line) ::_exit(127);
+      char said = 1;
+      if (::write(ready[1], &said, 1) != 1) ::_exit(127);
+      // Holds the lock until the test lets go of the pipe.
+      while (::read(hold[0], &said, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    m_hold = hold[1];
+    char said = 0;
+    m_held = m_pid > 0 && ::read(ready[0], &said, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~ForeignLock() {
+    if (m_hold >= 0) ::close(m_hold);
+    if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+  }
+  ForeignLock(const ForeignLock&) = delete;
+  ForeignLock& operator=(const ForeignLock&) = delete;
+
+  bool Held() const { return m_held; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_hold = -1;
+  bool m_held = false;
+};
+
+}  // namespace
+
+TEST(InstanzSperre, AnotherUsersLockInASharedTemporaryFolderStopsNoStart) {
+  if (!IsSuperuser()) GTEST_SKIP() << "another user's files take the superuser to make";
+  // The superuser may enter every folder; the start must run for a user who cannot, too.
+  std::vector<std::optional<UnprivilegedUser>> starters{std::nullopt};
+  if (const auto nobody = Nobody()) starters.push_back(nobody);
+  for (const std::optional<UnprivilegedUser>& starter : starters) {
+    const UnprivilegedUser user = starter.value_or(UnprivilegedUser{::geteuid(), ::getegid()});
+    SCOPED_TRACE(testing::Message() << "as " << UserName(user.uid).toStdString());
+    QTemporaryDir dir;
+    const QString runPath = dir.filePath("L45_Beispielheim.exp");
+    ASSERT_TRUE(CopySampleTo("L45_Beispielheim.exp", runPath));
+    // A session that names no runtime folder, with the temporary folder shared by all.
+    QProcessEnvironment environment = HeadlessEnvironment(dir);
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", dir.filePath("tmp"));
+    environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+    environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+    // Other users reach the temporary folder inside.
+    ASSERT_TRUE(MakeFolder(dir.path(), 0755, user.uid, user.gid));
+    for (const char* folder : {"data", "config", "cache"})
+      ASSERT_TRUE(MakeFolder(dir.filePath(folder), 0700, user.uid, user.gid));
+    ASSERT_TRUE(MakeSharedFolder(dir.filePath("tmp")));
+    // Another user took the name of the user's runtime folder there, and holds a lock of the
+    // program's name in the temporary folder itself.
+    ASSERT_TRUE(MakeFolder(TemporaryRuntime(dir.path(), user.uid), 0700, kStrangerUid, kStrangerUid));
+    const ForeignLock foreign(dir.filePath("tmp/" + CFooApp::ProductText() + " Class.lock"), kStrangerUid);
+    ASSERT_TRUE(foreign.Held());
+    const auto command = [&starter](const QStringList& arguments) {
+      return starter ? CommandAs(*starter, RILVAN_BINARY, arguments) : QStringList{RILVAN_BINARY} + arguments;
+    };
+    if (command({}).isEmpty()) GTEST_SKIP() << "no setpriv to start the program as another user";
+
+    QProcess printout;
+    printout.setProcessEnvironment(environment);
+    printout.setWorkingDirectory(dir.path());
+    const QStringList printCommand = command({"/p", runPath});
+    printout.start(printCommand.first(), printCommand.mid(1));
+    const HeadlessPrint printed = WaitForHeadless(printout, kHeadlessPrintMs);
+    ASSERT_TRUE(printed.finished);
+    EXPECT_EQ(printed.exitCode, 0) << printed.err.constData();
+    EXPECT_FALSE(printed.err.contains("bereits")) << printed.err.constData();
+    EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
+
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(dir.path());
+    const QStringList windowCommand = command({});
+    window.start(windowCommand.first(), windowCommand.mid(1));
+    ASSERT_TRUE(window.waitForStarted(10000));
+    QByteArray said;
+    EXPECT_TRUE(WaitForOutput(window, "listening", said, 30000)) << said.constData();
+    EXPECT_EQ(window.state(), QProcess::Running) << "the start ended without a window";
+    window.kill();
+    window.waitForFinished(5000);
+  }
+}
+
+TEST(InstanzSperre, AStartNeverTakesTheLockWithoutTheFoldersLock) {
+  QTemporaryDir dir;
+  const QString runPath = dir.filePath("L45_Beispielheim.exp");
+  ASSERT_TRUE(CopySampleTo("L45_Beispielheim.exp", runPath));
+  HeadlessEnvironment(dir);
+  // Another start holds the lock's folder, stopped there for longer than a start waits for it: a
+  // takeover it runs could judge a lock file made meanwhile before that file is locked.
+  const int folder =
+      ::open(QFile::encodeName(dir.filePath("runtime")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+  const HeadlessPrint run = PrintHeadless(dir, runPath);
+  ::close(folder);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 1) << run.err.constData();
+  EXPECT_TRUE(run.err.contains("l\xc3\xa4uft bereits")) << run.err.constData();
+  EXPECT_FALSE(QFile::exists(runPath + ".pdf"));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("runtime/" + CFooApp::ProductText() + " Class.lock")));
+}
+
+TEST(InstanzSperre, AStartWhileAPrintoutRunsIsToldSoAndRunsOnceItEnded) {
+  QTemporaryDir dir;
+  QProcessEnvironment environment = HeadlessEnvironment(dir);
+  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QString runs = dir.filePath("runs");
+  const QString runPath = runs + "/L45_Beispielheim.exp";
+  ASSERT_TRUE(QDir().mkpath(runs));
+  ASSERT_TRUE(CopySampleTo("L45_Beispielheim.exp", runPath));
+
+  HeldStart printout(environment, dir.path(), {"/p", runPath});
+  if (!printout.Traced()) GTEST_SKIP() << "a started program cannot be traced here";
+  // It holds the lock and is about to lock the file its pages go into.
+  ASSERT_TRUE(printout.HoldBeforeLockingIn(runs)) << printout.Seen().constData();
+
+  QProcess start;
+  start.setProcessEnvironment(environment);
+  start.setWorkingDirectory(dir.path());
+  start.start(RILVAN_BINARY, {});
+  const HeadlessPrint told = WaitForHeadless(start, kHangMs);
+  ASSERT_TRUE(told.finished) << "the start waits for the printout";
+  EXPECT_EQ(told.exitCode, 1);
+  EXPECT_TRUE(told.err.contains("Rilvan druckt gerade; bitte nach dem Ausdruck noch einmal starten."))
+      << told.err.constData();
+
+  printout.Release();
+  ASSERT_TRUE(printout.Ended(kHeadlessPrintMs)) << printout.AllSaid().constData();
+  EXPECT_EQ(printout.ExitCode(), 0) << printout.AllSaid().constData();
+  EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
+
+  QProcess later;
+  later.setProcessEnvironment(environment);
+  later.setWorkingDirectory(dir.path());
+  later.start(RILVAN_BINARY, {});
+  ASSERT_TRUE(later.waitForStarted(10000));
+  QByteArray said;
+  EXPECT_TRUE(WaitForOutput(later, "listening", said, 30000)) << said.constData();
+  later.kill();
+  later.waitForFinished(5000);
 }
