@@ -69,8 +69,8 @@ bool ParseProfileInt(const QString& text, int& value) {
   return true;
 }
 
-SettingsProfileStore::SettingsProfileStore(const QString& application)
-    : SettingsProfileStore(QString(), PathTag()) {
+SettingsProfileStore::SettingsProfileStore(const QString& application) {
+  SaveOnItsOwn();
   // The files QSettings reads for the user scope, in its order: the application's and the
   // organisation's in the user's folder, then those of each of the system's folders.
   QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
