@@ -34,5 +34,5 @@ int main(int argc, char** argv) {
   app.SetRunWindowFactories(std::move(factories));
 
   if (!app.InitInstance(application.arguments())) return app.ExitCode();
-  return application.exec();
+  return app.ExitInstance(application.exec());
 }

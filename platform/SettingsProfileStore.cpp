@@ -21,17 +21,29 @@ QString Key(const QString& section, const QString& name) {
   return section + u'/' + name;
 }
 
+// The profile as it is on the disk at a save. Another user's link or file in its place is not
+// read: the save refuses it.
+RegularFileResult ReadProfileFile(const QString& path, QByteArray& bytes) {
+  bytes.clear();
+  const RegularFileResult found = ReadOwnFile(path, kMaxProfileBytes, bytes);
+  return found == RegularFileResult::Untrusted ? RegularFileResult::Missing : found;
+}
+
 bool WriteCopy(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() &&
          file.flush();
 }
 
-// Why nothing is written where the profile's place is no file: a name too long or a folder have
-// their own words; a pipe, a device or a link that leads nowhere has none.
+// Why nothing is written where the profile's place is no file it can read: a name too long, a
+// folder, a file it may not read or one far too large for a profile have their own words; a pipe,
+// a device or a link that leads nowhere has none.
 long NoFileCause(const QString& path, RegularFileResult found) {
   if (found == RegularFileResult::NameTooLong) return ENAMETOOLONG;
-  return QFileInfo(path).isDir() ? EISDIR : 0;
+  const QFileInfo place(path);
+  if (place.isDir()) return EISDIR;
+  if (place.isFile()) return place.isReadable() ? EFBIG : EACCES;
+  return 0;
 }
 
 }  // namespace
@@ -58,6 +70,7 @@ bool ParseProfileInt(const QString& text, int& value) {
 }
 
 SettingsProfileStore::SettingsProfileStore(const QString& application) {
+  SaveOnItsOwn();
   // The files QSettings reads for the user scope, in its order: the application's and the
   // organisation's in the user's folder, then those of each of the system's folders.
   QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
@@ -73,6 +86,7 @@ SettingsProfileStore::SettingsProfileStore(const QString& application) {
 }
 
 SettingsProfileStore::SettingsProfileStore(const QString& iniPath, PathTag) {
+  SaveOnItsOwn();
   Open(iniPath, {});
 }
 
@@ -81,7 +95,8 @@ SettingsProfileStore SettingsProfileStore::AtPath(const QString& iniPath) {
 }
 
 SettingsProfileStore::~SettingsProfileStore() {
-  if (m_changed) Flush();
+  m_saveTimer.stop();
+  if (!m_changes.empty()) Flush();
   // QSettings writes its copy as it goes, so it goes before its folder.
   m_behind.clear();
   m_settings.reset();
@@ -158,7 +173,41 @@ QString SettingsProfileStore::GetString(const QString& section, const QString& n
 
 void SettingsProfileStore::RemoveSection(const QString& section) {
   m_settings->remove(section);
-  m_changed = true;
+  Changed(section, QVariant(), true);
+}
+
+void SettingsProfileStore::StoreInt(const QString& section, const QString& name, int value) {
+  const QString key = Key(section, name);
+  m_settings->setValue(key, value);
+  Changed(key, value, false);
+}
+
+void SettingsProfileStore::StoreString(const QString& section, const QString& name, const QString& value) {
+  const QString key = Key(section, name);
+  m_settings->setValue(key, value);
+  Changed(key, value, false);
+}
+
+void SettingsProfileStore::Changed(const QString& key, const QVariant& value, bool removesSection) {
+  // Only the last change of a value counts; a removed section takes the changes within it along.
+  const QString within = key + u'/';
+  std::erase_if(m_changes, [&](const Change& earlier) {
+    return earlier.key == key || (removesSection && earlier.key.startsWith(within));
+  });
+  m_changes.push_back({key, value, removesSection});
+  SaveSoon();
+}
+
+void SettingsProfileStore::SaveOnItsOwn() {
+  m_saveTimer.setSingleShot(true);
+  m_saveTimer.setInterval(0);
+  // A save that fails keeps the changes for the next one, which tells why when it is asked for.
+  QObject::connect(&m_saveTimer, &QTimer::timeout, [this] { Flush(); });
+}
+
+void SettingsProfileStore::SaveSoon() {
+  // A save of its own once control is back in the event loop; what changes until then shares it.
+  if (!m_saveTimer.isActive()) m_saveTimer.start();
 }
 
 bool SettingsProfileStore::Flush() {
@@ -167,27 +216,61 @@ bool SettingsProfileStore::Flush() {
     m_lastError = m_noFileError;
     return false;
   }
-  if (!m_changed) return true;
-  m_settings->sync();
+  if (m_changes.empty()) return true;
+  std::unique_ptr<QSettings> merged = MergedWithFile();
+  if (!merged) return false;
   QByteArray bytes;
-  const RegularFileResult copied = ReadRegularFile(m_settings->fileName(), kMaxProfileBytes, bytes);
-  // The private copy could not be written: no cause that would concern the profile's place.
-  if (m_settings->status() != QSettings::NoError ||
-      (copied != RegularFileResult::Opened && copied != RegularFileResult::Missing))
-    return false;
-  // QSettings made the profile's folder where it was missing.
-  QDir().mkpath(QFileInfo(m_fileName).absolutePath());
-  if (!SaveBytes(m_fileName, bytes, m_lastError)) return false;
-  m_changed = false;
-  return true;
+  bool saved = false;
+  if (ReadRegularFile(merged->fileName(), kMaxProfileBytes, bytes) != RegularFileResult::Opened) {
+    m_lastError = errno != 0 ? errno : EIO;
+  } else {
+    // QSettings made the profile's folder where it was missing.
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    saved = SaveBytes(m_fileName, bytes, m_lastError);
+  }
+  if (saved) {
+    m_changes.clear();
+    m_saveTimer.stop();
+    // From now on the profile reads as it was saved, the other copies' values included.
+    std::swap(m_settings, merged);
+  }
+  // The copy that is no longer read goes.
+  const QString unused = merged->fileName();
+  merged.reset();
+  QFile::remove(unused);
+  return saved;
 }
 
-void SettingsProfileStore::StoreInt(const QString& section, const QString& name, int value) {
-  m_settings->setValue(Key(section, name), value);
-  m_changed = true;
-}
-
-void SettingsProfileStore::StoreString(const QString& section, const QString& name, const QString& value) {
-  m_settings->setValue(Key(section, name), value);
-  m_changed = true;
+std::unique_ptr<QSettings> SettingsProfileStore::MergedWithFile() {
+  QByteArray onDisk;
+  const RegularFileResult found = ReadProfileFile(m_fileName, onDisk);
+  if (found != RegularFileResult::Opened && found != RegularFileResult::Missing) {
+    // What stands in the profile's place now is no file: it is left alone.
+    m_lastError = NoFileCause(m_fileName, found);
+    return nullptr;
+  }
+  // A name of its own for each copy: QSettings keeps what it read of a file by its name.
+  const QString copy = m_private->filePath(QStringLiteral("profile%1.ini").arg(++m_copies));
+  errno = 0;
+  if (!WriteCopy(copy, onDisk)) {
+    m_lastError = errno != 0 ? errno : EIO;
+    QFile::remove(copy);
+    return nullptr;
+  }
+  auto merged = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+  for (const Change& change : m_changes) {
+    if (change.removesSection)
+      merged->remove(change.key);
+    else
+      merged->setValue(change.key, change.value);
+  }
+  errno = 0;
+  merged->sync();
+  if (merged->status() != QSettings::NoError) {
+    m_lastError = errno != 0 ? errno : EIO;
+    merged.reset();
+    QFile::remove(copy);
+    return nullptr;
+  }
+  return merged;
 }

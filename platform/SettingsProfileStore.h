@@ -2,6 +2,8 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <QTimer>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,11 @@ class QTemporaryDir;
 // that leads nowhere stands in the profile's place, the profile is held in memory only, neither
 // read nor written over. Another user's link or file in a shared folder is not read, for the
 // profile as for the files behind it, and while it stays, the save's rule refuses every save.
+//
+// Several copies of the program may share the profile, and it may be edited by hand while they
+// run: a save reads the file as it is then and writes it back with only what this copy set or
+// removed since its last save. A change is saved soon after it is made, when control is back in
+// the event loop, so that a crash keeps it; the changes made until then share one save.
 class SettingsProfileStore : public ProfileStore {
  public:
   explicit SettingsProfileStore(const QString& application);
@@ -35,7 +42,7 @@ class SettingsProfileStore : public ProfileStore {
   int GetInt(const QString& section, const QString& name, int defaultValue) const override;
   QString GetString(const QString& section, const QString& name, const QString& defaultValue) const override;
   void RemoveSection(const QString& section) override;
-  // Saves the profile where it belongs when something changed since the last save.
+  // Saves what this copy changed since its last save into the profile where it belongs.
   bool Flush() override;
   QString Location() const override { return FileName(); }
   long LastSystemError() const override { return m_lastError; }
@@ -55,6 +62,12 @@ class SettingsProfileStore : public ProfileStore {
   struct PathTag {};
   SettingsProfileStore(const QString& iniPath, PathTag);
   QVariant Value(const QString& section, const QString& name) const;
+  void Changed(const QString& key, const QVariant& value, bool removesSection);
+  void SaveOnItsOwn();
+  void SaveSoon();
+  // The file as it is on the disk now, with this copy's changes applied, in a new private copy;
+  // null with the cause in m_lastError where that copy cannot be made.
+  std::unique_ptr<QSettings> MergedWithFile();
 
   void Open(const QString& fileName, const QStringList& readBehind);
   // A private copy of the file for QSettings to read; null where there is nothing to read.
@@ -70,7 +83,15 @@ class SettingsProfileStore : public ProfileStore {
   bool m_noFile = false;
   long m_noFileError = 0;
   bool m_inMemoryOnly = false;
-  bool m_changed = false;
+  // What this copy set, or removed, since its last save, in the order it did so.
+  struct Change {
+    QString key;
+    QVariant value;
+    bool removesSection = false;
+  };
+  std::vector<Change> m_changes;
+  int m_copies = 0;
+  QTimer m_saveTimer;
   long m_lastError = 0;
   QStringList m_unreadFiles;
 };

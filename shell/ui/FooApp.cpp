@@ -132,6 +132,7 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
   // A file named alone opens nothing; the print switches print and end the program.
   if (info.IsPrint()) {
     m_exitCode = PrintFromCommandLine(info);
+    if (!LastProfileSave()) m_exitCode = 1;
     // Whatever was printed: a file that was to be written and was not fails the run.
     if (SaveFile::FailedSaves() != failedSaves) m_exitCode = 1;
     return false;
@@ -147,6 +148,15 @@ void CFooApp::TellUnreadProfile() {
   const QStringList unread = m_services.profile.UnreadFiles();
   if (unread.isEmpty()) return;
   Tell(UnreadProfileText(unread), false);
+}
+
+int CFooApp::ExitInstance(int exitCode) {
+  return LastProfileSave() ? exitCode : 1;
+}
+
+bool CFooApp::LastProfileSave() {
+  // A profile held in memory by design has nowhere to go.
+  return !m_mainFrame || m_mainFrame->FlushProfile() || !m_profile.HasFile();
 }
 
 void CFooApp::PrepareUserFiles() {

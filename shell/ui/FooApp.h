@@ -55,6 +55,9 @@ class CFooApp {
   // program with ExitCode(): another copy runs, or the command line printed and is done.
   bool InitInstance(const QStringList& arguments);
   int ExitCode() const { return m_exitCode; }
+  // After the event loop: the profile's last save, while this copy still holds the lock. The
+  // loop's exit code, or 1 when that save failed; the failure has been told.
+  int ExitInstance(int exitCode);
   CMainFrame* MainFrame() const { return m_mainFrame.get(); }
 
   // "Öffnen": asks for a run file, starting at the one chosen last, and opens it in
@@ -67,11 +70,15 @@ class CFooApp {
   void PrepareUserFiles();
   // Says once which files of the profile were another user's and not read.
   void TellUnreadProfile();
+  // Saves what is left of the profile's changes; false when that failed and was told.
+  bool LastProfileSave();
   // "/p" and "/pt": opens the file, prints it without a dialog; the exit code tells.
   int PrintFromCommandLine(const CCommandLineInfo& info);
   void Tell(const QString& text, bool failure);
 
   MessageBoxMessages m_messages;
+  // Before the profile, so that the lock is let go only after the profile's last save.
+  std::unique_ptr<CInstanzSperre> m_guard;
   SettingsProfileStore m_profile;
   AppServices m_services;
   QPrinter m_printer;
@@ -79,7 +86,6 @@ class CFooApp {
   OpenFileChooser m_chooseFile;
   std::function<bool()> m_hasPrinter;
   int m_exitCode = 0;
-  std::unique_ptr<CInstanzSperre> m_guard;
   // Last, so that the windows and their documents go before the services they use.
   std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
 #include <functional>
 #include <limits>
@@ -445,4 +446,68 @@ TEST(ProfileStore, AProfileThatCannotBeWrittenGivesTheCauseOfItsSave) {
     EXPECT_EQ(changeAndFlush(path), ENOSPC);
     EXPECT_EQ(ReadBytes(path), "[Sonstiges]\nCheckNegativ=1\n") << "the old profile stays";
   }
+}
+
+// Two copies of the program share the profile, and it may be edited by hand while they run: a
+// save writes only what its own copy changed into the file as it is then, so nobody's change is
+// undone, a section that one copy removes included.
+TEST(ProfileStore, CopiesThatShareTheProfileKeepEachOthersChanges) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Rilvan.ini");
+  WriteBytes(path, "[Druck]\nlinkerRand=555\n[Sonstiges]\nLastTpEbene=1\n[Spaltenbreiten]\nListe1=7\n");
+  SettingsProfileStore a = SettingsProfileStore::AtPath(path);
+  SettingsProfileStore b = SettingsProfileStore::AtPath(path);
+
+  a.WriteInt("Druck", "linkerRand", 111);
+  ASSERT_TRUE(a.Flush());
+  b.WriteInt("Sonstiges", "LastTpEbene", 3);
+  ASSERT_TRUE(b.Flush());
+  WriteBytes(path, ReadBytes(path) + "[Hand]\nneu=1\n");
+  a.RemoveSection("Spaltenbreiten");
+  a.WriteString("Spaltenbreiten", "Liste2", "1 2");
+  ASSERT_TRUE(a.Flush());
+  b.WriteInt("Sonstiges", "LastTpEbene", 4);
+  ASSERT_TRUE(b.Flush());
+
+  const SettingsProfileStore after = SettingsProfileStore::AtPath(path);
+  EXPECT_EQ(after.GetInt("Druck", "linkerRand", 0), 111);
+  EXPECT_EQ(after.GetInt("Sonstiges", "LastTpEbene", 0), 4);
+  EXPECT_EQ(after.GetInt("Hand", "neu", 0), 1);
+  EXPECT_EQ(after.GetInt("Spaltenbreiten", "Liste1", -1), -1);
+  EXPECT_EQ(after.GetString("Spaltenbreiten", "Liste2", ""), "1 2");
+  // A copy reads what it found at its last save.
+  EXPECT_EQ(a.GetInt("Sonstiges", "LastTpEbene", 0), 3);
+  EXPECT_EQ(b.GetInt("Druck", "linkerRand", 0), 111);
+}
+
+// A value set with no flush after it reaches the file once control is back in the event loop,
+// so that a crash later keeps it; the changes made until then share one save.
+TEST(ProfileStore, AChangeIsSavedWhenControlReturnsToTheEventLoop) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Sendrik/Rilvan.ini");
+  SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+  profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+  profile.WriteString("Export", "TrennerText", "x");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 20000)) << "no save of its own";
+  const SettingsProfileStore saved = SettingsProfileStore::AtPath(path);
+  EXPECT_EQ(saved.GetInt("Sonstiges", "LastTpEbene", 0), 3);
+  EXPECT_EQ(saved.GetString("Export", "TrennerText", ""), "x");
+}
+
+// The private copy that a save is made in cannot be written: the save fails with its cause.
+TEST(ProfileStore, APrivateCopyThatCannotBeWrittenFailsTheSaveWithItsCause) {
+  QTemporaryDir dir;
+  const QString runtime = dir.filePath("runtime");
+  ASSERT_TRUE(MakeFolder(runtime, 0700));
+  const QString path = dir.filePath("Rilvan.ini");
+  WriteBytes(path, "[Sonstiges]\nCheckNegativ=1\n");
+  const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+  profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+  const QStringList copies = Entries(runtime);
+  ASSERT_EQ(copies.size(), 1);
+  ASSERT_TRUE(QDir(runtime + "/" + copies.first()).removeRecursively());
+  EXPECT_FALSE(profile.Flush());
+  EXPECT_EQ(profile.LastSystemError(), ENOENT);
+  EXPECT_EQ(ReadBytes(path), "[Sonstiges]\nCheckNegativ=1\n");
 }

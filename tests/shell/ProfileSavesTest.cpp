@@ -21,6 +21,7 @@
 #include "HeadlessPrintAs.h"
 #include "PdfFiles.h"
 #include "SharedFolder.h"
+#include "SmallFileSystem.h"
 #include "TestSupport.h"
 
 namespace {
@@ -60,8 +61,8 @@ void ExpectRefusedLinkTold(const HeadlessPrint& run, const QString& profile) {
 }  // namespace
 
 // Another user makes the link 30 to 300 ms after the start, to a file of the user's or to a name
-// in the user's folder where there is none yet. Each time, the printout either writes its profile
-// first, so that the link cannot be made, or finds the link in its place and refuses it.
+// in the user's folder where there is none yet. Whenever it is made, nothing is written through
+// it, and a save that finds it refuses it and says so.
 TEST(ProfileSaves, ALinkPlantedWhileAPrintoutRunsIsNeverWrittenThrough) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "only the superuser can have links made by other users";
@@ -99,12 +100,15 @@ TEST(ProfileSaves, ALinkPlantedWhileAPrintoutRunsIsNeverWrittenThrough) {
       ASSERT_NE(t->planted, Planted::kFailed) << "the link could not be tried";
       EXPECT_EQ(ReadBytes(t->place.victim), "wichtig");
       EXPECT_EQ(Entries(t->place.victims), QStringList{"wichtig.ini"});
-      if (t->planted == Planted::kMade) {
+      // The link still there at the end was met by a save: a printout saves its profile at
+      // least once, and a save done before the link would have taken its place. A save under way
+      // while the link is made puts its file in the link's place.
+      if (QFileInfo(t->place.profile).isSymLink()) {
         EXPECT_EQ(QFile::symLinkTarget(t->place.profile), t->target) << "the link stays";
         ExpectRefusedLinkTold(run, t->place.profile);
       } else {
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-        EXPECT_FALSE(QFileInfo(t->place.profile).isSymLink());
+        EXPECT_FALSE(run.err.contains("Verweis eines anderen Benutzers")) << run.err.constData();
       }
       EXPECT_TRUE(Entries(t->place.folder).filter(".rilvan-").isEmpty());
     }
@@ -130,28 +134,28 @@ TEST(ProfileSaves, AProfileThatIsAnotherUsersLinkIsToldAndFailsThePrintout) {
   EXPECT_EQ(Entries(place.folder), QStringList{"Rilvan.ini"});
 }
 
-// A profile folder the user may not write: the message gives the missing right, and the
-// printout fails. Where the tests run as the superuser, who may write anyway, nobody prints.
-TEST(ProfileSaves, AProfileFolderWithoutWriteAccessIsToldWithItsCause) {
-  const std::optional<UnprivilegedUser> nobody = Nobody();
-  if (IsSuperuser() && !nobody) GTEST_SKIP() << "the superuser may write anyway, and there is no user nobody";
+// The private copy that the profile is saved through cannot be written, the runtime folder that
+// holds it being full: the printout fails and says why.
+TEST(ProfileSaves, APrivateCopyThatCannotBeWrittenIsToldWithItsCauseAndFailsThePrintout) {
   QTemporaryDir dir;
   const QString runPath = dir.filePath(kSample);
-  const QString folder = dir.filePath("config/Sendrik");
   ASSERT_TRUE(CopySampleTo(kSample, runPath));
-  ASSERT_TRUE(MakeFolder(folder, 0555));
-
-  const HeadlessPrint run = PrintHeadlessAs(nobody, dir, runPath, kHangMs);
-  SetMode(folder, 0755);
-  ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
+  SmallFileSystem runtime(dir.filePath("runtime"), 64 * 1024);
+  if (!runtime.IsMounted()) GTEST_SKIP() << runtime.Reason();
+  QProcess rilvan;
+  rilvan.setProcessEnvironment(HeadlessEnvironment(dir));
+  rilvan.setWorkingDirectory(dir.path());
+  // Room for the single-instance lock, none for a copy of the profile.
+  ASSERT_TRUE(runtime.LeaveFree(4096));
+  rilvan.start(RILVAN_BINARY, {"/p", runPath});
+  const HeadlessPrint run = WaitForHeadless(rilvan, kHangMs);
+  ASSERT_TRUE(run.finished);
   EXPECT_NE(run.exitCode, 0);
+  const QString profile = dir.filePath("config/Sendrik/Rilvan.ini");
   EXPECT_TRUE(run.err.contains("Fehler 1212")) << run.err.constData();
-  EXPECT_TRUE(run.err.contains(
-      QFile::encodeName(folder) +
-      "/Rilvan.ini  In den Ordner der Datei darf nicht geschrieben werden.  GetLastError(): " +
-      QByteArray::number(EACCES)))
-      << run.err.constData();
-  EXPECT_TRUE(Entries(folder).isEmpty());
+  EXPECT_TRUE(run.err.contains(QFile::encodeName(profile))) << run.err.constData();
+  EXPECT_TRUE(run.err.contains("GetLastError(): " + QByteArray::number(ENOSPC))) << run.err.constData();
+  EXPECT_FALSE(QFile::exists(profile));
 }
 
 // Another user's plain profile in a shared profile folder is not the user's: the printout has the

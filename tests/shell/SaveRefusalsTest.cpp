@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 
 #include "FolderEntries.h"
@@ -128,33 +129,50 @@ TEST(SaveRefusals, TheEditingStateIsNeverWrittenThroughAnotherUsersLink) {
   EXPECT_TRUE(Entries(shared).filter(".rilvan-").isEmpty());
 }
 
-// A folder the user may not write: neither the PDF nor the editing state can be made there, and
-// both say why. Where the tests run as the superuser, who may write anyway, nobody prints.
+// A folder the user may not write, the run's or the profile's: nothing is made there, the
+// printout fails, and each file that could not be written says why. Where the tests run as the
+// superuser, who may write anyway, nobody prints.
 TEST(SaveRefusals, AFolderWithoutWriteAccessIsToldAsSuch) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (IsSuperuser() && !nobody) GTEST_SKIP() << "the superuser may write anyway, and there is no user nobody";
-  QTemporaryDir dir;
-  const QString runs = dir.filePath("runs");
-  ASSERT_TRUE(QDir().mkdir(runs));
-  const QString runPath = runs + "/" + kSample;
-  ASSERT_TRUE(CopySampleTo(kSample, runPath));
-  ASSERT_TRUE(SetMode(runs, 0555));
+  const QByteArray noRight = "  In den Ordner der Datei darf nicht geschrieben werden.  GetLastError(): " +
+                             QByteArray::number(EACCES);
+  struct Case {
+    const char* what;
+    const char* folder;  // in the test's folder
+    bool holdsTheRun;
+    std::function<QList<QByteArray>(const QByteArray& folder, const QByteArray& run)> told;
+  };
+  const Case cases[] = {
+      {"the run's folder: neither the PDF nor the editing state", "runs", true,
+       [&](const QByteArray&, const QByteArray& run) {
+         return QList<QByteArray>{"Der Ausdruck konnte nicht in die Datei " + run +
+                                      ".pdf geschrieben werden. In den Ordner der Datei darf nicht "
+                                      "geschrieben werden.",
+                                  "Fehler 7722", run + ".zi4" + noRight};
+       }},
+      {"the profile's folder", "config/Sendrik", false,
+       [&](const QByteArray& folder, const QByteArray&) {
+         return QList<QByteArray>{"Fehler 1212", folder + "/Rilvan.ini" + noRight};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(c.folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString runPath = (c.holdsTheRun ? folder : dir.path()) + "/" + kSample;
+    ASSERT_TRUE(CopySampleTo(kSample, runPath));
+    ASSERT_TRUE(SetMode(folder, 0555));
 
-  const HeadlessPrint run = PrintHeadlessAs(nobody, dir, runPath, kHangMs);
-  SetMode(runs, 0755);
-  ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
-  EXPECT_NE(run.exitCode, 0);
-  EXPECT_TRUE(
-      run.err.contains("Der Ausdruck konnte nicht in die Datei " + QFile::encodeName(runPath) +
-                       ".pdf geschrieben werden. In den Ordner der Datei darf nicht geschrieben werden."))
-      << run.err.constData();
-  EXPECT_TRUE(run.err.contains("Fehler 7722")) << run.err.constData();
-  EXPECT_TRUE(
-      run.err.contains(QFile::encodeName(runPath) +
-                       ".zi4  In den Ordner der Datei darf nicht geschrieben werden.  GetLastError(): " +
-                       QByteArray::number(EACCES)))
-      << run.err.constData();
-  EXPECT_EQ(Entries(runs), QStringList{kSample});
+    const HeadlessPrint run = PrintHeadlessAs(nobody, dir, runPath, kHangMs);
+    SetMode(folder, 0755);
+    ASSERT_TRUE(run.finished) << "not started, or still waiting after " << kHangMs << " ms";
+    EXPECT_NE(run.exitCode, 0);
+    for (const QByteArray& text : c.told(QFile::encodeName(folder), QFile::encodeName(runPath)))
+      EXPECT_TRUE(run.err.contains(text)) << text.constData() << "\nnot in:\n" << run.err.constData();
+    EXPECT_EQ(Entries(folder), c.holdsTheRun ? QStringList{kSample} : QStringList());
+  }
 }
 
 // The same for a link to a folder: "/p tmp/dl/run" where another user made "dl" in the shared
