@@ -198,15 +198,6 @@ void RemarkRoom::AddLeft(const MarkerSpan& span) {
       std::max<long long>(m_clear, static_cast<long long>(std::max(span.line, span.right)) + kMarkerLabelGap);
 }
 
-bool RemarkRoom::MayNarrowFromRight(int line, int reach) const {
-  // A room that no longer reaches the label's own line is too narrow already.
-  return m_to > m_line && static_cast<long long>(line) - reach < m_to;
-}
-
-bool RemarkRoom::MayNarrowFromLeft(int line, int reach) const {
-  return m_clear < BesideItsLine() && static_cast<long long>(line) + reach + kMarkerLabelGap > m_to - m_width;
-}
-
 int RemarkRoom::From() const {
   return ClampToInt(std::min(BesideItsLine(), std::max(m_to - m_width, m_clear)));
 }

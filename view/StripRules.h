@@ -130,9 +130,6 @@ class RemarkRoom {
   // A marker left of this one, whose row is not known yet: the room starts clear of its line
   // and of its label.
   void AddLeft(const MarkerSpan& span);
-  // Whether a marker's label, reaching at most `reach` beside its line, may still narrow the room.
-  bool MayNarrowFromRight(int line, int reach) const;
-  bool MayNarrowFromLeft(int line, int reach) const;
   int From() const;
   int To() const { return ClampToInt(m_to); }
 

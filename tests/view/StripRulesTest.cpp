@@ -247,15 +247,6 @@ TEST(StripRules, TheRoomOfARemarkAtTheStripsEnd) {
     EXPECT_EQ(room.From(), c.from);
     EXPECT_EQ(room.To(), c.to);
   }
-  // Labels reach at most so far beside their lines: only those that may reach the room count.
-  RemarkRoom room(24750, 0, 2700, 25000);
-  EXPECT_TRUE(room.MayNarrowFromLeft(22300 - 100 - 500 + 1, 500));
-  EXPECT_FALSE(room.MayNarrowFromLeft(22300 - 100 - 500, 500));
-  EXPECT_TRUE(room.MayNarrowFromRight(25400, 500));
-  room.AddLeft({24700, 0, 24700, 24700});
-  EXPECT_FALSE(room.MayNarrowFromLeft(24000, 500)) << "it stays beside its line already";
-  room.AddRight({24760, 0, 24700, 24820});
-  EXPECT_FALSE(room.MayNarrowFromRight(24800, 500)) << "no room reaches its line any more";
 }
 
 TEST(StripRules, CurveThinningKeepsTheExtremesOfEveryPixelColumn) {
