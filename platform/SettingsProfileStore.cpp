@@ -104,8 +104,6 @@ SettingsProfileStore::~SettingsProfileStore() {
 
 void SettingsProfileStore::Open(const QString& fileName, const QStringList& readBehind) {
   m_fileName = fileName;
-  // What another user's link in a shared folder leads to is not the user's profile.
-  m_inMemoryOnly = IsRefusedLink(fileName);
   QString parent = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (parent.isEmpty()) parent = QDir::tempPath();
   // Made with rights for the user alone; QSettings' lock and temporary files stay in it too.
@@ -113,8 +111,9 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
   const QString copy = m_private->isValid() ? m_private->filePath(QStringLiteral("profile.ini")) : QString();
   QByteArray bytes;
   const RegularFileResult found = ReadOwnProfile(fileName, bytes);
-  // Another user's file or link is not read; its save is refused, and says so, as a link's is.
-  m_inMemoryOnly = m_inMemoryOnly || found == RegularFileResult::Untrusted;
+  // Another user's file or link, or what such a link leads to, is not the user's profile: it is
+  // not read, and its save is refused and says so.
+  m_inMemoryOnly = found == RegularFileResult::Untrusted;
   m_noFile = copy.isEmpty() ||
              (found != RegularFileResult::Opened && found != RegularFileResult::Missing &&
               found != RegularFileResult::Untrusted) ||

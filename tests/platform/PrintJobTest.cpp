@@ -22,7 +22,7 @@
 #include "PrintDialogScript.h"
 #include "SharedFolder.h"
 #include "SmallFileSystem.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 #include "Unprivileged.h"
 #include "platform/DcZustand.h"
 #include "platform/SaveFile.h"

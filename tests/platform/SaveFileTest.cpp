@@ -15,7 +15,7 @@
 
 #include "FolderEntries.h"
 #include "SharedFolder.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "platform/SaveFile.h"

@@ -333,6 +333,14 @@ TEST(InstanzSperre, StartsThatFindABrokenLockNeverBothOwnIt) {
 namespace {
 
 // Reads the process's error output until the text shows up; false after the time.
+// Starts the command, the program itself where none is given, in the folder with the environment.
+void StartIn(QProcess& process, const QProcessEnvironment& environment, const QString& folder,
+             const QStringList& command = {RILVAN_BINARY}) {
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(folder);
+  process.start(command.first(), command.mid(1));
+}
+
 bool WaitForOutput(QProcess& process, const QByteArray& text, QByteArray& seen, int ms) {
   QElapsedTimer timer;
   timer.start();
@@ -604,19 +612,15 @@ TEST(InstanzSperre, SecondProgramEndsAndTheFirstComesToTheFront) {
   QTemporaryDir workDir;
 
   QProcess first;
-  first.setProcessEnvironment(environment);
-  first.setWorkingDirectory(workDir.path());
-  first.start(RILVAN_BINARY, {});
+  StartIn(first, environment, workDir.path());
   ASSERT_TRUE(first.waitForStarted(10000));
   QByteArray firstOutput;
   ASSERT_TRUE(WaitForOutput(first, "listening", firstOutput, 20000)) << firstOutput.constData();
 
   QProcess second;
-  second.setProcessEnvironment(environment);
-  second.setWorkingDirectory(workDir.path());
   QElapsedTimer timer;
   timer.start();
-  second.start(RILVAN_BINARY, {});
+  StartIn(second, environment, workDir.path());
   ASSERT_TRUE(second.waitForFinished(10000));
   EXPECT_LT(timer.elapsed(), 5000);
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -635,9 +639,7 @@ TEST(InstanzSperre, APrintEndsAsAlreadyRunningOnlyWhileAnotherCopyRuns) {
   QProcessEnvironment environment = HeadlessEnvironment(dir);
   environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
   QProcess first;
-  first.setProcessEnvironment(environment);
-  first.setWorkingDirectory(dir.path());
-  first.start(RILVAN_BINARY, {});
+  StartIn(first, environment, dir.path());
   ASSERT_TRUE(first.waitForStarted(10000));
   QByteArray firstOutput;
   ASSERT_TRUE(WaitForOutput(first, "listening", firstOutput, 20000)) << firstOutput.constData();
@@ -776,10 +778,7 @@ TEST(InstanzSperre, AnotherUsersLockInASharedTemporaryFolderStopsNoStart) {
     if (command({}).isEmpty()) GTEST_SKIP() << "no setpriv to start the program as another user";
 
     QProcess printout;
-    printout.setProcessEnvironment(environment);
-    printout.setWorkingDirectory(dir.path());
-    const QStringList printCommand = command({"/p", runPath});
-    printout.start(printCommand.first(), printCommand.mid(1));
+    StartIn(printout, environment, dir.path(), command({"/p", runPath}));
     const HeadlessPrint printed = WaitForHeadless(printout, kHeadlessPrintMs);
     ASSERT_TRUE(printed.finished);
     EXPECT_EQ(printed.exitCode, 0) << printed.err.constData();
@@ -787,10 +786,7 @@ TEST(InstanzSperre, AnotherUsersLockInASharedTemporaryFolderStopsNoStart) {
     EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
 
     QProcess window;
-    window.setProcessEnvironment(environment);
-    window.setWorkingDirectory(dir.path());
-    const QStringList windowCommand = command({});
-    window.start(windowCommand.first(), windowCommand.mid(1));
+    StartIn(window, environment, dir.path(), command({}));
     ASSERT_TRUE(window.waitForStarted(10000));
     QByteArray said;
     EXPECT_TRUE(WaitForOutput(window, "listening", said, 30000)) << said.constData();
@@ -835,9 +831,7 @@ TEST(InstanzSperre, AStartWhileAPrintoutRunsIsToldSoAndRunsOnceItEnded) {
   ASSERT_TRUE(printout.HoldBeforeLockingIn(runs)) << printout.Seen().constData();
 
   QProcess start;
-  start.setProcessEnvironment(environment);
-  start.setWorkingDirectory(dir.path());
-  start.start(RILVAN_BINARY, {});
+  StartIn(start, environment, dir.path());
   const HeadlessPrint told = WaitForHeadless(start, kHangMs);
   ASSERT_TRUE(told.finished) << "the start waits for the printout";
   EXPECT_EQ(told.exitCode, 1);
@@ -850,9 +844,7 @@ TEST(InstanzSperre, AStartWhileAPrintoutRunsIsToldSoAndRunsOnceItEnded) {
   EXPECT_TRUE(QFile::exists(runPath + ".pdf"));
 
   QProcess later;
-  later.setProcessEnvironment(environment);
-  later.setWorkingDirectory(dir.path());
-  later.start(RILVAN_BINARY, {});
+  StartIn(later, environment, dir.path());
   ASSERT_TRUE(later.waitForStarted(10000));
   QByteArray said;
   EXPECT_TRUE(WaitForOutput(later, "listening", said, 30000)) << said.constData();
