@@ -16,13 +16,13 @@
 #include <cerrno>
 #include <functional>
 
+#include "FileKinds.h"
 #include "FolderEntries.h"
 #include "PdfFiles.h"
 #include "PipeWatchdog.h"
 #include "PrintDialogScript.h"
 #include "SharedFolder.h"
 #include "SmallFileSystem.h"
-#include "FileKinds.h"
 #include "Unprivileged.h"
 #include "platform/DcZustand.h"
 #include "platform/SaveFile.h"

@@ -13,9 +13,9 @@
 #include <functional>
 #include <optional>
 
+#include "FileKinds.h"
 #include "FolderEntries.h"
 #include "SharedFolder.h"
-#include "FileKinds.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "platform/SaveFile.h"
