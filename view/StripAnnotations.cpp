@@ -33,6 +33,12 @@ constexpr long long LabelReach(int length) {
 constexpr int kLongestMarkerHead = 15;
 constexpr int kLongestLabelReach =
     static_cast<int>(LabelReach(kLongestMarkerHead + CUeberschreitungsListe::kLongestDiagrammBemerkung));
+// A label's characters as its row and its reach count them: no more than an int holds, whatever
+// a hand-edited file says.
+constexpr qsizetype kLongestCountedLabel = 1 << 20;
+int CountedLength(const QString& label) {
+  return static_cast<int>(std::min(label.size(), kLongestCountedLabel));
+}
 // A remark cut shorter than this says nothing; its number then stands alone.
 constexpr int kShortestRemarkCut = 4;
 
@@ -141,7 +147,7 @@ class MarkerLabelPlacer {
 
   // The label of marker i, its line at x.
   PlacedLabel Place(int i, int x, const StripRules::MarkerLabel& label) {
-    const int length = static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20));
+    const int length = CountedLength(label.text);
     const int row = m_rows.Next(x, length);
     const PlacedLabel placed =
         label.withRemark ? WithRemark(i, x, label, row) : WithoutRemark(x, label.plain, row);
@@ -402,7 +408,7 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
     const StripRules::MarkerLabel label = labels.LabelOf(record);
     const PlacedLabel placed = labels.Place(i, x, label);
     list.SetSeite(i, page);
-    const long long reach = LabelReach(static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20)));
+    const long long reach = LabelReach(CountedLength(label.text));
     if (!Shows(x - reach, x + reach)) continue;
     canvas.SetTextAlign(placed.centred ? HAlign::Center : HAlign::Left, VAlign::Top);
     canvas.SetTextColor(record.beruecksichtigt ? limitColor : kGrey);
