@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kPoints = 1'000'000;
 constexpr int kScales[] = {100, 200, 400, 1000, 2000, 5000};
-// Where the crowded part of the run lies: 4000 exceedances and 4000 texts within 100 m.
+// Where the crowded part of the run lies: 4000 exceedances, with remarks at 100 of their
+// stations, and 4000 texts within 100 m.
 constexpr int kCrowdStart = 700'000;
 
 QString SectionsText() {
@@ -67,6 +68,11 @@ struct Run {
       const int station = kCrowdStart + i / 4;
       doc.m_ueberschreitungen.Add(station, 60, 2, 40.0, 0, i % 2 == 0);
       doc.m_freieTexte.append({station, 0, QStringLiteral("Text %1").arg(i), i % 6});
+      // Every tenth station of the crowd has a remark beside its markers.
+      if (i % 40 == 0)
+        doc.m_ueberschreitungen.SetBemerkung(
+            CUeberschreitungsListe::StationKey(station),
+            CUeberschreitungsListe::BuildBemerkung(QStringLiteral("Querriss"), QStringLiteral("1"), false));
     }
     doc.m_klicks.Push(QStringLiteral("100"));
     doc.m_klicks.Push(QStringLiteral("900000"));

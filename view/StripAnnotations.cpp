@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/Conversions.h"
 #include "document/RilvanDoc.h"
@@ -28,13 +29,16 @@ constexpr unsigned kLimitIndex = 2;
 constexpr long long LabelReach(int length) {
   return static_cast<long long>(length) * 300 + 100;
 }
-// Around a diagram remark, a label has its running number, ": " and the brackets of one not
-// counted.
-constexpr int kLongestMarkerHead = 15;
-constexpr int kLongestLabelReach =
-    static_cast<int>(LabelReach(kLongestMarkerHead + CUeberschreitungsListe::kLongestDiagrammBemerkung));
+// A label's characters as its row and its reach count them: no more than an int holds, whatever
+// a hand-edited file says.
+constexpr qsizetype kLongestCountedLabel = 1 << 20;
+int CountedLength(const QString& label) {
+  return static_cast<int>(std::min(label.size(), kLongestCountedLabel));
+}
 // A remark cut shorter than this says nothing; its number then stands alone.
 constexpr int kShortestRemarkCut = 4;
+
+using StripRules::MarkerSpan;
 
 // A marker's label as it is drawn: centred under its line, or starting at x.
 struct PlacedLabel {
@@ -45,14 +49,7 @@ struct PlacedLabel {
   QString text;
 };
 
-// Where a marker's label stands unless it is moved: with a remark it starts a little left of its
-// line and runs right, else it is centred under it.
-PlacedLabel BesideItsLine(int line, int row, const StripRules::MarkerLabel& label) {
-  if (label.withRemark) return {line, row, line - StripRules::kRemarkShift, false, label.text};
-  return {line, row, line, true, label.text};
-}
-
-StripRules::MarkerSpan SpanOf(const Canvas& canvas, const PlacedLabel& label) {
+MarkerSpan SpanOf(const Canvas& canvas, const PlacedLabel& label) {
   const int width = canvas.TextExtent(label.text).width();
   const int left = label.centred ? label.x - width / 2 : label.x;
   return {label.line, label.row, left, ClampToInt(static_cast<long long>(left) + width)};
@@ -79,59 +76,77 @@ QString CutRemark(const Canvas& canvas, const StripRules::MarkerLabel& label, in
   return label.head + cut + u'…' + label.tail;
 }
 
-// The labels a strip's markers have so far, and what they leave to the next one. The markers are
-// drawn from the strip's end back, so every label placed stands right of the next one's line,
-// and per row the one that starts furthest left is the nearest.
-class PlacedLabels {
+// The labels on one side of a marker that stand nearest to it: per row the one that reaches
+// furthest toward it, and of the lines running down to the lower row the nearest.
+class NearestLabels {
  public:
-  void Add(const StripRules::MarkerSpan& span, bool withRemark) {
-    KeepNearest(m_nearest[span.row], span);
-    if (withRemark) KeepNearest(m_nearestWithRemark[span.row], span);
-    // A line of the lower row runs down through the upper one.
-    if (span.row == 1 && (!m_lowerLine || span.line < m_lowerLine->line)) m_lowerLine = span;
+  explicit NearestLabels(bool rightOfIt) : m_rightOfIt(rightOfIt) {}
+
+  void Add(const MarkerSpan& span) {
+    std::optional<MarkerSpan>& label = m_label[span.row];
+    if (!label || Nearer(Edge(span), Edge(*label))) label = span;
+    if (span.row == 1 && (!m_lowerLine || Nearer(span.line, m_lowerLine->line))) m_lowerLine = span;
   }
-  // The room of a remark label in a row ends before these.
   void NarrowRoom(StripRules::RemarkRoom& room) const {
-    for (const auto& span : {m_nearest[0], m_nearest[1], m_lowerLine}) {
-      if (span) room.AddRight(*span);
+    for (const std::optional<MarkerSpan>& span : {m_label[0], m_label[1], m_lowerLine}) {
+      if (!span) continue;
+      if (m_rightOfIt) {
+        room.AddRight(*span);
+      } else {
+        room.AddLeft(*span);
+      }
     }
   }
-  // Whether the line of a label in the lower row would cross no label of the upper one: every
-  // label placed reaches at least to its own line, right of this one.
-  bool UpperRowClearAt(int line) const { return !m_nearest[0] || m_nearest[0]->left > line; }
-  bool RemarkStartsBefore(int row, long long x) const {
-    return m_nearestWithRemark[row] && m_nearestWithRemark[row]->left < x;
-  }
-  // Whether a label ending at `right` would stand on a label with a remark in the row.
-  bool OnARemark(int row, long long right) const {
-    return m_nearestWithRemark[row] && right > m_nearestWithRemark[row]->left;
+  // Whether a label of the upper row stands within the gap of a line at x.
+  bool UpperRowAt(int x) const {
+    const std::optional<MarkerSpan>& label = m_label[0];
+    if (!label) return false;
+    const long long gap = StripRules::kMarkerLabelGap;
+    return label->left - gap < x && label->right + gap > x;
   }
 
  private:
-  static void KeepNearest(std::optional<StripRules::MarkerSpan>& nearest,
-                          const StripRules::MarkerSpan& span) {
-    if (!nearest || span.left < nearest->left) nearest = span;
-  }
+  int Edge(const MarkerSpan& span) const { return m_rightOfIt ? span.left : span.right; }
+  bool Nearer(int a, int b) const { return m_rightOfIt ? a < b : a > b; }
 
-  std::array<std::optional<StripRules::MarkerSpan>, 2> m_nearest;
-  std::array<std::optional<StripRules::MarkerSpan>, 2> m_nearestWithRemark;
-  std::optional<StripRules::MarkerSpan> m_lowerLine;
+  bool m_rightOfIt;
+  std::array<std::optional<MarkerSpan>, 2> m_label;
+  std::optional<MarkerSpan> m_lowerLine;
 };
 
-// Places the labels of one strip's markers, from the strip's end back. A label without a remark
-// alternates between the two rows where it would touch its neighbour. A label with a remark
-// takes a row where it has room whole: beside its line, or moved left to end at the strip's end
-// or before the nearest label of its row, and in the lower row only where its line crosses no
-// label of the upper one. Where neither row has room, its remark is cut to the larger room.
+// Places the labels of one strip's markers. The numbers stand first, as they stand without
+// remarks: centred under their lines, alternating between the two rows where a number would
+// touch its neighbour. A remark then takes only the room the numbers leave it, its number
+// moving with it: in its number's row, or in the other where the whole label shown, number
+// and remark, stands clear of that row's labels too, and where its line, now running down
+// through the upper row, crosses no label there. Beside its line it starts a little left of
+// it; where it would run past the strip's end it moves left to end there. Where neither row
+// holds it whole, it is cut to the larger room after a whole word, or left out, and its number
+// stands where it stood. The remarks are placed from the strip's end back: right of a marker
+// every label stands as it is drawn; left of it a remark's number stands for the remark.
 class MarkerLabelPlacer {
  public:
-  MarkerLabelPlacer(const Canvas& canvas, CUeberschreitungsListe& list, int first, int stripEnd,
-                    std::function<int(int)> stationX)
-      : m_canvas(canvas),
-        m_list(list),
-        m_first(first),
-        m_stripEnd(stripEnd),
-        m_stationX(std::move(stationX)) {}
+  MarkerLabelPlacer(const Canvas& canvas, CUeberschreitungsListe& list, int first, int end, int stripEnd,
+                    const std::function<int(int)>& stationX)
+      : m_canvas(canvas), m_list(list), m_first(first), m_stripEnd(stripEnd) {
+    const std::size_t count = static_cast<std::size_t>(std::max(0, end - first));
+    m_numbers.resize(count);
+    StripRules::MarkerRows rows;
+    UEBERSCHREITUNG record;
+    for (int i = end - 1; i >= first; --i) {
+      m_list.GetAt(i, record);
+      const int x = stationX(record.station);
+      const QString number =
+          StripRules::MarkerLabelFor(record.laufendeNummer, record.beruecksichtigt, QString()).plain;
+      m_numbers[i - first] = SpanOf(canvas, {x, rows.Next(x, CountedLength(number)), x, true, number});
+    }
+    m_numbersLeft.reserve(count);
+    NearestLabels left(false);
+    for (const MarkerSpan& number : m_numbers) {
+      m_numbersLeft.push_back(left);
+      left.Add(number);
+    }
+  }
 
   StripRules::MarkerLabel LabelOf(const UEBERSCHREITUNG& record) const {
     return StripRules::MarkerLabelFor(
@@ -139,113 +154,73 @@ class MarkerLabelPlacer {
         m_list.GetDiagrammBemerkung(CUeberschreitungsListe::StationKey(record.station)));
   }
 
-  // The label of marker i, its line at x.
-  PlacedLabel Place(int i, int x, const StripRules::MarkerLabel& label) {
-    const int length = static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20));
-    const int row = m_rows.Next(x, length);
-    const PlacedLabel placed =
-        label.withRemark ? WithRemark(i, x, label, row) : WithoutRemark(x, label.plain, row);
-    m_placed.Add(SpanOf(m_canvas, placed), !placed.centred);
-    return placed;
+  // The label of marker i; called from the strip's last marker back to its first.
+  PlacedLabel Place(int i, const StripRules::MarkerLabel& label) {
+    const MarkerSpan& number = m_numbers[i - m_first];
+    if (label.withRemark) {
+      if (const std::optional<PlacedLabel> placed = WithRemark(i, label)) {
+        m_labelsRight.Add(SpanOf(m_canvas, *placed));
+        return *placed;
+      }
+    }
+    m_labelsRight.Add(number);
+    return {number.line, number.row, number.line, true, label.plain};
   }
 
  private:
-  // In the row the alternation gives, or in the other where only that keeps it off a remark.
-  PlacedLabel WithoutRemark(int x, const QString& text, int row) {
-    const long long right = static_cast<long long>(x) + (m_canvas.TextExtent(text).width() + 1) / 2;
-    if (m_placed.OnARemark(row, right) && !m_placed.OnARemark(1 - row, right)) {
-      row = 1 - row;
-      m_rows.SetLastRow(row);
-    }
-    return {x, row, x, true, text};
-  }
-
-  PlacedLabel WithRemark(int i, int x, const StripRules::MarkerLabel& label, int row) {
+  std::optional<PlacedLabel> WithRemark(int i, const StripRules::MarkerLabel& label) const {
+    const MarkerSpan& number = m_numbers[i - m_first];
+    const int x = number.line;
     const int width = m_canvas.TextExtent(label.text).width();
-    const int rows[] = {row, 1 - row};
-    const std::optional<Room> rooms[] = {RoomIn(rows[0], i, x, width), RoomIn(rows[1], i, x, width)};
+    const int rows[] = {number.row, 1 - number.row};
+    const std::optional<StripRules::RemarkRoom> rooms[] = {RoomIn(i, rows[0], width),
+                                                           RoomIn(i, rows[1], width)};
     for (int k : {0, 1}) {
-      if (rooms[k] && rooms[k]->Width() >= width) return Taken(x, rows[k], rooms[k]->from, label.text);
+      if (rooms[k] && rooms[k]->Width() >= width)
+        return PlacedLabel{x, rows[k], rooms[k]->From(), false, label.text};
     }
     const int k = WiderRoom(rooms[0], rooms[1]);
-    if (rooms[k]) {
-      const QString cut = CutRemark(m_canvas, label, ClampToInt(rooms[k]->Width()));
-      if (!cut.isEmpty() && static_cast<long long>(rooms[k]->from) + m_canvas.TextExtent(cut).width() > x)
-        return Taken(x, rows[k], rooms[k]->from, cut);
-    }
-    return WithoutRemark(x, label.plain, row);
+    if (!rooms[k]) return std::nullopt;
+    const int from = rooms[k]->From();
+    const QString cut = CutRemark(m_canvas, label, ClampToInt(rooms[k]->Width()));
+    if (cut.isEmpty() || static_cast<long long>(from) + m_canvas.TextExtent(cut).width() <= x)
+      return std::nullopt;
+    return PlacedLabel{x, rows[k], from, false, cut};
   }
 
-  // Where a remark label starts in a row and where it must end.
-  struct Room {
-    int from = 0;
-    int to = 0;
-    long long Width() const { return static_cast<long long>(to) - from; }
-  };
-
-  // The room of a remark label in a row, or none where the row cannot take it at all. It starts
-  // beside its line, or, where it would run past the strip's end, as far left as it needs to end
-  // there or before the labels right of it, clear of the markers left of it.
-  std::optional<Room> RoomIn(int row, int i, int x, int width) {
-    if (row == 1 && !m_placed.UpperRowClearAt(x)) return std::nullopt;
-    StripRules::RemarkRoom room(x, row, width, m_stripEnd);
-    m_placed.NarrowRoom(room);
-    // A room that does not reach past its own line holds no label of it.
-    if (room.To() <= x) return std::nullopt;
-    const long long besideItsLine = static_cast<long long>(x) - StripRules::kRemarkShift;
-    const bool moved = besideItsLine + width > m_stripEnd;
-    // The lines of the markers left of it run down through the upper row. In the lower row their
-    // labels keep off it themselves by taking the upper row, unless a remark stands there too.
-    const bool trapped = m_placed.RemarkStartsBefore(1 - row, static_cast<long long>(x) + kLongestLabelReach);
-    const auto from = [&room, moved, besideItsLine] { return moved ? room.From() : besideItsLine; };
-    if ((row == 0 && moved) || trapped) {
-      const long long clear = ClearOfTheMarkersLeft(room, i, row, from);
-      if (trapped && clear > from()) return std::nullopt;
-    }
-    return Room{ClampToInt(from()), room.To()};
+  // The room of marker i's remark label in a row, or none where the row cannot take it at all.
+  std::optional<StripRules::RemarkRoom> RoomIn(int i, int row, int width) const {
+    const MarkerSpan& number = m_numbers[i - m_first];
+    const NearestLabels& left = m_numbersLeft[i - m_first];
+    // Its line would then run down through the upper row.
+    if (row == 1 && number.row == 0 &&
+        (m_labelsRight.UpperRowAt(number.line) || left.UpperRowAt(number.line)))
+      return std::nullopt;
+    StripRules::RemarkRoom room(number.line, row, width, m_stripEnd);
+    m_labelsRight.NarrowRoom(room);
+    left.NarrowRoom(room);
+    if (!room.Holds()) return std::nullopt;
+    return room;
   }
 
-  // Where the labels of the markers left of it end at the furthest, standing beside their lines
-  // in the upper row: the rows they take are not known before this one stands, with one
-  // exception: after a label in the lower row the next one takes the upper row, and a label in
-  // the lower row passes under it, as its line ends above. A label moved left keeps clear of them.
-  // `from` tells where the label starts as the room narrows.
-  long long ClearOfTheMarkersLeft(StripRules::RemarkRoom& room, int i, int row,
-                                  const std::function<long long()>& from) {
-    long long clear = LLONG_MIN;
-    UEBERSCHREITUNG left;
-    for (int j = i - 1; j >= m_first && clear < from(); --j) {
-      if (row == 1 && j == i - 1) continue;
-      m_list.GetAt(j, left);
-      const int leftX = m_stationX(left.station);
-      if (static_cast<long long>(leftX) + kLongestLabelReach + StripRules::kMarkerLabelGap <= from()) break;
-      const StripRules::MarkerSpan span = SpanOf(m_canvas, BesideItsLine(leftX, 0, LabelOf(left)));
-      room.AddLeft(span);
-      clear = std::max<long long>(
-          clear, static_cast<long long>(std::max(span.line, span.right)) + StripRules::kMarkerLabelGap);
-    }
-    return clear;
-  }
-
-  static int WiderRoom(const std::optional<Room>& a, const std::optional<Room>& b) {
-    const auto width = [](const std::optional<Room>& room) { return room ? room->Width() : LLONG_MIN; };
+  static int WiderRoom(const std::optional<StripRules::RemarkRoom>& a,
+                       const std::optional<StripRules::RemarkRoom>& b) {
+    const auto width = [](const std::optional<StripRules::RemarkRoom>& room) {
+      return room ? room->Width() : LLONG_MIN;
+    };
     return width(b) > width(a) ? 1 : 0;
-  }
-
-  PlacedLabel Taken(int x, int row, int from, const QString& text) {
-    m_rows.SetLastRow(row);
-    // The next label, left of it, has that much less room.
-    m_rows.MoveLastLeft(std::max(0, x - StripRules::kRemarkShift - from));
-    return {x, row, from, false, text};
   }
 
   const Canvas& m_canvas;
   CUeberschreitungsListe& m_list;
   int m_first;
   int m_stripEnd;
-  std::function<int(int)> m_stationX;
-  StripRules::MarkerRows m_rows;
-  PlacedLabels m_placed;
+  // Per marker, from the strip's first: its number as it stands without remarks, and what the
+  // numbers left of it leave.
+  std::vector<MarkerSpan> m_numbers;
+  std::vector<NearestLabels> m_numbersLeft;
+  // The labels placed so far, right of the next one.
+  NearestLabels m_labelsRight{true};
 };
 
 }  // namespace
@@ -394,15 +369,15 @@ void DiagramView::DrawExceedanceMarkers(Canvas& canvas, const StripFrame& strip,
   const CanvasPen greyPen = CanvasPen::Solid(10, kGrey);
   CUeberschreitungsListe& list = m_doc.m_ueberschreitungen;
   const auto [first, end] = list.IndicesBetween(strip.from, strip.to);
-  MarkerLabelPlacer labels(canvas, list, first, strip.width, [this](int station) { return X(station); });
+  MarkerLabelPlacer labels(canvas, list, first, end, strip.width, [this](int station) { return X(station); });
   UEBERSCHREITUNG record;
   for (int i = end - 1; i >= first; --i) {
     list.GetAt(i, record);
     const int x = X(record.station);
     const StripRules::MarkerLabel label = labels.LabelOf(record);
-    const PlacedLabel placed = labels.Place(i, x, label);
+    const PlacedLabel placed = labels.Place(i, label);
     list.SetSeite(i, page);
-    const long long reach = LabelReach(static_cast<int>(std::min<qsizetype>(label.text.size(), 1 << 20)));
+    const long long reach = LabelReach(CountedLength(label.text));
     if (!Shows(x - reach, x + reach)) continue;
     canvas.SetTextAlign(placed.centred ? HAlign::Center : HAlign::Left, VAlign::Top);
     canvas.SetTextColor(record.beruecksichtigt ? limitColor : kGrey);

@@ -194,12 +194,16 @@ void RemarkRoom::AddRight(const MarkerSpan& span) {
 }
 
 void RemarkRoom::AddLeft(const MarkerSpan& span) {
-  m_clear =
-      std::max<long long>(m_clear, static_cast<long long>(std::max(span.line, span.right)) + kMarkerLabelGap);
+  if (span.row == m_row)
+    m_clear = std::max<long long>(m_clear, static_cast<long long>(span.right) + kMarkerLabelGap);
+  if (span.row > m_row)
+    m_clear = std::max<long long>(m_clear, static_cast<long long>(span.line) + kMarkerLabelGap);
 }
 
 int RemarkRoom::From() const {
-  return ClampToInt(std::min(BesideItsLine(), std::max(m_to - m_width, m_clear)));
+  const long long besideItsLine = BesideItsLine();
+  if (besideItsLine + m_width <= m_stripEnd) return ClampToInt(besideItsLine);
+  return ClampToInt(std::min(besideItsLine, std::max(m_to - m_width, m_clear)));
 }
 
 int MarkerRows::Next(int x, int labelLength) {

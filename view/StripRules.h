@@ -105,7 +105,7 @@ MarkerLabel MarkerLabelFor(int runningNumber, bool considered, const QString& re
 
 // A remark label starts this far left of its marker's line.
 constexpr int kRemarkShift = 80;
-// What a label moved to end at the strip's end keeps clear of: other labels and markers' lines.
+// What a remark label keeps clear of: other labels and markers' lines.
 constexpr int kMarkerLabelGap = 100;
 
 // A marker's line, the row of its label and the x range its label covers.
@@ -116,22 +116,25 @@ struct MarkerSpan {
   int right = 0;
 };
 
-// The x range of a remark label that would run past the strip's end, its line at `line` in
-// `row`: it ends at the strip's end, or before the nearest label of its row, or line of a
-// marker crossing its row, right of it; and it starts as far left as its width needs, but
-// never left of where it stands beside its line, nor on a label or a line left of it.
+// The x range a remark label `width` wide may take in `row`, its marker's line at `line`. It
+// starts beside its line; where it would run past the strip's end there, it moves left as far as
+// it needs to end at the strip's end or before what stands right of it, but not onto what stands
+// left of it. A label of its row keeps it a gap away, and so does the line of a marker whose
+// label stands in the lower row, which runs down through the upper one.
 class RemarkRoom {
  public:
   RemarkRoom(int line, int row, int width, int stripEnd)
-      : m_line(line), m_row(row), m_width(width), m_to(stripEnd) {}
-  // A label right of this one, drawn already: one in the same row ends the room before it, and
-  // so does the line of one in a lower row, which runs down through this row.
+      : m_line(line), m_row(row), m_width(width), m_stripEnd(stripEnd), m_to(stripEnd) {}
+  // A marker right of this one: the room ends before it.
   void AddRight(const MarkerSpan& span);
-  // A marker left of this one, whose row is not known yet: the room starts clear of its line
-  // and of its label.
+  // A marker left of this one: the room starts after it.
   void AddLeft(const MarkerSpan& span);
+  // Whether the row has room for a label of the marker at all: from its start on, clear of what
+  // stands left of it, and reaching past its line.
+  bool Holds() const { return From() >= m_clear && m_to > m_line; }
   int From() const;
   int To() const { return ClampToInt(m_to); }
+  long long Width() const { return static_cast<long long>(To()) - From(); }
 
  private:
   long long BesideItsLine() const { return static_cast<long long>(m_line) - kRemarkShift; }
@@ -139,6 +142,7 @@ class RemarkRoom {
   int m_line;
   int m_row;
   int m_width;
+  int m_stripEnd;
   long long m_to;
   long long m_clear = LLONG_MIN;
 };
@@ -147,11 +151,6 @@ class RemarkRoom {
 class MarkerRows {
  public:
   int Next(int x, int labelLength);
-  // The label just placed stands this much further left than a label at its line would: the
-  // next label, left of it, has that much less room.
-  void MoveLastLeft(int by) { m_previousX -= by; }
-  // The label just placed took this row instead: the next one alternates from it.
-  void SetLastRow(int row) { m_row = row; }
 
  private:
   long long m_previousX = 50000;

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -420,6 +422,8 @@ struct DrawnLabel {
   int top = 0;
   int left = 0;
   int right = 0;
+  int lineFrom = 0;  // where its line starts, 1 mm below the measured point
+  int height = 0;
   bool Covers(int from, int to) const { return std::min(right, to) > std::max(left, from); }
 };
 
@@ -437,7 +441,8 @@ QList<DrawnLabel> DrawnMarkerLabels(const RecordingCanvas& canvas) {
     const int width = int(text.text.size()) * (text.state.font.height / 2);
     const int left =
         text.state.align.horizontal == HAlign::Center ? text.points[0].x() - width / 2 : text.points[0].x();
-    labels.append({text.text, line.points[0].x(), text.points[0].y(), left, left + width});
+    labels.append({text.text, line.points[0].x(), text.points[0].y(), left, left + width, line.points[0].y(),
+                   text.state.font.height});
   }
   return labels;
 }
@@ -567,4 +572,123 @@ TEST(PrintedMargin, RemarkLabelsStandOnNoOtherLabelAndAreWholeWhereARowHasRoom) 
   EXPECT_GT(remarks, 0);
   ExpectNone(onOthers, "remark labels on other labels");
   ExpectNone(cut, "remarks cut where a row had room");
+}
+
+namespace {
+
+// A marker's number as it was drawn: alone, or at the start of its remark label.
+struct DrawnNumber {
+  QString number;  // "12", "(12)" alone, "(12" before a remark
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  bool alone = true;
+};
+
+DrawnNumber NumberOf(const DrawnLabel& label) {
+  const qsizetype colon = label.text.indexOf(u':');
+  if (colon < 0) return {label.text, label.left, label.right, label.top, true};
+  return {label.text.left(colon), label.left, label.left + int(colon) * (label.height / 2), label.top, false};
+}
+
+// The marker labels of every strip of every page of a sample printed at a scale, recorded.
+QList<QList<StripLabels>> RecordedLabels(const QFileInfo& sample, int scale,
+                                         void (*remarks)(CRilvanDoc&, const DiagramView&)) {
+  SampleWithRemarks printed(sample, scale, remarks);
+  EXPECT_TRUE(printed.run.opened) << printed.name;
+  QList<QList<StripLabels>> pages;
+  PrintInfo info;
+  if (!printed.run.opened || !printed.view.PreparePrinting(info)) return pages;
+  info.drawRect = {0, 0, 29000, -20000};
+  for (int page = 1; page <= info.maxPage; ++page) {
+    RecordingCanvas canvas;
+    info.currentPage = page;
+    printed.view.PrintPage(canvas, info);
+    pages.append(LabelsByStrip(DrawnMarkerLabels(canvas), printed.view.DrawnStrips()));
+  }
+  printed.view.EndPrinting();
+  return pages;
+}
+
+void NoRemarks(CRilvanDoc&, const DiagramView&) {}
+
+// The pairs of numbers in one row of a strip that stand on or touch each other.
+QSet<QString> TouchingNumbers(const StripLabels& strip) {
+  QList<DrawnNumber> numbers;
+  for (const DrawnLabel& label : strip.labels) numbers.append(NumberOf(label));
+  std::sort(numbers.begin(), numbers.end(),
+            [](const DrawnNumber& a, const DrawnNumber& b) { return a.left < b.left; });
+  QSet<QString> pairs;
+  for (qsizetype i = 0; i < numbers.size(); ++i) {
+    for (qsizetype j = i + 1; j < numbers.size() && numbers[j].left <= numbers[i].right; ++j) {
+      if (numbers[j].top != numbers[i].top) continue;
+      const auto [first, second] = std::minmax(numbers[i].number, numbers[j].number);
+      pairs.insert(first + u'/' + second);
+    }
+  }
+  return pairs;
+}
+
+// The lines of other markers that run through a remark label's text.
+QList<std::string> LinesThrough(const StripLabels& strip, const DrawnLabel& label) {
+  QList<std::string> lines;
+  for (const DrawnLabel& other : strip.labels) {
+    const int lineTop = std::max(other.lineFrom, other.top);
+    const int lineBottom = std::min(other.lineFrom, other.top);
+    if (&other != &label && other.line > label.left && other.line < label.right &&
+        std::min(lineTop, label.top) > std::max(lineBottom, label.top - label.height))
+      lines.append("the line of \"" + other.text.toStdString() + "\" at x " + std::to_string(other.line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Each sample with its automatic sections and exceedances, printed at the scales a printout is
+// made in, once without remarks and once with remarks on the first and the last exceedances of
+// every strip: every number without its remark stands where it stood without remarks, no pair
+// of numbers stands on or touches each other that did not without remarks, and no other
+// marker's line runs through a remark label.
+TEST(PrintedMargin, RemarksCostNoMarkerNumberItsPlace) {
+  QList<std::string> moved, touching, crossed;
+  int remarkLabels = 0;
+  for (const QFileInfo& sample : RunSamples()) {
+    for (const int scale : {400, 1000, 2000, 5000}) {
+      const QList<QList<StripLabels>> without = RecordedLabels(sample, scale, NoRemarks);
+      const QList<QList<StripLabels>> with = RecordedLabels(sample, scale, RemarksOnEveryStrip);
+      ASSERT_EQ(with.size(), without.size());
+      for (qsizetype page = 0; page < with.size(); ++page) {
+        ASSERT_EQ(with[page].size(), without[page].size());
+        for (qsizetype s = 0; s < with[page].size(); ++s) {
+          const std::string where = sample.fileName().toStdString() + " at 1:" + std::to_string(scale) +
+                                    ", page " + std::to_string(page + 1) + ", strip " + std::to_string(s + 1);
+          const StripLabels& plain = without[page][s];
+          const StripLabels& remarked = with[page][s];
+          EXPECT_EQ(remarked.labels.size(), plain.labels.size()) << where;
+          QMap<QString, DrawnNumber> before;
+          for (const DrawnLabel& label : plain.labels) before.insert(label.text, NumberOf(label));
+          for (const DrawnLabel& label : remarked.labels) {
+            const DrawnNumber number = NumberOf(label);
+            if (!number.alone) {
+              ++remarkLabels;
+              for (const std::string& line : LinesThrough(remarked, label))
+                crossed.append(where + ": " + line + " runs through \"" + label.text.toStdString() + "\"");
+              continue;
+            }
+            const auto was = before.constFind(number.number);
+            if (was == before.cend() || was->left != number.left || was->top != number.top)
+              moved.append(where + ": \"" + label.text.toStdString() + "\"");
+          }
+          const QSet<QString> touchingBefore = TouchingNumbers(plain);
+          for (const QString& pair : TouchingNumbers(remarked)) {
+            if (!touchingBefore.contains(pair)) touching.append(where + ": " + pair.toStdString());
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(remarkLabels, 0);
+  ExpectNone(moved, "numbers standing elsewhere than without remarks");
+  ExpectNone(touching, "pairs of numbers touching only with remarks");
+  ExpectNone(crossed, "remark labels crossed by other markers' lines");
 }

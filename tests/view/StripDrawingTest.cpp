@@ -567,15 +567,16 @@ TEST_F(StripDrawingTest, ExceedanceMarkersAlternateRowsAndTakeTheirPage) {
   for (int i = 0; doc.m_ueberschreitungen.GetAt(i, record); ++i) EXPECT_EQ(record.seite, 1) << i;
 }
 
-// A remark runs right of its marker's line; near the strip's end it moves left to end there,
-// clear of what stands beside the strip, and not onto a label or a line of another marker. A
-// remark label takes the row the alternation gives where it has room whole there, else the
-// other row where that has room: in the lower row only where its line crosses no label of the
-// upper one. Where neither has, the remark is cut to the larger room after a whole word where
-// one fits; where fewer than four letters of it would be left, the number stands alone. A label
-// without a remark that would stand on a remark takes the other row. Font A is 300 high, a
-// character 150 wide; a strip of 1000 dm is 25000 wide, a decimetre 25.
-TEST_F(StripDrawingTest, ARemarkLabelTakesARowWithRoomAndIsCutOnlyWhereNeitherHas) {
+// The numbers stand as without remarks: centred under their lines, alternating between the rows
+// where one would touch its neighbour. A remark then takes only the room they leave, 1 mm clear
+// of every other label and of the lines running down through its row: in its number's row, else
+// whole in the other row, its number moving with it, where its line then crosses no label. Beside
+// its line it starts 80 left of it; where it would run past the strip's end it moves left to end
+// there. Where neither row holds it whole, it is cut to the larger room after a whole word where
+// one fits, and where fewer than four letters would be left, its number stands alone where it
+// stood. Font A is 300 high, a character 150 wide; a strip of 1000 dm is 25000 wide, a decimetre
+// 25; a remark label "1: Querriss über g" is 2700 wide.
+TEST_F(StripDrawingTest, ARemarkTakesOnlyTheRoomTheNumbersLeave) {
   struct Marker {
     int station;
     bool remark;
@@ -584,7 +585,7 @@ TEST_F(StripDrawingTest, ARemarkLabelTakesARowWithRoomAndIsCutOnlyWhereNeitherHa
   struct Label {
     const char* text;
     QPoint at;
-    HAlign align;
+    HAlign align = HAlign::Center;
   };
   constexpr int kRow0 = -3216, kRow1 = -3486;
   const struct Case {
@@ -594,54 +595,57 @@ TEST_F(StripDrawingTest, ARemarkLabelTakesARowWithRoomAndIsCutOnlyWhereNeitherHa
   } cases[] = {
       {"alone: it ends at the strip's end",
        {{990, true}},
-       {{"1: Querriss über g", {25000 - 18 * 150, kRow0}, HAlign::Left}}},
-      {"a marker left of it: the lower row has room, passing under that one's label",
-       {{960, false}, {990, true}},
-       {{"2: Querriss über g", {25000 - 18 * 150, kRow1}, HAlign::Left},
-        {"1", {24000, kRow0}, HAlign::Center}}},
-      {"not counted: the bracket stays",
-       {{950, false}, {990, true, false}},
-       {{"(2: Querriss über g)", {25000 - 20 * 150, kRow1}, HAlign::Left},
-        {"1", {23750, kRow0}, HAlign::Center}}},
-      {"a marker close left of it: the lower row",
-       {{985, false}, {990, true}},
-       {{"2: Querriss über g", {25000 - 18 * 150, kRow1}, HAlign::Left},
-        {"1", {24625, kRow0}, HAlign::Center}}},
-      {"labels right of it in its row and lines through it: it ends before them",
-       {{990, true}, {997, false}, {999, false}},
-       {{"1: Querriss über g", {24800 - 18 * 150, kRow0}, HAlign::Left},
-        {"2", {24925, kRow1}, HAlign::Center},
-        {"3", {24975, kRow0}, HAlign::Center}}},
-      {"in the lower row: it passes under the label left of it",
-       {{940, false}, {990, true}, {995, false}},
-       {{"2: Querriss über g", {25000 - 18 * 150, kRow1}, HAlign::Left},
-        {"1", {23500, kRow0}, HAlign::Center},
-        {"3", {24875, kRow0}, HAlign::Center}}},
-      {"away from the end: beside its line",
+       {{"1: Querriss über g", {25000 - 2700, kRow0}, HAlign::Left}}},
+      {"away from the end, a number right of it in its row: the other row, beside its line",
        {{500, true}, {510, false}},
-       {{"1: Querriss über g", {12500 - 80, kRow1}, HAlign::Left}, {"2", {12750, kRow0}, HAlign::Center}}},
+       {{"1: Querriss über g", {12500 - 80, kRow1}, HAlign::Left}, {"2", {12750, kRow0}}}},
+      {"two remarks: the second takes the other row",
+       {{500, true}, {600, true}},
+       {{"1: Querriss über g", {12500 - 80, kRow1}, HAlign::Left},
+        {"2: Querriss über g", {15000 - 80, kRow0}, HAlign::Left}}},
+      {"its number in the lower row under a close neighbour: the remark there, the numbers around it "
+       "alternating as without it",
+       {{494, false}, {500, true}, {506, false}},
+       {{"1", {12350, kRow0}},
+        {"2: Querriss über g", {12500 - 80, kRow1}, HAlign::Left},
+        {"3", {12650, kRow0}}}},
+      {"numbers alternating 0, 1, 0 keep their rows; the remark has no room in either and is left out",
+       {{516, false}, {518, false}, {520, true}},
+       {{"1", {12900, kRow0}}, {"2", {12950, kRow1}}, {"3", {13000, kRow0}}}},
+      {"a close neighbour's number in the lower row: it keeps its row, and the remark, which would "
+       "stand on that number there and on its line here, is left out",
+       {{985, false}, {990, true}},
+       {{"1", {24625, kRow1}}, {"2", {24750, kRow0}}}},
+      {"a neighbour's line running down just left of it: not through its first digit",
+       {{498, false}, {500, true}},
+       {{"1", {12450, kRow1}}, {"2", {12500, kRow0}}}},
+      {"not counted, a marker left of it in its row: the other row, ending at the strip's end, the "
+       "bracket kept",
+       {{950, false}, {990, true, false}},
+       {{"(2: Querriss über g)", {25000 - 3000, kRow1}, HAlign::Left}, {"1", {23750, kRow0}}}},
+      {"in its number's lower row, moved left to the strip's end, passing under the number left of it",
+       {{940, false}, {990, true}, {995, false}},
+       {{"2: Querriss über g", {25000 - 2700, kRow1}, HAlign::Left},
+        {"1", {23500, kRow0}},
+        {"3", {24875, kRow0}}}},
+      {"a number right of it in its row and a line through it: it ends before them",
+       {{990, true}, {997, false}, {999, false}},
+       {{"1: Querriss über g", {24800 - 2700, kRow0}, HAlign::Left},
+        {"2", {24925, kRow1}},
+        {"3", {24975, kRow0}}}},
       // The upper row ends 100 before the lower row's line at 14625, the lower 100 before "2".
       {"neither row whole: cut after a whole word in the larger room",
        {{500, true}, {585, false}, {590, false}},
-       {{"1: Querriss…", {12420, kRow0}, HAlign::Left},
-        {"2", {14625, kRow1}, HAlign::Center},
-        {"3", {14750, kRow0}, HAlign::Center}}},
+       {{"1: Querriss…", {12420, kRow0}, HAlign::Left}, {"2", {14625, kRow1}}, {"3", {14750, kRow0}}}},
       {"no whole word fits: cut inside one, four letters kept",
        {{500, true}, {550, false}, {555, false}},
-       {{"1: Quer…", {12420, kRow0}, HAlign::Left}}},
+       {{"1: Quer…", {12420, kRow0}, HAlign::Left}, {"2", {13750, kRow1}}, {"3", {13875, kRow0}}}},
       {"fewer than four letters would be left: the number alone",
        {{500, true}, {545, false}, {550, false}},
-       {{"1", {12500, kRow0}, HAlign::Center}}},
+       {{"1", {12500, kRow0}}, {"2", {13625, kRow1}}, {"3", {13750, kRow0}}}},
       {"neighbours close right of it in both rows: the number alone",
        {{500, true}, {505, false}, {510, false}},
-       {{"1", {12500, kRow0}, HAlign::Center},
-        {"2", {12625, kRow1}, HAlign::Center},
-        {"3", {12750, kRow0}, HAlign::Center}}},
-      {"a number that would stand on a remark takes the other row",
-       {{516, false}, {518, false}, {520, true}},
-       {{"3: Querriss über g", {13000 - 80, kRow0}, HAlign::Left},
-        {"2", {12950, kRow1}, HAlign::Center},
-        {"1", {12900, kRow1}, HAlign::Center}}},
+       {{"1", {12500, kRow0}}, {"2", {12625, kRow1}}, {"3", {12750, kRow0}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -658,9 +662,17 @@ TEST_F(StripDrawingTest, ARemarkLabelTakesARowWithRoomAndIsCutOnlyWhereNeitherHa
     for (const Label& label : c.labels) {
       const QString text = QString::fromUtf8(label.text);
       const RecordedOp* op = canvas.FindText(text);
-      ASSERT_NE(op, nullptr) << label.text;
+      if (!op) {
+        ADD_FAILURE() << "no label " << label.text;
+        continue;
+      }
       EXPECT_EQ(Local(op->points[0]), label.at) << label.text;
       EXPECT_EQ(op->state.align, (TextAlign{label.align, VAlign::Top})) << label.text;
+      // Its line runs down to it, in whichever row it stands.
+      const qsizetype index = op - canvas.ops.data();
+      EXPECT_TRUE(index > 0 && canvas.ops[index - 1].kind == RecordedOp::Kind::Line &&
+                  canvas.ops[index - 1].points[1].y() == op->points[0].y())
+          << label.text;
     }
   }
 }

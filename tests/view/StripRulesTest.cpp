@@ -222,30 +222,85 @@ TEST(StripRules, MarkerLabelsAndRows) {
   EXPECT_EQ(room.Next(47500, 3), 1);
 }
 
-// A remark 2700 wide whose line stands 250 before the strip's end at 25000.
-TEST(StripRules, TheRoomOfARemarkAtTheStripsEnd) {
+// A remark 2700 wide whose line stands 250 before the strip's end at 25000, unless the case
+// puts it elsewhere: beside its line it starts 80 left of it.
+TEST(StripRules, TheRoomOfARemark) {
   const struct Case {
     const char* name;
     int row;
     QList<MarkerSpan> right, left;
     int from, to;
+    bool holds = true;
+    int line = 24750;
   } cases[] = {
       {"alone: it ends at the strip's end", 0, {}, {}, 22300, 25000},
-      {"a label left of it: clear of it", 0, {}, {{24000, 0, 23925, 24075}}, 24175, 25000},
-      {"a line left of it: clear of it", 0, {}, {{24100, 0, 24100, 24100}}, 24200, 25000},
+      {"a label left of it in its row: clear of it", 0, {}, {{24000, 0, 23925, 24075}}, 24175, 25000},
+      {"the line of a marker left of it whose label stands in the lower row: clear of it",
+       0,
+       {},
+       {{24100, 1, 24025, 24175}},
+       24200,
+       25000},
+      {"in the lower row, a label left of it there: clear of it",
+       1,
+       {},
+       {{24100, 1, 24025, 24175}},
+       24275,
+       25000},
+      {"in the lower row, a label left of it in the upper row: no matter",
+       1,
+       {},
+       {{24500, 0, 24425, 24575}},
+       22300,
+       25000},
       {"far enough left: no matter", 0, {}, {{20000, 0, 19925, 20075}}, 22300, 25000},
-      {"reaching over its line: it stays beside its line", 0, {}, {{24700, 0, 24625, 24775}}, 24670, 25000},
+      {"reaching over where it starts beside its line: no room",
+       0,
+       {},
+       {{24700, 0, 24625, 24775}},
+       24670,
+       25000,
+       false},
+      {"a line left of it over where it starts beside its line: no room",
+       0,
+       {},
+       {{24600, 1, 24525, 24675}},
+       24670,
+       25000,
+       false},
       {"a label right of it in its row", 0, {{24975, 0, 24900, 25050}}, {}, 22100, 24800},
       {"a line right of it running down through its row", 0, {{24925, 1, 24850, 25000}}, {}, 22125, 24825},
-      {"a label right of it in the upper row", 1, {{24875, 0, 24800, 24950}}, {}, 22300, 25000},
+      {"in the lower row, a label right of it in the upper row: no matter",
+       1,
+       {{24875, 0, 24800, 24950}},
+       {},
+       22300,
+       25000},
+      {"a label right of it that leaves it nothing past its line: no room",
+       0,
+       {{24760, 0, 24685, 24835}},
+       {},
+       21885,
+       24585,
+       false},
+      {"away from the strip's end: beside its line, up to the label right of it",
+       0,
+       {{13000, 0, 12925, 13075}},
+       {},
+       12420,
+       12825,
+       true,
+       12500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RemarkRoom room(24750, c.row, 2700, 25000);
+    RemarkRoom room(c.line, c.row, 2700, 25000);
     for (const MarkerSpan& span : c.right) room.AddRight(span);
     for (const MarkerSpan& span : c.left) room.AddLeft(span);
     EXPECT_EQ(room.From(), c.from);
     EXPECT_EQ(room.To(), c.to);
+    EXPECT_EQ(room.Holds(), c.holds);
+    EXPECT_EQ(room.Width(), c.to - c.from);
   }
 }
 
