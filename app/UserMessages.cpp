@@ -159,6 +159,11 @@ QString UnreadLetterheadText(const QList<UnreadFile>& files) {
          parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nDer Briefkopf wird ohne sie gedruckt.");
 }
 
+QString NotOpenedInEditorText(const QString& path, SaveRefusal refusal) {
+  return QStringLiteral("Die folgende Datei wird nicht im Editor geöffnet:\n") + path +
+         QStringLiteral("\n\n") + ReadRefusalText(refusal);
+}
+
 QString NameTooLongText() {
   return QStringLiteral("Der Dateiname ist zu lang für das Dateisystem.");
 }
