@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/PathWalk.h"
+
 struct AppServices;
 
 // The user's letterhead on printed diagram pages, kept in the folder of the value history
@@ -12,7 +14,9 @@ inline const QString kBriefkopfDatei = QStringLiteral("briefkopf.txt");
 inline const QString kLogoDatei = QStringLiteral("logo.bmp");
 
 // The letterhead lines of a Windows-1252 text file, without the empty lines at its end; empty
-// when the file cannot be read or is no regular file of at most 64 KiB.
-QStringList ReadBriefkopf(const QString& path);
+// when the file cannot be read or is no regular file of at most 64 KiB. Read as the history is:
+// in a shared folder, another user's file or link is refused, and why goes to refusal.
+QStringList ReadBriefkopf(const QString& path, SaveRefusal* refusal = nullptr);
 // Fills the services' letterhead lines and logo from the folder; what is missing stays empty.
+// Files refused as another user's are told in one message.
 void LoadBriefkopf(const QString& folder, AppServices& services);

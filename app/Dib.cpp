@@ -40,9 +40,9 @@ void CDib::Clear() {
   *this = CDib();
 }
 
-bool CDib::LoadFile(const QString& path) {
+bool CDib::LoadFile(const QString& path, SaveRefusal* refusal) {
   QByteArray bytes;
-  if (ReadRegularFile(path, kMaxBits + 64 * 1024, bytes) != RegularFileResult::Opened) {
+  if (ReadOwnFile(path, kMaxBits + 64 * 1024, bytes, refusal) != RegularFileResult::Opened) {
     Clear();
     return false;
   }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/Canvas.h"
+#include "platform/PathWalk.h"
 
 // One device-independent bitmap, the logo of the printed pages: the information header
 // with its colour table, the pixel rows bottom-up (each padded to 4 bytes) and the
@@ -27,7 +28,9 @@ class CDib {
   // either way up. Anything malformed, truncated or too large leaves the picture empty
   // and gives false.
   bool LoadFromBmp(const QByteArray& file);
-  bool LoadFile(const QString& path);
+  // The file is the user's own, read as the value history is: in a shared folder, another user's
+  // file or link is refused, and why goes to refusal.
+  bool LoadFile(const QString& path, SaveRefusal* refusal = nullptr);
   void Clear();
 
   // The picture as a Windows BMP file; empty when there is none.

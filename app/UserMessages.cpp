@@ -150,6 +150,20 @@ QString UnreadHistoryText(const QString& path, SaveRefusal refusal) {
          QStringLiteral("\n\nZuletzt eingegebene Werte werden nicht vorgeschlagen und nicht gespeichert.");
 }
 
+QString UnreadLetterheadText(const QList<UnreadFile>& files) {
+  QStringList parts;
+  for (const UnreadFile& file : files)
+    parts.append(file.path + QStringLiteral("\n\n") + ReadRefusalText(file.refusal));
+  return (files.size() == 1 ? QStringLiteral("Die folgende Datei wird nicht gelesen:\n")
+                            : QStringLiteral("Die folgenden Dateien werden nicht gelesen:\n")) +
+         parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nDer Briefkopf wird ohne sie gedruckt.");
+}
+
+QString NotOpenedInEditorText(const QString& path, SaveRefusal refusal) {
+  return QStringLiteral("Die folgende Datei wird nicht im Editor geöffnet:\n") + path +
+         QStringLiteral("\n\n") + ReadRefusalText(refusal);
+}
+
 QString NameTooLongText() {
   return QStringLiteral("Der Dateiname ist zu lang für das Dateisystem.");
 }

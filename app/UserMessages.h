@@ -48,6 +48,16 @@ QString ReadRefusalText(SaveRefusal refusal);
 QString UnreadProfileText(const QStringList& files);
 // What the program says of a value history it did not read for that reason.
 QString UnreadHistoryText(const QString& path, SaveRefusal refusal);
+// A file not read for that reason, and why.
+struct UnreadFile {
+  QString path;
+  SaveRefusal refusal = SaveRefusal::None;
+};
+// What the program says once of the letterhead's files that it did not read for that reason.
+QString UnreadLetterheadText(const QList<UnreadFile>& files);
+// Why the editing state's file is not handed to the editor: another user's link in its place or
+// on the way to it.
+QString NotOpenedInEditorText(const QString& path, SaveRefusal refusal);
 // What every message of a file that cannot exist by its name says.
 QString NameTooLongText();
 // What a printout into a PDF file says when the file could not be written: the file, and the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -113,6 +114,31 @@ RegularFileResult ReadOpened(Opening& opening, qint64 maxBytes, QByteArray& byte
   }
 }
 
+// What a walk found at its place: a regular file, looked at without following a link there, or
+// why there is none.
+RegularFileResult LookAtPlace(const Place& place, struct stat& info, SaveRefusal* refusal) {
+  if (place.error != 0) {
+    if (refusal) *refusal = place.refusal;
+    if (place.refusal != SaveRefusal::None) return RegularFileResult::Untrusted;
+    if (place.error == ENAMETOOLONG) return RegularFileResult::NameTooLong;
+    return place.error == ENOENT || place.error == ENOTDIR ? RegularFileResult::Missing
+                                                           : RegularFileResult::Refused;
+  }
+  if (::fstatat(place.folder.Get(), place.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? RegularFileResult::Missing : RegularFileResult::Refused;
+  return S_ISREG(info.st_mode) ? RegularFileResult::Opened : RegularFileResult::Refused;
+}
+
+// The path of an open folder as the system names it now, without links; empty where it cannot.
+QByteArray PathOfFolder(int folder) {
+  const QByteArray entry = "/proc/self/fd/" + QByteArray::number(folder);
+  QByteArray path(PATH_MAX, Qt::Uninitialized);
+  const ssize_t length = ::readlink(entry.constData(), path.data(), size_t(path.size()));
+  if (length <= 0 || length >= path.size()) return QByteArray();
+  path.truncate(length);
+  return path.startsWith('/') ? path : QByteArray();
+}
+
 }  // namespace
 
 RegularFileResult OpenRegularFile(RegularFile& file, const QString& path, qint64 maxBytes) {
@@ -175,4 +201,27 @@ RegularFileResult ReadOwnFile(const QString& path, qint64 maxBytes, QByteArray& 
   Opening opening = OpenRegular(QFile::encodeName(path), maxBytes, LastName::kFollowed, {});
   if (refusal) *refusal = opening.refusal;
   return ReadOpened(opening, maxBytes, bytes);
+}
+
+RegularFileResult FindRealFile(const QString& path, QString& realPath, const HeldFolder& start,
+                               SaveRefusal* refusal) {
+  realPath.clear();
+  if (refusal) *refusal = SaveRefusal::None;
+  if (path.isEmpty()) return RegularFileResult::Missing;
+  const Place found = FindPlace(QFile::encodeName(path), LastName::kFollowedToAny, start);
+  struct stat file {};
+  const RegularFileResult result = LookAtPlace(found, file, refusal);
+  if (result != RegularFileResult::Opened) return result;
+  // The path is handed on by name: walked again, it must lead to the same file through no link.
+  const QByteArray folder = PathOfFolder(found.folder.Get());
+  if (folder.isEmpty()) return RegularFileResult::Refused;
+  const QByteArray real = Joined(folder, found.name);
+  const Place again = FindPlace(real, LastName::kFollowedToAny);
+  struct stat there {};
+  const RegularFileResult checked = LookAtPlace(again, there, refusal);
+  if (checked != RegularFileResult::Opened) return checked;
+  if (again.path != real || there.st_dev != file.st_dev || there.st_ino != file.st_ino)
+    return RegularFileResult::Refused;
+  realPath = QFile::decodeName(real);
+  return RegularFileResult::Opened;
 }

@@ -40,6 +40,13 @@ RegularFileResult ReadOwnFile(const QString& path, qint64 maxBytes, QByteArray& 
 // What the readers above would find at the path, found without opening anything: for a file that
 // something else opens by its name in the blocking way (the profile of QSettings).
 RegularFileResult LookAtFile(const QString& path, qint64 maxBytes);
+// Where the file that ReadRegularFile would read at the path is now, for a program that opens it
+// by its name (the desktop's editor): the path of a regular file without links, found by a walk
+// and checked by walking it again, so that no link the program would not follow leads that
+// program elsewhere. Opened with realPath set; otherwise Missing, Refused (no regular file, or a
+// path that did not stay the same), NameTooLong or Untrusted, why then going to refusal.
+RegularFileResult FindRealFile(const QString& path, QString& realPath, const HeldFolder& start = {},
+                               SaveRefusal* refusal = nullptr);
 // True when the folder holds no entry at all by that name, not even a link that leads nowhere or
 // round in a loop: only then may a file be made there.
 bool NothingAt(const QString& path);

@@ -52,6 +52,10 @@ class CBearbeitungsstand {
   static QString ReadOnlyWarningText(const QString& path, SaveRefusal refusal = SaveRefusal::None);
   static QString NameTooLongWarningText(const QString& path);
   const QString& GetPath() const { return m_path; }
+  // The folder held for the file; none where its path is walked whole.
+  const HeldFolder& GetFolder() const { return m_folder; }
+  // Why the file was not read: another user's link in its place or on the way to it.
+  SaveRefusal GetRefusal() const { return m_refusal; }
   // Removes the file, where it was not refused; a failed removal is no error.
   void RemoveFile() const;
 

@@ -111,6 +111,13 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
       Tell(QStringLiteral("%1 druckt gerade; bitte nach dem Ausdruck noch einmal starten.").arg(Title()),
            true);
       m_exitCode = 1;
+    } else if (m_guard->OtherCopyUnreachable()) {
+      // Nothing came to the front; an end without a word would seem a failed start.
+      Tell(QStringLiteral(
+               "%1 läuft bereits, ist aber nicht erreichbar und kann nicht nach vorn geholt werden.")
+               .arg(Title()),
+           true);
+      m_exitCode = 1;
     }
     return false;
   }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -179,9 +180,19 @@ QString CInstanzSperre::SocketPath(const QString& name) {
   return Folder() + u'/' + name + QStringLiteral(".socket");
 }
 
+QString CInstanzSperre::SocketAddress(const QString& path, Descriptor& folder) {
+  folder = Descriptor();
+  if (QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path))) return path;
+  const QFileInfo place(path);
+  folder = Descriptor(::open(QFile::encodeName(place.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.IsOpen()) return path;
+  return QStringLiteral("/proc/self/fd/%1/").arg(folder.Get()) + place.fileName();
+}
+
 bool CInstanzSperre::Acquire(const QString& productText, Task task) {
   m_name = productText.section(u'\n', 0, 0) + QStringLiteral(" Class");
   m_otherPrints = false;
+  m_otherUnreachable = false;
   if (Folder().isEmpty()) {
     qCDebug(lcInstance) << "no lock possible: no folder of the user's own";
     return true;  // better a second copy than none
@@ -223,6 +234,7 @@ bool CInstanzSperre::Acquire(const QString& productText, Task task) {
     answer = AskRunningCopy(SocketPath(m_name));
     if (answer == Answer::None) qCDebug(lcInstance) << "the lock's holder does not answer";
   }
+  m_otherUnreachable = answer == Answer::None;
   m_otherPrints = answer == Answer::Printing;
   return false;
 }
@@ -265,7 +277,7 @@ bool CInstanzSperre::TakeOverBrokenLock(QLockFile& lock) {
 }
 
 void CInstanzSperre::Listen(Task task) {
-  const QString path = SocketPath(m_name);
+  const QString path = SocketAddress(SocketPath(m_name), m_socketFolder);
   // We hold the lock, so a socket file left there belongs to a copy that is gone.
   QLocalServer::removeServer(path);
   if (task == Task::Printout) {
@@ -291,9 +303,11 @@ std::optional<CInstanzSperre::FileId> CInstanzSperre::IdOf(const QString& path) 
 }
 
 CInstanzSperre::Answer CInstanzSperre::AskRunningCopy(const QString& socketPath) {
+  Descriptor folder;
+  const QString address = SocketAddress(socketPath, folder);
   QLocalSocket socket;
   for (int attempt = 0; attempt < kConnectTries; ++attempt) {
-    socket.connectToServer(socketPath);
+    socket.connectToServer(address);
     if (socket.waitForConnected(kWaitMs)) break;
     QThread::msleep(kConnectPauseMs);
   }

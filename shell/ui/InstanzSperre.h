@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/PathWalk.h"
+
 class QLocalServer;
 class QLockFile;
 class QThread;
@@ -31,6 +33,8 @@ class CInstanzSperre : public QObject {
   bool Acquire(const QString& productText, Task task = Task::Window);
   // After a refusal: the running copy prints from the command line and comes to no front.
   bool OtherCopyPrints() const { return m_otherPrints; }
+  // After a refusal: a copy holds the lock, but nothing answers at its socket.
+  bool OtherCopyUnreachable() const { return m_otherUnreachable; }
   // The name of lock and socket: the product text + " Class".
   const QString& GetClassName() const { return m_name; }
 
@@ -38,6 +42,11 @@ class CInstanzSperre : public QObject {
   static QString Folder();
   static QString LockPath(const QString& name);
   static QString SocketPath(const QString& name);
+  // The socket's path as an address of a local socket holds it: the path itself where it fits;
+  // a longer one as the same folder and name, reached through a descriptor of the folder that the
+  // caller holds while the path is in use. Every copy meets at the one place, however long the
+  // runtime folder's path.
+  static QString SocketAddress(const QString& path, Descriptor& folder);
 
   // Replaces a lock that no living process holds (QLockFile cannot tell an empty or broken one
   // from a held one) by the given one, under a second lock on the lock's folder, removing only
@@ -80,5 +89,8 @@ class CInstanzSperre : public QObject {
   QLocalServer* m_server = nullptr;
   // A printing copy answers from a thread of its own, as the printout keeps the main thread busy.
   std::unique_ptr<QThread> m_printoutAnswer;
+  // The socket's folder, where its address leads through it; held while the socket listens.
+  Descriptor m_socketFolder;
   bool m_otherPrints = false;
+  bool m_otherUnreachable = false;
 };

@@ -187,6 +187,45 @@ TEST(RegularFile, FilesBesideOneReadStayInTheFolderItWasReadIn) {
   EXPECT_EQ(ReadBytes(dir.filePath("b/lauf.zi4")), "b");
 }
 
+// A program that opens a file by its name (the editor) gets the path of the file in the held
+// folder as it is now, without links: not where the way to the folder leads meanwhile, nor
+// through a link in the file's place.
+TEST(RegularFile, TheRealPathOfAFileIsWhereTheHeldFolderIsNowWithoutLinks) {
+  QTemporaryDir dir;
+  const QString real = QDir(dir.path()).canonicalPath();
+  ASSERT_TRUE(QDir(dir.path()).mkpath("a/ordner") && QDir(dir.path()).mkpath("b"));
+  WriteBytes(dir.filePath("a/lauf"), "lauf");
+  WriteBytes(dir.filePath("a/lauf.zi4"), "a");
+  WriteBytes(dir.filePath("a/ziel"), "ziel");
+  WriteBytes(dir.filePath("b/lauf.zi4"), "b");
+  ASSERT_TRUE(QFile::link("ziel", dir.filePath("a/verweis")));
+  ASSERT_TRUE(QFile::link(dir.filePath("a"), dir.filePath("d")));
+  RegularFile file;
+  ASSERT_EQ(OpenRegularFile(file, dir.filePath("d/lauf"), 64), RegularFileResult::Opened);
+  const HeldFolder folder = file.Folder();
+  // The way to the file is given to another folder, and the folder itself renamed.
+  ASSERT_TRUE(QFile::remove(dir.filePath("d")) && QFile::link(dir.filePath("b"), dir.filePath("d")));
+  ASSERT_TRUE(QDir(dir.path()).rename("a", "c"));
+
+  struct Case {
+    const char* name;
+    RegularFileResult result;
+    QString realPath;
+  };
+  const Case cases[] = {
+      {"lauf.zi4", RegularFileResult::Opened, real + "/c/lauf.zi4"},
+      {"verweis", RegularFileResult::Opened, real + "/c/ziel"},
+      {"fehlt", RegularFileResult::Missing, QString()},
+      {"ordner", RegularFileResult::Refused, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString realPath = "vorher";
+    EXPECT_EQ(FindRealFile(dir.filePath("d/") + c.name, realPath, folder), c.result);
+    EXPECT_EQ(realPath, c.realPath);
+  }
+}
+
 TEST(RegularFile, ANameLongerThanAFolderHoldsIsNoMissingFile) {
   QTemporaryDir dir;
   QByteArray bytes;

@@ -164,6 +164,7 @@ TEST(InstanzSperre, SecondGuardAsksTheFirstToComeToTheFront) {
 
   CInstanzSperre second;
   EXPECT_FALSE(second.Acquire("Rilvan 9.9.1"));
+  EXPECT_FALSE(second.OtherCopyUnreachable());
   const QDeadlineTimer deadline(5000);
   while (asked == 0 && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -205,6 +206,7 @@ TEST(InstanzSperre, ACopyThatHoldsTheLockKeepsItEvenWhenItDoesNotAnswer) {
   ASSERT_TRUE(QLocalServer::removeServer(CInstanzSperre::SocketPath(first.GetClassName())));
   CInstanzSperre second;
   EXPECT_FALSE(second.Acquire("Rilvan 9.9.5"));
+  EXPECT_TRUE(second.OtherCopyUnreachable());
 }
 
 TEST(InstanzSperre, FreeAgainWhenTheFirstIsGone) {
@@ -627,6 +629,99 @@ TEST(InstanzSperre, SecondProgramEndsAndTheFirstComesToTheFront) {
   EXPECT_EQ(second.exitCode(), 0);
 
   EXPECT_TRUE(WaitForOutput(first, "activation requested", firstOutput, 10000)) << firstOutput.constData();
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+// Where the runtime folder's path leaves no room for the socket's name in a socket address (108
+// bytes with its end), the first start still listens at the socket's one place, and a second
+// start brings it forward, whichever folder the runtime folder is.
+TEST(InstanzSperre, ALongRuntimeFolderPathStillLetsASecondStartBringTheFirstForward) {
+  // Far beyond the room of a socket address, within the room of a name.
+  const QString longName(120, u'l');
+  struct Case {
+    const char* what;
+    // Sets the session up in the folder and gives the runtime folder to expect.
+    std::function<QString(const QString& dir, QProcessEnvironment& environment)> setUp;
+  };
+  const Case cases[] = {
+      {"a long runtime folder",
+       [&](const QString& dir, QProcessEnvironment& environment) {
+         const QString runtime = dir + u'/' + longName;
+         environment.insert("XDG_RUNTIME_DIR", runtime);
+         return MakeFolder(runtime, 0700) ? runtime : QString();
+       }},
+      {"no runtime folder and a long temporary folder",
+       [&](const QString& dir, QProcessEnvironment& environment) {
+         const QString temporary = dir + u'/' + longName;
+         environment.remove("XDG_RUNTIME_DIR");
+         environment.insert("TMPDIR", temporary);
+         return MakeFolder(temporary, 0700) ? temporary + "/runtime-" + UserName(::geteuid()) : QString();
+       }},
+      {"the name in the temporary folder taken and a long cache folder",
+       [&](const QString& dir, QProcessEnvironment& environment) {
+         const QString cache = dir + u'/' + longName;
+         environment.remove("XDG_RUNTIME_DIR");
+         environment.insert("TMPDIR", dir + "/tmp");
+         environment.insert("XDG_CACHE_HOME", cache);
+         WriteBytes(TemporaryRuntime(dir, ::geteuid()), "kein Ordner");
+         return cache + "/Rilvan/runtime-" + QSysInfo::machineHostName();
+       }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    QTemporaryDir dir;
+    QProcessEnvironment environment = HeadlessEnvironment(dir);
+    environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+    const QString runtime = test.setUp(dir.path(), environment);
+    ASSERT_FALSE(runtime.isEmpty());
+    const QString socket = runtime + u'/' + CFooApp::ProductText() + " Class.socket";
+    ASSERT_GE(QFile::encodeName(socket).size(), 108);
+
+    QProcess first;
+    StartIn(first, environment, dir.path());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray firstOutput;
+    EXPECT_TRUE(WaitForOutput(first, "listening", firstOutput, 30000)) << firstOutput.constData();
+    struct stat place {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(socket).constData(), &place) == 0 && S_ISSOCK(place.st_mode))
+        << "no socket at " << socket.toStdString();
+
+    QProcess second;
+    StartIn(second, environment, dir.path());
+    const HeadlessPrint ended = WaitForHeadless(second, kHangMs);
+    EXPECT_TRUE(ended.finished);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err.constData();
+    EXPECT_TRUE(WaitForOutput(first, "activation requested", firstOutput, 10000)) << firstOutput.constData();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(5000);
+  }
+}
+
+// A copy that holds the lock but cannot be reached at its socket is not brought forward: the
+// second start says so and fails, instead of ending as if it had.
+TEST(InstanzSperre, AStartThatCannotReachTheRunningCopySaysSo) {
+  QTemporaryDir dir;
+  QProcessEnvironment environment = HeadlessEnvironment(dir);
+  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  QProcess first;
+  StartIn(first, environment, dir.path());
+  ASSERT_TRUE(first.waitForStarted(10000));
+  QByteArray firstOutput;
+  ASSERT_TRUE(WaitForOutput(first, "listening", firstOutput, 30000)) << firstOutput.constData();
+  ASSERT_TRUE(QFile::remove(dir.filePath("runtime/" + CFooApp::ProductText() + " Class.socket")));
+
+  QProcess second;
+  StartIn(second, environment, dir.path());
+  const HeadlessPrint ended = WaitForHeadless(second, kHangMs);
+  ASSERT_TRUE(ended.finished);
+  EXPECT_EQ(ended.exitCode, 1);
+  EXPECT_EQ(ended.err.count("Rilvan l\xc3\xa4uft bereits, ist aber nicht erreichbar und kann nicht nach vorn "
+                            "geholt werden."),
+            1)
+      << ended.err.constData();
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished(5000);

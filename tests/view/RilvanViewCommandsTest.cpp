@@ -10,13 +10,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "DocumentTestAccess.h"
 #include "PaintCounter.h"
 #include "RecordingCanvas.h"
+#include "SharedFolder.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "ViewFixture.h"
 #include "app/Commands.h"
+#include "app/UserMessages.h"
 #include "view/DiagramView.h"
 #include "view/ViewCommandRules.h"
 #include "view/ui/RilvanView.h"
@@ -310,6 +316,104 @@ TEST_F(RilvanViewCommandsTest, AnEditingStateThatNoFileCanHoldIsToldInsteadOfOpe
   EXPECT_EQ(messages.shown[0].icon, UserMessages::Icon::Exclamation);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList{QFileInfo(runPath).fileName()});
+}
+
+namespace {
+
+// A run of the user's in a folder that is sticky and writable by all, as /tmp is, and a private
+// file of theirs elsewhere, which another user's link would have the editor open and write.
+struct SharedRunPlaces {
+  explicit SharedRunPlaces(const QString& dir)
+      : shared(dir + "/tmp"),
+        run(shared + "/fahrt.exp"),
+        zi4(run + ".zi4"),
+        own(dir + "/eigen"),
+        secret(own + "/geheim.txt") {}
+  QString shared, run, zi4, own, secret;
+};
+
+}  // namespace
+
+// Scroll Lock hands the editor only the file that the program holds under its rule for links, by
+// its path without links, as a walk finds it right before. Another user's link in a shared
+// folder, in the place of the editing state when the run was opened or on the way to it now,
+// leads the editor nowhere, and the user is told why.
+TEST_F(RilvanViewCommandsTest, ScrollLockNeverHandsTheEditorAnotherUsersLink) {
+  if (!IsSuperuser()) GTEST_SKIP() << "another user's links take the superuser to make";
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  const UnprivilegedUser user = nobody.value_or(UnprivilegedUser{::geteuid(), ::getegid()});
+  const UnprivilegedUser stranger{kStrangerUid, kStrangerUid};
+  using Step = std::function<bool(const SharedRunPlaces&)>;
+  const Step nothing = [](const SharedRunPlaces&) { return true; };
+  struct Case {
+    const char* what;
+    Step before;  // by the superuser, before the run is opened
+    Step after;   // by the user, after the run was opened
+    // The file the editor gets, as planted; empty for none.
+    std::function<QString(const SharedRunPlaces&)> opened;
+    SaveRefusal told;
+  };
+  const auto none = [](const SharedRunPlaces&) { return QString(); };
+  const Case cases[] = {
+      {"another user's link in its place when the run is opened",
+       [&](const SharedRunPlaces& at) { return PlantLink(at.secret, at.zi4, stranger); }, nothing, none,
+       SaveRefusal::OtherUsersLink},
+      {"a link of the user's, made after the opening, that leads through another user's link",
+       [&](const SharedRunPlaces& at) { return PlantLink(at.own, at.shared + "/fremd", stranger); },
+       [](const SharedRunPlaces& at) { return QFile::link("fremd/geheim.txt", at.zi4); }, none,
+       SaveRefusal::LinkOnTheWay},
+      {"a link of the user's own to a file of theirs",
+       [&](const SharedRunPlaces& at) { return PlantLink(at.secret, at.zi4, user); }, nothing,
+       [](const SharedRunPlaces& at) { return at.secret; }, SaveRefusal::None},
+      {"the user's own file", nothing,
+       [](const SharedRunPlaces& at) {
+         QFile file(at.zi4);
+         return file.open(QIODevice::WriteOnly) && file.write("von Hand") == 8;
+       },
+       [](const SharedRunPlaces& at) { return at.zi4; }, SaveRefusal::None},
+      {"none yet, written first", nothing, nothing, [](const SharedRunPlaces& at) { return at.zi4; },
+       SaveRefusal::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_TRUE(SetMode(dir.path(), 0755));
+    const SharedRunPlaces at(dir.path());
+    ASSERT_TRUE(MakeSharedFolder(at.shared));
+    ASSERT_TRUE(MakeFolder(at.own, 0700, user.uid, user.gid));
+    ASSERT_TRUE(PlantFile(at.secret, "geheim", user.uid, user.gid, 0600));
+    ASSERT_TRUE(PlantFile(at.run, "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1;0,0000;3;\r\n2;0,0010;3;\r\n***\r\n",
+                          user.uid, user.gid, 0644));
+    ASSERT_TRUE(c.before(at));
+    const QString planted = c.opened(at);
+    // The editor gets the path the link leads to, which the test's folders hold without links.
+    const QString expectedOpened =
+        planted.isEmpty() ? QString() : QDir(dir.path()).canonicalPath() + planted.mid(dir.path().size());
+    const QString expectedTold =
+        c.told == SaveRefusal::None ? QString() : NotOpenedInEditorText(at.zi4, c.told);
+    const auto pressScrollLock = [&] {
+      CRilvanDoc fahrt(services, ui);
+      if (!fahrt.OnOpenDocument(at.run) || !c.after(at)) return 2;
+      messages.shown.clear();
+      QStringList opened;
+      CRilvanView view(fahrt, services);
+      view.SetFileOpener([&opened](const QString& path) { opened.append(path); });
+      view.OnCommand(Cmd::kOpenEditStateFile);
+      QStringList told;
+      for (const RecordingUserMessages::Message& message : messages.shown) told.append(message.text);
+      const QStringList expectedTexts = expectedTold.isEmpty() ? QStringList() : QStringList{expectedTold};
+      const QStringList expectedPaths =
+          expectedOpened.isEmpty() ? QStringList() : QStringList{expectedOpened};
+      if (opened == expectedPaths && told == expectedTexts) return 0;
+      std::fprintf(stderr, "opened: [%s]\ntold: [%s]\n", opened.join(u'|').toUtf8().constData(),
+                   told.join(u'|').toUtf8().constData());
+      return 1;
+    };
+    EXPECT_EQ(nobody ? RunAs(*nobody, pressScrollLock) : pressScrollLock(), 0);
+    if (c.told != SaveRefusal::None) {
+      EXPECT_EQ(ReadBytes(at.secret), "geheim");
+    }
+  }
 }
 
 namespace {

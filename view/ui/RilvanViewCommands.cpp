@@ -1,6 +1,5 @@
 // The commands of a run window: one table row per command with its handler and its enable and
 // check rules.
-#include <QFileInfo>
 #include <QPrinter>
 
 #include "app/AppServices.h"
@@ -10,6 +9,7 @@
 #include "app/ui/FrameHost.h"
 #include "document/RilvanDoc.h"
 #include "platform/ProfileStore.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/PrintJob.h"
 #include "view/ViewCommandRules.h"
 #include "view/ui/RilvanView.h"
@@ -185,8 +185,10 @@ void CRilvanView::OnZoom(int) {
   StepZoom(0);
 }
 
-// Failing to open it tells nobody, as before; but a name that no file can have is no file to
-// hand on, and the user learns why there is none, as when the run was opened.
+// The editor gets the file by its path without links, as the program finds it under its rule for
+// links right before: a link that the program would not follow never leads the editor to a file
+// of the user's, and the user learns why nothing opens. A name that no file can have is no file
+// to hand on either, told as when the run was opened.
 void CRilvanView::OnOpenEditStateFile(int) {
   const CBearbeitungsstand& stand = Document().m_bearbeitungsstand;
   const QString& path = stand.GetPath();
@@ -195,10 +197,22 @@ void CRilvanView::OnOpenEditStateFile(int) {
     m_services.messages.Warning(CBearbeitungsstand::NameTooLongWarningText(path), AppServices::Title());
     return;
   }
+  // What was refused when the run was opened is not the run's, whatever stands there now.
+  SaveRefusal refusal = stand.GetRefusal();
+  QString realPath;
+  RegularFileResult found = RegularFileResult::Untrusted;
+  if (refusal == SaveRefusal::None) found = FindRealFile(path, realPath, stand.GetFolder(), &refusal);
   // A run opened for the first time has its state only in memory until the first save; a save
-  // that fails has told why, and there is no file to open.
-  if (!QFileInfo::exists(path) && !Document().SaveBearbeitungsstand()) return;
-  m_fileOpener(path);
+  // that fails has told why, and there is no file to open. Where none is found for another cause
+  // (no search right in the folder, a folder in its place), the save tells that cause.
+  if (found != RegularFileResult::Opened && found != RegularFileResult::Untrusted) {
+    if (!Document().SaveBearbeitungsstand()) return;
+    found = FindRealFile(path, realPath, stand.GetFolder(), &refusal);
+  }
+  if (found == RegularFileResult::Untrusted)
+    m_services.messages.Warning(NotOpenedInEditorText(path, refusal), AppServices::Title());
+  if (found != RegularFileResult::Opened) return;
+  m_fileOpener(realPath);
 }
 
 void CRilvanView::OnDiagramPrint(int id) {
