@@ -298,6 +298,8 @@ void SettingsProfileStore::SaveSoon() {
 }
 
 bool SettingsProfileStore::Flush() {
+  // This is the save that waited for the event loop; one that fails is tried again at the next.
+  m_saveTimer.stop();
   m_lastError = 0;
   m_saveProblem = {};
   if (m_noFile) {
@@ -330,7 +332,6 @@ bool SettingsProfileStore::Flush() {
     saved = SaveBytes(m_fileName, bytes, m_lastError);
   if (saved) {
     m_changes.clear();
-    m_saveTimer.stop();
     m_saveProblem = {};
     // From now on the profile reads as it was saved, the other copies' values included.
     std::swap(m_settings, merged);
