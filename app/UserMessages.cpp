@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/ProfileSaveLock.h"
 #include "platform/SaveFile.h"
 
 namespace {
@@ -45,13 +46,30 @@ QString SystemErrorCause(long systemError, const QString& path);
 
 }  // namespace
 
-void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError) {
+namespace {
+
+// The file error's text: what could not be done with the file ("geöffnet", "geschrieben"), the
+// file, the cause in words where there is one, and the system's error number.
+void ShowFileErrorText(UserMessages& messages, int number, const QString& path, long systemError,
+                       const QString& failed, const QString& cause) {
   const QString caption = QStringLiteral("Fehler ") + QString::number(number);
-  QString text = caption + QStringLiteral(":\nDie folgende Datei konnte nicht geöffnet werden:\n") + path +
-                 QStringLiteral("\n\n");
-  const QString cause = FileErrorCause(systemError, path);
+  QString text = caption + QStringLiteral(":\nDie folgende Datei konnte nicht %1 werden:\n").arg(failed) +
+                 path + QStringLiteral("\n\n");
   if (!cause.isEmpty()) text += cause + QStringLiteral("\n\n");
   messages.Error(text + QStringLiteral("GetLastError(): ") + QString::number(systemError), caption);
+}
+
+}  // namespace
+
+void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError) {
+  ShowFileErrorText(messages, number, path, systemError, QStringLiteral("geöffnet"),
+                    FileErrorCause(systemError, path));
+}
+
+void ShowWriteError(UserMessages& messages, int number, const QString& path, long systemError,
+                    const QString& cause) {
+  ShowFileErrorText(messages, number, path, systemError, QStringLiteral("geschrieben"),
+                    cause.isEmpty() ? FileErrorCause(systemError, path) : cause);
 }
 
 QString FileErrorCause(long systemError, const QString& path) {
@@ -139,9 +157,73 @@ QString ReadRefusalText(SaveRefusal refusal) {
 QString UnreadProfileText(const QStringList& files) {
   return QStringLiteral(
              "Die folgenden Einstellungsdateien gehören einem anderen Benutzer oder sind Verweise eines "
-             "anderen Benutzers in einem Ordner, in den alle schreiben dürfen; sie werden nicht gelesen, "
-             "es gelten die Voreinstellungen:\n") +
+             "anderen Benutzers in einem Ordner, in den alle schreiben dürfen; sie werden nicht gelesen und "
+             "nicht überschrieben, es gelten die Voreinstellungen:\n") +
          files.join(u'\n');
+}
+
+namespace {
+
+QString MaxProfileSizeText() {
+  return QStringLiteral("%1 MiB").arg(kMaxProfileBytes / (1024 * 1024));
+}
+
+// What the program does with a file that has a line it cannot read, and what the user can do; the
+// file is named where it is given, else the message names it already.
+QString UnreadableLineText(int line, const QString& file) {
+  const QString which = line > 0 ? QStringLiteral("Die Zeile %1 ").arg(line) : QStringLiteral("Eine Zeile ");
+  const QString where =
+      file.isEmpty() ? QStringLiteral("der Datei ") : QStringLiteral("der Einstellungsdatei\n%1\n").arg(file);
+  return which + where +
+         QStringLiteral(
+             "kann nicht gelesen werden. Damit sie nicht verloren geht, wird die Datei nicht überschrieben: "
+             "Geänderte Einstellungen werden erst gespeichert, wenn die Zeile berichtigt oder gelöscht ist.");
+}
+
+}  // namespace
+
+QString ProfileProblemText(const ProfileProblem& problem) {
+  switch (problem.kind) {
+    case ProfileProblem::Kind::UnreadableLine:
+      return UnreadableLineText(problem.line, problem.file) +
+             QStringLiteral(" Bis dahin gelten die übrigen Werte der Datei.");
+    case ProfileProblem::Kind::TooLarge:
+      return QStringLiteral(
+                 "Die Einstellungsdatei\n%1\nist größer als %2 und damit keine Einstellungsdatei dieses "
+                 "Programms. Sie wird nicht gelesen und nicht überschrieben, es gelten die Voreinstellungen.")
+          .arg(problem.file, MaxProfileSizeText());
+    default:
+      return QString();
+  }
+}
+
+QString ProfileSaveCause(const ProfileProblem& problem) {
+  switch (problem.kind) {
+    case ProfileProblem::Kind::UnreadableLine:
+      return UnreadableLineText(problem.line, QString());
+    case ProfileProblem::Kind::TooLarge:
+      return QStringLiteral(
+                 "Die Datei ist größer als %1 und damit keine Einstellungsdatei dieses Programms; sie wird "
+                 "nicht überschrieben.")
+          .arg(MaxProfileSizeText());
+    case ProfileProblem::Kind::LockHeld:
+      return QStringLiteral(
+                 "Eine andere Kopie des Programms speichert gerade die Einstellungen und hält dazu die "
+                 "Sperrdatei\n%1\nschon länger als %2 Sekunden. Die geänderten Einstellungen werden beim "
+                 "nächsten Speichern geschrieben.")
+          .arg(problem.file)
+          .arg(kProfileLockWaitMs / 1000);
+    case ProfileProblem::Kind::LockRefused:
+      return QStringLiteral(
+                 "An der Stelle der Sperrdatei\n%1\nsteht keine Datei des Benutzers, sondern ein Verweis, "
+                 "ein Ordner oder die Datei eines anderen Benutzers. Ohne die Sperre wird nicht gespeichert, "
+                 "damit keine andere Kopie des Programms Änderungen verliert.")
+          .arg(problem.file);
+    case ProfileProblem::Kind::OtherUsers:
+    case ProfileProblem::Kind::None:
+      break;
+  }
+  return QString();
 }
 
 QString UnreadHistoryText(const QString& path, SaveRefusal refusal) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/PathWalk.h"
+#include "platform/ProfileStore.h"
 
 struct InterruptedSave;
 
@@ -33,6 +34,11 @@ class UserMessages {
 // error number of the failed call, caption "Fehler <number>", error icon. The cause in words,
 // where there is one, comes before the number.
 void ShowFileError(UserMessages& messages, int number, const QString& path, long systemError);
+// The same style for a file that the program writes of its own accord and could not write (the
+// profile): "konnte nicht geschrieben werden", with the cause given, or else the one of the
+// system's error number.
+void ShowWriteError(UserMessages& messages, int number, const QString& path, long systemError,
+                    const QString& cause = QString());
 // Why a file could not be written, as a sentence for the user: the system's error number of the
 // failed call in words (a full disk, missing rights, a refused link or file, a folder that may
 // not be written, ...), and where the old content is kept when it could not be put back into a
@@ -46,6 +52,12 @@ QString InterruptedSaveText(const InterruptedSave& save);
 QString ReadRefusalText(SaveRefusal refusal);
 // What the program says once of the profile files it did not read for that reason.
 QString UnreadProfileText(const QStringList& files);
+// What the start says once of a file of the profile that it could not read whole: a line that
+// cannot be read, a file far too large for a profile.
+QString ProfileProblemText(const ProfileProblem& problem);
+// Why a save of the profile failed, where the system's error number does not say it (a line that
+// cannot be read, a file far too large, the lock of the profile); empty otherwise.
+QString ProfileSaveCause(const ProfileProblem& problem);
 // What the program says of a value history it did not read for that reason.
 QString UnreadHistoryText(const QString& path, SaveRefusal refusal);
 // A file not read for that reason, and why.

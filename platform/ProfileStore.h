@@ -1,11 +1,32 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 // The profile section of the values that belong to no group of their own.
 inline constexpr QLatin1String kSonstigesSection("Sonstiges");
+
+// A profile of a few hundred lines; a file far beyond that is not one, and is not read.
+inline constexpr qint64 kMaxProfileBytes = 16 * 1024 * 1024;
+
+// What kept a file of the profile from being read whole, or a save from being made, that the
+// system's error number does not say.
+struct ProfileProblem {
+  enum class Kind {
+    None,
+    OtherUsers,      // another user's file or link in a folder where everybody may write
+    UnreadableLine,  // a line that cannot be read: the file is not written over while it has one
+    TooLarge,        // far larger than a profile: neither read nor written over
+    LockHeld,        // file: the lock that another copy held for longer than a save waits
+    LockRefused,     // file: what stands in the lock's place is no file of the user's own
+  };
+  Kind kind = Kind::None;
+  QString file;
+  int line = 0;  // the line that cannot be read, from 1; 0 where it is not known
+  bool operator==(const ProfileProblem&) const = default;
+};
 
 // The application profile: values by section and name, integers and texts. Lookups
 // give the caller's default for a value that is missing or cannot be read.
@@ -36,6 +57,10 @@ class ProfileStore {
   // The files of the profile that were not read as they are another user's, or another user's
   // links, in a folder where everybody may write; their values are the defaults.
   virtual QStringList UnreadFiles() const { return {}; }
+  // What else the reading of the profile met: a file too large, a line that cannot be read.
+  virtual QList<ProfileProblem> ReadProblems() const { return {}; }
+  // What the failed Flush met; Kind::None where the system's error number says it all.
+  virtual ProfileProblem SaveProblem() const { return {}; }
 
  protected:
   virtual void StoreInt(const QString& section, const QString& name, int value) = 0;

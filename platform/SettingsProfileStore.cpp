@@ -5,28 +5,18 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/ProfileCopyFolder.h"
+#include "platform/ProfileSaveLock.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 namespace {
 
-// A profile of a few hundred lines; a file far beyond that is not one.
-constexpr qint64 kMaxProfileBytes = 16 * 1024 * 1024;
-
 QString Key(const QString& section, const QString& name) {
   return section + u'/' + name;
-}
-
-// The profile as it is on the disk at a save. Another user's link or file in its place is not
-// read: the save refuses it.
-RegularFileResult ReadProfileFile(const QString& path, QByteArray& bytes) {
-  bytes.clear();
-  const RegularFileResult found = ReadOwnFile(path, kMaxProfileBytes, bytes);
-  return found == RegularFileResult::Untrusted ? RegularFileResult::Missing : found;
 }
 
 bool WriteCopy(const QString& path, const QByteArray& bytes) {
@@ -44,6 +34,79 @@ long NoFileCause(const QString& path, RegularFileResult found) {
   if (place.isDir()) return EISDIR;
   if (place.isFile()) return place.isReadable() ? EFBIG : EACCES;
   return 0;
+}
+
+// The text for QSettings: without a UTF-8 mark, which QSettings takes for a line it cannot read
+// where a section or a comment follows it, and leaves out when it writes the file.
+void DropUtf8Mark(QByteArray& text) {
+  if (text.startsWith("\xef\xbb\xbf")) text.remove(0, 3);
+}
+
+// Whether a file the reader refused is one far too large for a profile.
+bool IsTooLarge(const QString& path, RegularFileResult found) {
+  const QFileInfo place(path);
+  return found == RegularFileResult::Refused && place.isFile() && place.isReadable() &&
+         place.size() > kMaxProfileBytes;
+}
+
+// The first line of INI text that QSettings cannot read, counted from 1 as an editor counts
+// lines; 0 where it reads all. It reads as QSettings does: a line runs on over a line end within
+// quotes or after a backslash, a ";" outside quotes starts a comment, and a line is unreadable
+// where it names a section without its "]", or is no comment and has no "=" outside quotes.
+int FirstUnreadableLine(QByteArrayView text) {
+  const qsizetype size = text.size();
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  int lineNumber = 1;
+  qsizetype counted = 0;
+  const auto lineAt = [&](qsizetype at) {
+    for (; counted < at; ++counted) {
+      const char c = text[counted];
+      if (c == '\n' || (c == '\r' && (counted + 1 == size || text[counted + 1] != '\n'))) ++lineNumber;
+    }
+    return lineNumber;
+  };
+  qsizetype next = 0;
+  for (;;) {
+    qsizetype start = next;
+    while (start < size && isBlank(text[start])) ++start;
+    qsizetype i = start;
+    bool quoted = false;
+    bool hasEquals = false;
+    while (i < size) {
+      const char c = text[i++];
+      if (c == '=') {
+        hasEquals = hasEquals || !quoted;
+      } else if (c == '\n' || c == '\r') {
+        if (i == start + 1) {
+          ++start;
+        } else if (!quoted) {
+          --i;
+          break;
+        }
+      } else if (c == '\\') {
+        if (i < size) {
+          const char escaped = text[i++];
+          if (i < size && ((escaped == '\n' && text[i] == '\r') || (escaped == '\r' && text[i] == '\n'))) ++i;
+        }
+      } else if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ';') {
+        if (i == start + 1) {
+          while (i < size && text[i] != '\n' && text[i] != '\r') ++i;
+          while (i < size && isBlank(text[i])) ++i;
+          start = i;
+        } else if (!quoted) {
+          --i;
+          break;
+        }
+      }
+    }
+    if (i == start) return 0;
+    next = i;
+    const QByteArrayView line = text.sliced(start, i - start);
+    const bool readable = line.startsWith('[') ? line.contains(']') : hasEquals || line.startsWith(';');
+    if (!readable) return lineAt(start);
+  }
 }
 
 }  // namespace
@@ -106,11 +169,14 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
   m_fileName = fileName;
   QString parent = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (parent.isEmpty()) parent = QDir::tempPath();
-  // Made with rights for the user alone; QSettings' lock and temporary files stay in it too.
-  m_private = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/rilvan-profile-XXXXXX"));
-  const QString copy = m_private->isValid() ? m_private->filePath(QStringLiteral("profile.ini")) : QString();
+  // QSettings' lock and temporary files stay in it too.
+  m_private = std::make_unique<ProfileCopyFolder>(parent);
+  const QString copy = m_private->IsValid() ? m_private->FilePath(QStringLiteral("profile.ini")) : QString();
   QByteArray bytes;
   const RegularFileResult found = ReadOwnProfile(fileName, bytes);
+  DropUtf8Mark(bytes);
+  if (const int line = FirstUnreadableLine(bytes))
+    m_readProblems.append({ProfileProblem::Kind::UnreadableLine, fileName, line});
   // Another user's file or link, or what such a link leads to, is not the user's profile: it is
   // not read, and its save is refused and says so.
   m_inMemoryOnly = found == RegularFileResult::Untrusted;
@@ -132,7 +198,8 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
 std::unique_ptr<QSettings> SettingsProfileStore::PrivateCopy(const QString& path, const QString& copyName) {
   QByteArray bytes;
   if (ReadOwnProfile(path, bytes) != RegularFileResult::Opened) return nullptr;
-  const QString copy = m_private->filePath(copyName);
+  DropUtf8Mark(bytes);
+  const QString copy = m_private->FilePath(copyName);
   if (!WriteCopy(copy, bytes)) return nullptr;
   return std::make_unique<QSettings>(copy, QSettings::IniFormat);
 }
@@ -140,6 +207,7 @@ std::unique_ptr<QSettings> SettingsProfileStore::PrivateCopy(const QString& path
 RegularFileResult SettingsProfileStore::ReadOwnProfile(const QString& path, QByteArray& bytes) {
   const RegularFileResult found = ReadOwnFile(path, kMaxProfileBytes, bytes);
   if (found == RegularFileResult::Untrusted) m_unreadFiles.append(path);
+  if (IsTooLarge(path, found)) m_readProblems.append({ProfileProblem::Kind::TooLarge, path});
   return found;
 }
 
@@ -155,34 +223,54 @@ QVariant SettingsProfileStore::Value(const QString& section, const QString& name
 
 int SettingsProfileStore::GetInt(const QString& section, const QString& name, int defaultValue) const {
   const QVariant stored = Value(section, name);
-  if (!stored.isValid()) return defaultValue;
-  if (stored.typeId() == QMetaType::Int) return stored.toInt();
-  int value = 0;
-  return ParseProfileInt(stored.toString(), value) ? value : defaultValue;
+  int value = defaultValue;
+  if (stored.typeId() == QMetaType::Int)
+    value = stored.toInt();
+  else if (stored.isValid() && !ParseProfileInt(stored.toString(), value))
+    value = defaultValue;
+  // The caller holds what it read, the default for a value that is missing included.
+  m_known.insert(Key(section, name), QString::number(value));
+  return value;
 }
 
 QString SettingsProfileStore::GetString(const QString& section, const QString& name,
                                         const QString& defaultValue) const {
   const QVariant stored = Value(section, name);
-  if (!stored.isValid()) return defaultValue;
+  QString value = defaultValue;
   // An INI line edited by hand with a comma in it reads as a list.
-  if (stored.typeId() == QMetaType::QStringList) return stored.toStringList().join(u',');
-  return stored.toString();
+  if (stored.typeId() == QMetaType::QStringList)
+    value = stored.toStringList().join(u',');
+  else if (stored.isValid())
+    value = stored.toString();
+  m_known.insert(Key(section, name), value);
+  return value;
 }
 
 void SettingsProfileStore::RemoveSection(const QString& section) {
   m_settings->remove(section);
+  const QString within = section + u'/';
+  m_known.removeIf([&](const auto& known) { return known.key().startsWith(within); });
   Changed(section, QVariant(), true);
 }
 
+bool SettingsProfileStore::Knows(const QString& key, const QString& value) {
+  const auto known = m_known.constFind(key);
+  if (known != m_known.constEnd() && *known == value) return true;
+  m_known.insert(key, value);
+  return false;
+}
+
 void SettingsProfileStore::StoreInt(const QString& section, const QString& name, int value) {
+  // Another copy may have changed what this one still holds; storing that again changes nothing.
   const QString key = Key(section, name);
+  if (Knows(key, QString::number(value))) return;
   m_settings->setValue(key, value);
   Changed(key, value, false);
 }
 
 void SettingsProfileStore::StoreString(const QString& section, const QString& name, const QString& value) {
   const QString key = Key(section, name);
+  if (Knows(key, value)) return;
   m_settings->setValue(key, value);
   Changed(key, value, false);
 }
@@ -210,26 +298,41 @@ void SettingsProfileStore::SaveSoon() {
 }
 
 bool SettingsProfileStore::Flush() {
+  // This is the save that waited for the event loop; one that fails is tried again at the next.
+  m_saveTimer.stop();
   m_lastError = 0;
+  m_saveProblem = {};
   if (m_noFile) {
     m_lastError = m_noFileError;
+    // A file it may read and did not is one far too large.
+    if (m_noFileError == EFBIG) m_saveProblem = {ProfileProblem::Kind::TooLarge, m_fileName};
     return false;
   }
   if (m_changes.empty()) return true;
+  // QSettings made the profile's folder where it was missing; the lock lives in it.
+  QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+  // From the reading of the file to the rename of the new one.
+  const ProfileSaveLock lock(m_fileName, kProfileLockWaitMs);
+  if (!lock.Allows()) {
+    m_lastError = lock.SystemError();
+    if (lock.GetState() == ProfileSaveLock::State::Busy)
+      m_saveProblem = {ProfileProblem::Kind::LockHeld, lock.Path()};
+    else if (lock.GetState() == ProfileSaveLock::State::Refused)
+      m_saveProblem = {ProfileProblem::Kind::LockRefused, lock.Path()};
+    return false;
+  }
   std::unique_ptr<QSettings> merged = MergedWithFile();
   if (!merged) return false;
   QByteArray bytes;
   bool saved = false;
-  if (ReadRegularFile(merged->fileName(), kMaxProfileBytes, bytes) != RegularFileResult::Opened) {
+  errno = 0;
+  if (ReadRegularFile(merged->fileName(), kMaxProfileBytes, bytes) != RegularFileResult::Opened)
     m_lastError = errno != 0 ? errno : EIO;
-  } else {
-    // QSettings made the profile's folder where it was missing.
-    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+  else
     saved = SaveBytes(m_fileName, bytes, m_lastError);
-  }
   if (saved) {
     m_changes.clear();
-    m_saveTimer.stop();
+    m_saveProblem = {};
     // From now on the profile reads as it was saved, the other copies' values included.
     std::swap(m_settings, merged);
   }
@@ -242,14 +345,25 @@ bool SettingsProfileStore::Flush() {
 
 std::unique_ptr<QSettings> SettingsProfileStore::MergedWithFile() {
   QByteArray onDisk;
-  const RegularFileResult found = ReadProfileFile(m_fileName, onDisk);
-  if (found != RegularFileResult::Opened && found != RegularFileResult::Missing) {
+  const RegularFileResult found = ReadOwnFile(m_fileName, kMaxProfileBytes, onDisk);
+  if (found == RegularFileResult::Untrusted) {
+    // Not read; the save's own rule refuses it, and says why.
+    m_saveProblem = {ProfileProblem::Kind::OtherUsers, m_fileName};
+    onDisk.clear();
+  } else if (found != RegularFileResult::Opened && found != RegularFileResult::Missing) {
     // What stands in the profile's place now is no file: it is left alone.
     m_lastError = NoFileCause(m_fileName, found);
+    if (IsTooLarge(m_fileName, found)) m_saveProblem = {ProfileProblem::Kind::TooLarge, m_fileName};
+    return nullptr;
+  }
+  DropUtf8Mark(onDisk);
+  // QSettings would drop the line: the file stays as it is until it is mended.
+  if (const int line = FirstUnreadableLine(onDisk)) {
+    m_saveProblem = {ProfileProblem::Kind::UnreadableLine, m_fileName, line};
     return nullptr;
   }
   // A name of its own for each copy: QSettings keeps what it read of a file by its name.
-  const QString copy = m_private->filePath(QStringLiteral("profile%1.ini").arg(++m_copies));
+  const QString copy = m_private->FilePath(QStringLiteral("profile%1.ini").arg(++m_copies));
   errno = 0;
   if (!WriteCopy(copy, onDisk)) {
     m_lastError = errno != 0 ? errno : EIO;
@@ -265,8 +379,13 @@ std::unique_ptr<QSettings> SettingsProfileStore::MergedWithFile() {
   }
   errno = 0;
   merged->sync();
-  if (merged->status() != QSettings::NoError) {
-    m_lastError = errno != 0 ? errno : EIO;
+  const QSettings::Status status = merged->status();
+  if (status != QSettings::NoError) {
+    // A format error is one of reading: QSettings left out a line the check above let pass.
+    if (status == QSettings::FormatError)
+      m_saveProblem = {ProfileProblem::Kind::UnreadableLine, m_fileName};
+    else
+      m_lastError = errno != 0 ? errno : EIO;
     merged.reset();
     QFile::remove(copy);
     return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSettings>
 #include <QStringList>
 #include <QTimer>
@@ -10,25 +11,32 @@
 #include "platform/ProfileStore.h"
 #include "platform/RegularFile.h"
 
-class QTemporaryDir;
+class ProfileCopyFolder;
 
 // The profile in an INI file as QSettings writes it: organisation "Sendrik", the application's
 // title as application name, one group per section. It reads as QSettings reads the profile of
 // the user scope, the organisation's file and those of the system's configuration folders behind
 // the application's own.
 //
-// QSettings works on private copies, in a folder of the program's own in the user's runtime
-// folder; the profile reaches its place only as a whole, through the save helper, so a link that
+// QSettings works on private copies, in a folder of this copy's own in the user's runtime folder
+// (ProfileCopyFolder); the profile reaches its place only as a whole, through the save helper, so a link that
 // is put there at any time is followed only as a save follows it. The files are read through the
-// bounded reader, never opened in the blocking way: where a pipe, a device, a folder or a link
-// that leads nowhere stands in the profile's place, the profile is held in memory only, neither
-// read nor written over. Another user's link or file in a shared folder is not read, for the
-// profile as for the files behind it, and while it stays, the save's rule refuses every save.
+// bounded reader, never opened in the blocking way: where a pipe, a device, a folder, a link
+// that leads nowhere or a file far too large for a profile stands in the profile's place, the profile is held
+// in memory only, neither read nor written over. Another user's link or file in a shared folder is not read,
+// for the profile as for the files behind it, and while it stays, the save's rule refuses every save.
 //
 // Several copies of the program may share the profile, and it may be edited by hand while they
 // run: a save reads the file as it is then and writes it back with only what this copy set or
-// removed since its last save. A change is saved soon after it is made, when control is back in
-// the event loop, so that a crash keeps it; the changes made until then share one save.
+// removed since its last save, all under the profile's lock (ProfileSaveLock), so no two saves
+// merge into the same old file. A value stored as this copy read it, or last set it, is no
+// change: a dialog confirmed with values that another copy has changed since undoes nothing. A
+// change is saved soon after it is made, when control is back in the event loop, so that a crash
+// keeps it; the changes made until then share one save, and a save that fails keeps them for the
+// next one.
+//
+// A line that QSettings cannot read would be lost when it writes the file: the other values are
+// read, and the file is not written over while it has such a line.
 class SettingsProfileStore : public ProfileStore {
  public:
   explicit SettingsProfileStore(const QString& application);
@@ -48,6 +56,8 @@ class SettingsProfileStore : public ProfileStore {
   long LastSystemError() const override { return m_lastError; }
   bool HasFile() const override { return !m_noFile; }
   QStringList UnreadFiles() const override { return m_unreadFiles; }
+  QList<ProfileProblem> ReadProblems() const override { return m_readProblems; }
+  ProfileProblem SaveProblem() const override { return m_saveProblem; }
 
   QString FileName() const { return m_fileName; }
   // Whether the profile's place was refused when the store was made, so that nothing of it was
@@ -62,6 +72,8 @@ class SettingsProfileStore : public ProfileStore {
   struct PathTag {};
   SettingsProfileStore(const QString& iniPath, PathTag);
   QVariant Value(const QString& section, const QString& name) const;
+  // Whether the value is the one this copy knows the key by; where it is not, it is known so now.
+  bool Knows(const QString& key, const QString& value);
   void Changed(const QString& key, const QVariant& value, bool removesSection);
   void SaveOnItsOwn();
   void SaveSoon();
@@ -76,7 +88,7 @@ class SettingsProfileStore : public ProfileStore {
   RegularFileResult ReadOwnProfile(const QString& path, QByteArray& bytes);
 
   QString m_fileName;
-  std::unique_ptr<QTemporaryDir> m_private;
+  std::unique_ptr<ProfileCopyFolder> m_private;
   std::unique_ptr<QSettings> m_settings;
   std::vector<std::unique_ptr<QSettings>> m_behind;
   // A pipe, a device or a folder in the profile's place: the profile is never written there.
@@ -90,10 +102,14 @@ class SettingsProfileStore : public ProfileStore {
     bool removesSection = false;
   };
   std::vector<Change> m_changes;
+  // Each value this copy read or set, as text, by key: what its windows and dialogs hold.
+  mutable QHash<QString, QString> m_known;
   int m_copies = 0;
   QTimer m_saveTimer;
   long m_lastError = 0;
+  ProfileProblem m_saveProblem;
   QStringList m_unreadFiles;
+  QList<ProfileProblem> m_readProblems;
 };
 
 // A profile integer as text: an optional sign and decimal digits, blanks around them

@@ -128,7 +128,7 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
   PrepareUserFiles();
   m_services.pageTexts.LoadFile(QStringLiteral("lang.txt"));
   m_services.settings.LoadFromRegistry(m_services.profile);
-  TellUnreadProfile();
+  TellProfileProblems();
   // Printed pages carry the version, command-line printouts included.
   m_services.versionText = AppServices::ProgramVersionText();
 
@@ -151,10 +151,22 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
   return true;
 }
 
-void CFooApp::TellUnreadProfile() {
+void CFooApp::TellProfileProblems() {
   const QStringList unread = m_services.profile.UnreadFiles();
-  if (unread.isEmpty()) return;
-  Tell(UnreadProfileText(unread), false);
+  if (!unread.isEmpty()) Tell(UnreadProfileText(unread), false);
+  // Each save that the unread file refuses would say it again.
+  for (const QString& file : unread) IsNewProfileProblem({ProfileProblem::Kind::OtherUsers, file});
+  for (const ProfileProblem& problem : m_services.profile.ReadProblems()) {
+    if (IsNewProfileProblem(problem)) Tell(ProfileProblemText(problem), true);
+  }
+}
+
+bool CFooApp::IsNewProfileProblem(const ProfileProblem& problem) {
+  if (problem.kind == ProfileProblem::Kind::None || problem.kind == ProfileProblem::Kind::LockHeld)
+    return true;
+  if (m_profileProblemsTold.contains(problem)) return false;
+  m_profileProblemsTold.append(problem);
+  return true;
 }
 
 int CFooApp::ExitInstance(int exitCode) {

@@ -60,6 +60,11 @@ class CFooApp {
   int ExitInstance(int exitCode);
   CMainFrame* MainFrame() const { return m_mainFrame.get(); }
 
+  // Whether the problem of the profile is yet to be told in this run: what stays until the user
+  // acts (another user's file, a line that cannot be read, ...) is told once, a lock held by
+  // another copy whenever it keeps a save out. Counts it as told.
+  bool IsNewProfileProblem(const ProfileProblem& problem);
+
   // "Öffnen": asks for a run file, starting at the one chosen last, and opens it in
   // the frame.
   void OnFileOpen(CMainFrame& frame);
@@ -68,8 +73,9 @@ class CFooApp {
  private:
   bool SetPrinterOrientation(QPageLayout::Orientation orientation);
   void PrepareUserFiles();
-  // Says once which files of the profile were another user's and not read.
-  void TellUnreadProfile();
+  // Says once which files of the profile were another user's and not read, and what else kept a
+  // file of the profile from being read whole.
+  void TellProfileProblems();
   // Saves what is left of the profile's changes; false when that failed and was told.
   bool LastProfileSave();
   // "/p" and "/pt": opens the file, prints it without a dialog; the exit code tells.
@@ -86,6 +92,7 @@ class CFooApp {
   OpenFileChooser m_chooseFile;
   std::function<bool()> m_hasPrinter;
   int m_exitCode = 0;
+  QList<ProfileProblem> m_profileProblemsTold;
   // Last, so that the windows and their documents go before the services they use.
   std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -459,6 +459,9 @@ bool CMainFrame::FlushProfile() {
 
 void CMainFrame::TellProfileNotWritten() {
   const ProfileStore& profile = m_app.Services().profile;
-  ShowFileError(m_app.Services().messages, kFehlerProfil, profile.Location(), profile.LastSystemError());
   m_profileFailureTold = true;
+  // What stays until the user acts is told once, by the start or by the first save that meets it.
+  if (!m_app.IsNewProfileProblem(profile.SaveProblem())) return;
+  ShowWriteError(m_app.Services().messages, kFehlerProfil, profile.Location(), profile.LastSystemError(),
+                 ProfileSaveCause(profile.SaveProblem()));
 }

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +10,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <cerrno>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <thread>
 
 #include "FolderEntries.h"
 #include "MemoryProfileStore.h"
@@ -185,7 +190,8 @@ TEST(ProfileStore, AProfileThatIsAnotherUsersLinkInASharedFolderLivesInMemory) {
   }
   EXPECT_EQ(ReadBytes(victim), "[Farben]\nFarbe3=1\n");
   EXPECT_EQ(QFile::symLinkTarget(path), victim);
-  EXPECT_EQ(Entries(shared), QStringList{"profile.ini"});
+  // Beside it, the lock that every save takes.
+  EXPECT_EQ(Entries(shared), (QStringList{"profile.ini", "profile.ini.flock"}));
 }
 
 namespace {
@@ -374,7 +380,7 @@ TEST(ProfileStore, ALinkPlantedWhileTheProfileIsOpenIsNeverWrittenThrough) {
       EXPECT_EQ(ReadBytes(victim), "[Farben]\nFarbe3=1\n");
     }
     EXPECT_EQ(QFile::symLinkTarget(path), victim);
-    EXPECT_EQ(Described(shared), QStringList{"profile.ini -> " + victim});
+    EXPECT_EQ(Described(shared), (QStringList{"profile.ini -> " + victim, "profile.ini.flock"}));
     EXPECT_EQ(Entries(victims), c.targetThere ? QStringList{"wichtig.ini"} : QStringList());
   }
 }
@@ -428,7 +434,8 @@ TEST(ProfileStore, AProfileThatCannotBeWrittenGivesTheCauseOfItsSave) {
     };
     EXPECT_EQ(nobody ? RunAs(*nobody, save) : save(), EACCES);
     SetMode(folder, 0755);
-    EXPECT_EQ(Entries(folder), c.fileMode ? QStringList{"Rilvan.ini"} : QStringList());
+    // Where a file may be made, the lock of the save is.
+    EXPECT_EQ(Entries(folder), (c.fileMode ? QStringList{"Rilvan.ini", "Rilvan.ini.flock"} : QStringList()));
     if (c.fileMode) {
       EXPECT_EQ(ReadBytes(path), before);
     }
@@ -510,4 +517,320 @@ TEST(ProfileStore, APrivateCopyThatCannotBeWrittenFailsTheSaveWithItsCause) {
   EXPECT_FALSE(profile.Flush());
   EXPECT_EQ(profile.LastSystemError(), ENOENT);
   EXPECT_EQ(ReadBytes(path), "[Sonstiges]\nCheckNegativ=1\n");
+}
+
+// A value that a copy stores as it read it, or as it last set it, is no change: a dialog that
+// stores all its values undoes nothing that another copy changed since it read them, also after
+// a save of its own read the file anew. A value read as missing is held as the default it read.
+TEST(ProfileStore, AValueStoredAsThisCopyHoldsItIsNoChange) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Rilvan.ini");
+  WriteBytes(path, "[Druck]\nlinkerRand=111\nMetadatenAufFolgeseiten=0\n");
+  SettingsProfileStore a = SettingsProfileStore::AtPath(path);
+  SettingsProfileStore b = SettingsProfileStore::AtPath(path);
+  const auto stored = [&](const char* section, const char* name) {
+    return SettingsProfileStore::AtPath(path).GetString(section, name, "-");
+  };
+  // What b's dialog shows.
+  ASSERT_EQ(b.GetInt("Druck", "linkerRand", 0), 111);
+  ASSERT_EQ(b.GetInt("Druck", "MetadatenAufFolgeseiten", 0), 0);
+  ASSERT_EQ(b.GetString("Sonstiges", "Waerung", ""), "");
+
+  a.WriteInt("Druck", "linkerRand", 222);
+  a.WriteString("Sonstiges", "Waerung", "EUR");
+  ASSERT_TRUE(a.Flush());
+  b.WriteInt("Sonstiges", "LastTpEbene", 3);
+  ASSERT_TRUE(b.Flush());
+  b.WriteInt("Druck", "linkerRand", 111);
+  b.WriteInt("Druck", "MetadatenAufFolgeseiten", 1);
+  b.WriteString("Sonstiges", "Waerung", "");
+  ASSERT_TRUE(b.Flush());
+  EXPECT_EQ(stored("Druck", "linkerRand"), "222");
+  EXPECT_EQ(stored("Sonstiges", "Waerung"), "EUR");
+  EXPECT_EQ(stored("Druck", "MetadatenAufFolgeseiten"), "1");
+
+  // What b set, and sets back to what it read, is b's change both times.
+  b.WriteInt("Druck", "linkerRand", 5);
+  ASSERT_TRUE(b.Flush());
+  EXPECT_EQ(stored("Druck", "linkerRand"), "5");
+  b.WriteInt("Druck", "linkerRand", 111);
+  ASSERT_TRUE(b.Flush());
+  EXPECT_EQ(stored("Druck", "linkerRand"), "111");
+  // A value this copy never read nor set is written as it is given.
+  b.WriteInt("Druck", "VarKanzeigen", 1);
+  ASSERT_TRUE(b.Flush());
+  EXPECT_EQ(stored("Druck", "VarKanzeigen"), "1");
+}
+
+// QSettings reads past a line it cannot read and drops it when it writes the file; the store
+// finds the same lines, the one where each starts, in a table of the ways lines run on, end and
+// are commented out.
+TEST(ProfileStore, LinesThatCannotBeReadAreFoundWhereQSettingsFindsThem) {
+  struct Case {
+    const char* what;
+    QByteArray text;
+    int line;  // 0: all can be read
+  };
+  const Case cases[] = {
+      {"values in sections", "[Druck]\nlinkerRand=5\n[Sonstiges]\nLastTpEbene=1\n", 0},
+      {"nothing", "", 0},
+      {"a section without its ]", "[Druck\nlinkerRand=5\n", 1},
+      {"blanks before it", "[A]\nx=1\n  \t[B\n", 3},
+      {"the bytes 0xff 0xfe", "[Druck]\nlinkerRand=5\n\xff\xfe\n", 3},
+      {"a file in UTF-16", QByteArray("\xff\xfe[\0A\0]\0\n\0x\0=\0001\0\n\0", 18), 1},
+      {"a comment", "; von Hand\n[A]\nx=1 ; dahinter\n", 0},
+      {"a comment cuts the line before its =", "[A]\nkaputt ; x=1\n", 2},
+      {"an = in quotes only", "[A]\n\"a=b\"\n", 2},
+      {"a quoted value over two lines", "[A]\nx=\"eins\nzwei\"\nkaputt\n", 4},
+      {"a line run on after a backslash", "[A]\nx=1\\\nkaputt\n", 0},
+      {"CR LF and an empty line", "[A]\r\nx=1\r\n\r\nkaputt\r\ny=2\r\n", 4},
+      {"CR alone", "[A]\rx=1\rkaputt\r", 3},
+      {"after a UTF-8 mark", "\xef\xbb\xbf[A]\nx=1\n", 0},
+      {"a comment after a UTF-8 mark", "\xef\xbb\xbf; von Hand\n[A]\nx=1\n", 0},
+      {"a section without its ] after a UTF-8 mark", "\xef\xbb\xbf[A\nx=1\n", 1},
+      {"the first of two", "[A]\nx=1\neins\nzwei\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rilvan.ini");
+    WriteBytes(path, c.text);
+    {
+      // The store gives QSettings the text without a UTF-8 mark, which it would take for a line.
+      const QString bare = dir.filePath("ohne-Marke.ini");
+      WriteBytes(bare, c.text.startsWith("\xef\xbb\xbf") ? c.text.mid(3) : c.text);
+      QSettings settings(bare, QSettings::IniFormat);
+      settings.allKeys();
+      EXPECT_EQ(settings.status() == QSettings::FormatError, c.line != 0) << "QSettings reads it otherwise";
+    }
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    const QList<ProfileProblem> expected =
+        c.line == 0 ? QList<ProfileProblem>()
+                    : QList<ProfileProblem>{{ProfileProblem::Kind::UnreadableLine, path, c.line}};
+    EXPECT_EQ(profile.ReadProblems(), expected);
+    // What can be read whole is saved as ever.
+    profile.WriteInt("Neu", "Wert", 1);
+    EXPECT_EQ(profile.Flush(), c.line == 0);
+  }
+}
+
+// The readable values of a file with a line that cannot be read are used, but QSettings would drop
+// the line, so the file is not written over: a save fails with that cause and no system error,
+// keeps its changes, and makes them once the line is mended.
+TEST(ProfileStore, AProfileWithALineThatCannotBeReadIsNotWrittenOverUntilItIsMended) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Rilvan.ini");
+  const QByteArray broken = "[Sonstiges]\nCheckNegativ=1\n[Druck\nlinkerRand=5\n";
+  WriteBytes(path, broken);
+  SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+  EXPECT_EQ(profile.GetInt("Sonstiges", "CheckNegativ", 0), 1);
+  EXPECT_EQ(profile.GetInt("Druck", "linkerRand", 0), 5);
+  profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+  for (int save = 0; save < 2; ++save) {
+    EXPECT_FALSE(profile.Flush());
+    EXPECT_EQ(profile.LastSystemError(), 0);
+    EXPECT_EQ(profile.SaveProblem(), (ProfileProblem{ProfileProblem::Kind::UnreadableLine, path, 3}));
+    EXPECT_EQ(ReadBytes(path), broken);
+  }
+
+  WriteBytes(path, QByteArray(broken).replace("[Druck\n", "[Druck]\n"));
+  ASSERT_TRUE(profile.Flush());
+  EXPECT_EQ(profile.SaveProblem(), ProfileProblem());
+  const SettingsProfileStore saved = SettingsProfileStore::AtPath(path);
+  EXPECT_TRUE(saved.ReadProblems().isEmpty());
+  EXPECT_EQ(saved.GetInt("Sonstiges", "LastTpEbene", 0), 3);
+  EXPECT_EQ(saved.GetInt("Sonstiges", "CheckNegativ", 0), 1);
+  EXPECT_EQ(saved.GetInt("Druck", "linkerRand", 0), 5);
+}
+
+// A file far too large for a profile, the application's or the organisation's behind it, is
+// neither read nor written over, and the store says so.
+TEST(ProfileStore, AProfileFarTooLargeIsNeitherReadNorWrittenOverAndSaysSo) {
+  QTemporaryDir dir;
+  QByteArray tooLarge = "[A]\neigen=1\norganisation=1\n";
+  while (tooLarge.size() <= kMaxProfileBytes) tooLarge += QByteArray(1023, ';') + '\n';
+  const QString own = dir.filePath("home/Sendrik/Probe.ini");
+  const QString organisation = dir.filePath("home/Sendrik.ini");
+  for (const QString& file : {own, organisation}) {
+    SCOPED_TRACE(file.toStdString());
+    QDir(dir.filePath("home")).removeRecursively();
+    WriteBytes(file, tooLarge);
+    const ScopedVariable home("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("home")));
+    const ScopedVariable system("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath("etc")));
+    SettingsProfileStore profile("Probe");
+    EXPECT_EQ(profile.ReadProblems(), (QList<ProfileProblem>{{ProfileProblem::Kind::TooLarge, file}}));
+    EXPECT_EQ(profile.GetInt("A", "organisation", 0), 0);
+    profile.WriteInt("A", "neu", 1);
+    EXPECT_EQ(profile.Flush(), file == organisation);
+    if (file == own) {
+      EXPECT_EQ(profile.SaveProblem(), (ProfileProblem{ProfileProblem::Kind::TooLarge, own}));
+    }
+    EXPECT_TRUE(ReadBytes(file) == tooLarge);
+  }
+}
+
+// A save waits while another copy holds the profile's lock, and goes on once it is free; one that
+// waits in vain fails with that cause, keeps its changes, and makes them at the next save.
+TEST(ProfileStore, ASaveWaitsForTheLockOfAnotherCopyForALimitedTime) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Rilvan.ini");
+  const QString lockPath = path + ".flock";
+  WriteBytes(path, "[Sonstiges]\nCheckNegativ=1\n");
+  SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+  const auto holdLock = [&lockPath] {
+    const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_EQ(::flock(lock, LOCK_EX), 0);
+    return lock;
+  };
+
+  int lock = holdLock();
+  profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+  std::thread letGo([lock] {
+    QThread::msleep(200);
+    ::close(lock);
+  });
+  EXPECT_TRUE(profile.Flush()) << profile.LastSystemError();
+  letGo.join();
+  EXPECT_EQ(SettingsProfileStore::AtPath(path).GetInt("Sonstiges", "LastTpEbene", 0), 3);
+
+  lock = holdLock();
+  profile.WriteInt("Sonstiges", "LastTpEbene", 4);
+  EXPECT_FALSE(profile.Flush());
+  EXPECT_EQ(profile.LastSystemError(), EWOULDBLOCK);
+  EXPECT_EQ(profile.SaveProblem(), (ProfileProblem{ProfileProblem::Kind::LockHeld, lockPath}));
+  EXPECT_EQ(SettingsProfileStore::AtPath(path).GetInt("Sonstiges", "LastTpEbene", 0), 3);
+  ::close(lock);
+  EXPECT_TRUE(profile.Flush());
+  EXPECT_EQ(SettingsProfileStore::AtPath(path).GetInt("Sonstiges", "LastTpEbene", 0), 4);
+  EXPECT_EQ(Entries(dir.path()), (QStringList{"Rilvan.ini", "Rilvan.ini.flock"})) << "the lock stays";
+}
+
+// In the lock's place, where the profile's folder may be one that everybody may write, stands what
+// is no file of the user's own: it is never followed, opened in the blocking way or written, and
+// the save is refused with that cause.
+TEST(ProfileStore, ALockInAPlaceThatIsNoFileOfTheUsersOwnRefusesTheSave) {
+  struct Case {
+    const char* what;
+    std::function<bool(const QString& lock, const QString& elsewhere)> place;
+    bool needsSuperuser;
+  };
+  const Case cases[] = {
+      {"a link to a file",
+       [](const QString& lock, const QString& elsewhere) {
+         WriteBytes(elsewhere, "fremd");
+         return QFile::link(elsewhere, lock);
+       },
+       false},
+      {"a link that leads nowhere",
+       [](const QString& lock, const QString& elsewhere) { return QFile::link(elsewhere, lock); }, false},
+      {"a folder", [](const QString& lock, const QString&) { return QDir().mkdir(lock); }, false},
+      {"a pipe",
+       [](const QString& lock, const QString&) {
+         return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0;
+       },
+       false},
+      {"another user's file",
+       [](const QString& lock, const QString&) {
+         return PlantFile(lock, "", kStrangerUid, kStrangerUid, 0666);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsSuperuser && !IsSuperuser()) continue;
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("tmp");
+    ASSERT_TRUE(MakeSharedFolder(shared));
+    const QString path = shared + "/Rilvan.ini";
+    const QString elsewhere = dir.filePath("woanders");
+    WriteBytes(path, "[Sonstiges]\nCheckNegativ=1\n");
+    ASSERT_TRUE(c.place(path + ".flock", elsewhere));
+    const QStringList before = Described(shared);
+    const QByteArray elsewhereBefore = ReadBytes(elsewhere);
+    {
+      SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+      profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+      EXPECT_FALSE(profile.Flush());
+      EXPECT_EQ(profile.LastSystemError(), EACCES);
+      EXPECT_EQ(profile.SaveProblem(), (ProfileProblem{ProfileProblem::Kind::LockRefused, path + ".flock"}));
+    }
+    EXPECT_EQ(ReadBytes(path), "[Sonstiges]\nCheckNegativ=1\n");
+    EXPECT_EQ(Described(shared), before);
+    EXPECT_EQ(ReadBytes(elsewhere), elsewhereBefore);
+  }
+}
+
+// Where the profile's folder lets no file be made, the lock cannot be made either; the profile is
+// written in place as before.
+TEST(ProfileStore, AFolderThatLetsNoFileBeMadeIsSavedInPlaceWithoutTheLock) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (IsSuperuser() && !nobody) GTEST_SKIP() << "the superuser may write anyway, and there is no user nobody";
+  QTemporaryDir dir;
+  ASSERT_TRUE(SetMode(dir.path(), 0755));
+  const QString folder = dir.filePath("Sendrik");
+  const QString path = folder + "/Rilvan.ini";
+  const QString runtime = dir.filePath("runtime");
+  WriteBytes(path, "[Sonstiges]\nCheckNegativ=1\n");
+  ASSERT_TRUE(MakeFolder(runtime, 0700));
+  if (nobody) {
+    ASSERT_TRUE(GiveAway(folder, *nobody));
+    ASSERT_TRUE(GiveAway(runtime, *nobody));
+  }
+  ASSERT_TRUE(SetMode(folder, 0555));
+  const auto save = [&] {
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+    return profile.Flush() ? 0 : int(profile.LastSystemError());
+  };
+  EXPECT_EQ(nobody ? RunAs(*nobody, save) : save(), 0);
+  EXPECT_EQ(Entries(folder), QStringList{"Rilvan.ini"});
+  EXPECT_EQ(SettingsProfileStore::AtPath(path).GetInt("Sonstiges", "LastTpEbene", 0), 3);
+}
+
+// A start removes from the runtime folder the folders of private copies that killed copies left:
+// the user's own, marked, with their lock free. A folder whose copy runs, one being made (not yet
+// marked), another user's, a link, or anything of another name stays; the store's own folder goes
+// with it.
+TEST(ProfileStore, AStartRemovesOnlyTheFoldersOfCopiesThatNoLongerRun) {
+  QTemporaryDir dir;
+  const QString runtime = dir.filePath("runtime");
+  ASSERT_TRUE(MakeFolder(runtime, 0700));
+  const auto copyFolder = [&](const QString& name, bool marked) {
+    const QString folder = runtime + "/" + name;
+    EXPECT_TRUE(MakeFolder(folder, 0700));
+    WriteBytes(folder + "/profile.ini", "[A]\nx=1\n");
+    if (marked) WriteBytes(folder + "/held", "");
+    return folder;
+  };
+  copyFolder("rilvan-profile-Ab12cD", true);
+  const QString running = copyFolder("rilvan-profile-Ef34gH", true);
+  copyFolder("rilvan-profile-Ij56kL", false);
+  copyFolder("rilvan-profile-abc", true);
+  WriteBytes(runtime + "/rilvan-profile-Mn78oP", "keine Ablage");
+  const QString elsewhere = dir.filePath("woanders");
+  ASSERT_TRUE(MakeFolder(elsewhere, 0700));
+  WriteBytes(elsewhere + "/held", "");
+  ASSERT_TRUE(QFile::link(elsewhere, runtime + "/rilvan-profile-Qr90sT"));
+  if (IsSuperuser()) {
+    const QString strangers = copyFolder("rilvan-profile-Uv12wX", true);
+    ASSERT_EQ(::chown(QFile::encodeName(strangers).constData(), kStrangerUid, kStrangerUid), 0);
+  }
+  // The running copy holds its folder's lock.
+  const int lock = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  QStringList expected = Entries(runtime);
+  expected.removeOne("rilvan-profile-Ab12cD");
+
+  {
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(dir.filePath("Rilvan.ini"));
+    const QStringList during = Entries(runtime);
+    EXPECT_EQ(during.size(), expected.size() + 1);
+    for (const QString& entry : expected) EXPECT_TRUE(during.contains(entry)) << entry.toStdString();
+  }
+  ::close(lock);
+  EXPECT_EQ(Entries(runtime), expected);
+  EXPECT_EQ(Entries(elsewhere), QStringList{"held"});
+  EXPECT_EQ(Entries(running), (QStringList{"held", "profile.ini"}));
 }

@@ -678,7 +678,8 @@ TEST_F(MainFrameTest, DefaultsThatCannotBeStoredAreReported) {
   });
   frame->OnCommand(Cmd::kNewRunDefaults);
   QDir(location).removeRecursively();
-  EXPECT_TRUE(shown.startsWith("Fehler 1212:\nDie folgende Datei konnte nicht geöffnet werden:\n" + location))
+  EXPECT_TRUE(
+      shown.startsWith("Fehler 1212:\nDie folgende Datei konnte nicht geschrieben werden:\n" + location))
       << shown.toStdString();
 }
 
@@ -709,7 +710,7 @@ TEST_F(MainFrameTest, AProfileThatCannotBeWrittenIsToldOnceForOneFileAfterAnothe
   openAndClose(runPath);
   openAndClose(second);
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0], "Fehler 1212:\nDie folgende Datei konnte nicht geöffnet werden:\n" + location +
+  EXPECT_EQ(shown[0], "Fehler 1212:\nDie folgende Datei konnte nicht geschrieben werden:\n" + location +
                           "\n\nAn der Stelle der Datei steht ein Ordner.\n\nGetLastError(): " +
                           QString::number(EISDIR));
 

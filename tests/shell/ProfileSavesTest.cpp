@@ -50,12 +50,20 @@ struct SharedProfile {
   QString victim;
 };
 
-// What the printout tells of a profile that another user's link stands in for.
+// What the printout tells of a profile that another user's link stands in for: that it was not
+// read, where the start found the link, else that it was not written, where a save met it; never
+// both, and never twice.
 void ExpectRefusedLinkTold(const HeadlessPrint& run, const QString& profile) {
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_TRUE(run.err.contains("Fehler 1212")) << run.err.constData();
-  EXPECT_TRUE(run.err.contains(QFile::encodeName(profile))) << run.err.constData();
-  EXPECT_TRUE(run.err.contains("Verweis eines anderen Benutzers")) << run.err.constData();
+  const QByteArray told = run.out + run.err;
+  const qsizetype atStart = told.count("nicht gelesen");
+  const qsizetype atSave = told.count("Fehler 1212");
+  EXPECT_EQ(atStart + atSave, 1) << told.constData();
+  EXPECT_EQ(told.count(QFile::encodeName(profile)), 1) << told.constData();
+  if (atSave == 1) {
+    EXPECT_TRUE(told.contains("Die folgende Datei konnte nicht geschrieben werden")) << told.constData();
+    EXPECT_TRUE(told.contains("Die Datei ist ein Verweis eines anderen Benutzers")) << told.constData();
+  }
 }
 
 }  // namespace
@@ -128,10 +136,11 @@ TEST(ProfileSaves, AProfileThatIsAnotherUsersLinkIsToldAndFailsThePrintout) {
   const HeadlessPrint run = PrintHeadless(dir, place.runPath, kHangMs);
   ASSERT_TRUE(run.finished);
   ExpectRefusedLinkTold(run, place.profile);
+  EXPECT_TRUE(run.out.contains("nicht gelesen")) << "told by the start";
   EXPECT_TRUE(QFile::exists(place.runPath + ".pdf")) << "printed all the same";
   EXPECT_EQ(ReadBytes(place.victim), "wichtig");
   EXPECT_EQ(QFile::symLinkTarget(place.profile), place.victim);
-  EXPECT_EQ(Entries(place.folder), QStringList{"Rilvan.ini"});
+  EXPECT_EQ(Entries(place.folder), (QStringList{"Rilvan.ini", "Rilvan.ini.flock"}));
 }
 
 // The private copy that the profile is saved through cannot be written, the runtime folder that
@@ -180,4 +189,47 @@ TEST(ProfileSaves, AnotherUsersProfileInASharedFolderIsToldAndNotRead) {
   EXPECT_EQ(told.count("nicht gelesen"), 1) << told.constData();
   EXPECT_TRUE(told.contains(QFile::encodeName(place.profile))) << told.constData();
   EXPECT_EQ(ReadBytes(place.profile), strangers);
+}
+
+// A profile that cannot be read whole: the printout says once what it cannot read and where, with
+// no error number left over from elsewhere, and leaves the file as it is. A file with a line that
+// cannot be read is not written over, so the printout, which was to save its recent files, fails;
+// a file far too large for a profile is not the profile at all.
+TEST(ProfileSaves, AProfileThatCannotBeReadWholeIsToldOnceAndLeftAsItIs) {
+  QByteArray tooLarge = "[Druck]\r\nlinkerRand=5\r\n";
+  while (tooLarge.size() <= 16 * 1024 * 1024) tooLarge += QByteArray(1023, ';') + '\n';
+  struct Case {
+    const char* what;
+    QByteArray profile;
+    QByteArray told;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"a section without its ]", "[Sonstiges]\r\nCheckNegativ=1\r\n[Druck\r\nlinkerRand=5\r\n",
+       "Die Zeile 3 der Einstellungsdatei", 1},
+      {"a line of the bytes 0xff 0xfe",
+       "[Druck]\r\nlinkerRand=5\r\n\xff\xfe\r\n[Sonstiges]\r\nCheckNegativ=1\r\n",
+       "Die Zeile 3 der Einstellungsdatei", 1},
+      {"a file over 16 MiB", tooLarge,
+       "ist gr\xc3\xb6\xc3\x9f"
+       "er als 16 MiB",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString runPath = dir.filePath(kSample);
+    ASSERT_TRUE(CopySampleTo(kSample, runPath));
+    const QString profile = dir.filePath("config/Sendrik/Rilvan.ini");
+    WriteBytes(profile, c.profile);
+    const HeadlessPrint run = PrintHeadless(dir, runPath, kHangMs);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.constData();
+    EXPECT_TRUE(QFile::exists(runPath + ".pdf")) << "printed all the same";
+    const QByteArray told = run.out + run.err;
+    EXPECT_EQ(told.count(QFile::encodeName(profile)), 1) << told.constData();
+    EXPECT_TRUE(told.contains(c.told)) << told.constData();
+    EXPECT_FALSE(told.contains("Fehler 1212")) << told.constData();
+    EXPECT_TRUE(ReadBytes(profile) == c.profile) << "the file was written over";
+  }
 }

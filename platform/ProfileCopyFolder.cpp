@@ -1,0 +1,132 @@
+#include "platform/ProfileCopyFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QThread>
+#include <cerrno>
+
+namespace {
+
+const QByteArray kPrefix = QByteArrayLiteral("rilvan-profile-");
+constexpr int kRandomLetters = 6;
+// Made once the folder's lock is held: a marked folder whose lock is free has no copy any more.
+const QByteArray kMark = QByteArrayLiteral("held");
+// A start that removes left-overs holds a folder's lock only for a few calls.
+constexpr int kLockWaitMs = 5000;
+constexpr int kPauseMs = 1;
+
+bool IsFolderName(const QByteArray& name) {
+  if (name.size() != kPrefix.size() + kRandomLetters || !name.startsWith(kPrefix)) return false;
+  for (qsizetype i = kPrefix.size(); i < name.size(); ++i) {
+    const char letter = name[i];
+    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') ||
+          (letter >= '0' && letter <= '9')))
+      return false;
+  }
+  return true;
+}
+
+// The names in the open folder, without "." and "..".
+QList<QByteArray> NamesIn(int folder) {
+  QList<QByteArray> names;
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return names;
+  DIR* entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const QByteArray name(entry->d_name);
+    if (name != "." && name != "..") names.append(name);
+  }
+  ::closedir(entries);
+  return names;
+}
+
+// Whether the name in the parent still stands for the open folder.
+bool NameIsFolder(int parent, const QByteArray& name, int folder) {
+  struct stat byName {};
+  struct stat byDescriptor {};
+  return ::fstatat(parent, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(folder, &byDescriptor) == 0 && byName.st_dev == byDescriptor.st_dev &&
+         byName.st_ino == byDescriptor.st_ino;
+}
+
+// Removes the folder, held open and locked, and what is in it: QSettings' copies, its lock and
+// temporary files, the mark.
+void RemoveHeld(int parent, const QByteArray& name, int folder) {
+  for (const QByteArray& entry : NamesIn(folder)) ::unlinkat(folder, entry.constData(), 0);
+  if (NameIsFolder(parent, name, folder)) ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+}
+
+// Removes the folder of that name where a killed copy left it: a folder of the user's own, not a
+// link, marked, whose lock nobody holds.
+void RemoveIfLeft(int parent, const QByteArray& name) {
+  const Descriptor folder(
+      ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  struct stat mark {};
+  if (!folder.IsOpen() || ::fstat(folder.Get(), &info) != 0 || info.st_uid != ::geteuid() ||
+      ::flock(folder.Get(), LOCK_EX | LOCK_NB) != 0 ||
+      ::fstatat(folder.Get(), kMark.constData(), &mark, AT_SYMLINK_NOFOLLOW) != 0)
+    return;
+  RemoveHeld(parent, name, folder.Get());
+}
+
+bool LockWithin(int folder, int waitMs) {
+  const QDeadlineTimer deadline(waitMs);
+  while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) return false;
+    QThread::msleep(kPauseMs);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ProfileCopyFolder::RemoveLeftOvers(const QString& parent) {
+  const Descriptor folder(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.IsOpen()) return;
+  for (const QByteArray& name : NamesIn(folder.Get())) {
+    if (IsFolderName(name)) RemoveIfLeft(folder.Get(), name);
+  }
+}
+
+ProfileCopyFolder::ProfileCopyFolder(const QString& parent) {
+  RemoveLeftOvers(parent);
+  QByteArray path =
+      QFile::encodeName(QDir::cleanPath(parent) + u'/') + kPrefix + QByteArray(kRandomLetters, 'X');
+  // Made with rights for the user alone.
+  if (!::mkdtemp(path.data())) return;
+  Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.IsOpen()) {
+    ::rmdir(path.constData());
+    return;
+  }
+  // Unmarked, a folder whose lock could not be taken in time is removed by this copy alone.
+  if (LockWithin(folder.Get(), kLockWaitMs)) {
+    const Descriptor mark(::openat(folder.Get(), kMark.constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  }
+  m_path = QFile::decodeName(path);
+  m_folder = std::move(folder);
+}
+
+ProfileCopyFolder::~ProfileCopyFolder() {
+  if (!m_folder.IsOpen()) return;
+  const QByteArray path = QFile::encodeName(m_path);
+  const qsizetype slash = path.lastIndexOf('/');
+  const Descriptor parent(
+      ::open(slash > 0 ? path.left(slash).constData() : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (parent.IsOpen()) RemoveHeld(parent.Get(), path.mid(slash + 1), m_folder.Get());
+  // The lock goes with the descriptor, once the folder has gone.
+}

@@ -1,0 +1,89 @@
+#include "platform/ProfileSaveLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <cerrno>
+
+namespace {
+
+constexpr int kPauseMs = 1;
+
+bool IsOwnFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// Whether the name in the folder still stands for the open file: one removed or replaced while
+// a copy waited for its lock locks nobody else out.
+bool NameIsFile(int folder, const QByteArray& name, int fd) {
+  struct stat byName {};
+  struct stat byDescriptor {};
+  return ::fstatat(folder, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &byDescriptor) == 0 && byName.st_dev == byDescriptor.st_dev &&
+         byName.st_ino == byDescriptor.st_ino;
+}
+
+}  // namespace
+
+QString ProfileSaveLock::PathFor(const QString& profilePath) {
+  return profilePath + QStringLiteral(".flock");
+}
+
+ProfileSaveLock::ProfileSaveLock(const QString& profilePath, int waitMs) : m_path(PathFor(profilePath)) {
+  const QDeadlineTimer deadline(waitMs);
+  while (!TakeOnce(deadline.remainingTime())) {
+    if (deadline.hasExpired()) {
+      Fail(State::Busy, EWOULDBLOCK);
+      return;
+    }
+  }
+}
+
+bool ProfileSaveLock::Fail(State state, long systemError) {
+  m_state = state;
+  m_systemError = systemError;
+  m_file = Descriptor();
+  return true;
+}
+
+// True once it is decided: the lock is held, or cannot be; false where the file was replaced
+// while this copy waited, and its successor is to be locked.
+bool ProfileSaveLock::TakeOnce(qint64 remainingMs) {
+  const Place place = FindPlace(QFile::encodeName(m_path), LastName::kKept);
+  if (place.error != 0)
+    return Fail(place.refusal != SaveRefusal::None ? State::Refused : State::Failed, place.error);
+  const int folder = place.folder.Get();
+  struct stat found {};
+  const bool exists = ::fstatat(folder, place.name.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return Fail(State::Failed, errno);
+  if (exists && !IsOwnFile(found)) return Fail(State::Refused, EACCES);
+  // Never blocking on whatever else may have taken the name in the meantime.
+  Descriptor file(::openat(folder, place.name.constData(),
+                           O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+  if (!file.IsOpen()) {
+    if (!exists && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+      m_state = State::Unavailable;
+      return true;
+    }
+    return errno == ELOOP ? Fail(State::Refused, EACCES) : Fail(State::Failed, errno);
+  }
+  struct stat opened {};
+  if (::fstat(file.Get(), &opened) != 0) return Fail(State::Failed, errno);
+  if (!IsOwnFile(opened)) return Fail(State::Refused, EACCES);
+  const QDeadlineTimer deadline(remainingMs);
+  while (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return Fail(State::Failed, errno);
+    if (deadline.hasExpired()) return Fail(State::Busy, EWOULDBLOCK);
+    QThread::msleep(kPauseMs);
+  }
+  if (!NameIsFile(folder, place.name, file.Get())) return false;
+  m_file = std::move(file);
+  m_state = State::Held;
+  m_systemError = 0;
+  return true;
+}
