@@ -5,9 +5,8 @@
 #include <QString>
 #include <memory>
 
-class RollbackCopy;
-
 #include "platform/PathWalk.h"
+#include "platform/RollbackCopy.h"
 
 // Every file the program writes is written whole or not at all: into a temporary file of our
 // own beside it, which then takes the file's place in one rename. The temporary name is short
@@ -96,22 +95,6 @@ class SaveFile {
   bool m_failed = false;
   long m_systemError = 0;
 };
-
-// The folder of the user's own where saves in place keep their rollback copies:
-// "Rilvan4/rollback" in XDG_STATE_HOME, or in ~/.local/state where that is not set.
-QString RollbackFolder();
-
-// A file whose save in place did not end: its rollback copy was found at the start.
-struct InterruptedSave {
-  QString path;          // the file; empty where the copy is not whole and cannot tell it
-  QString copy;          // its rollback copy, kept where it could not be put back; else empty
-  long systemError = 0;  // why it could not be put back
-};
-// Puts back every file whose rollback copy a save of the user's left, where the path still names
-// the same file (device, inode and, where the file system keeps one, the inode's generation) and
-// no save of it is running; a copy whose file has gone or been replaced goes. One that cannot be
-// put back, or is not whole, stays, and counts as a failed save.
-QList<InterruptedSave> PutBackInterruptedSaves();
 
 // The bytes as the whole new content of the file, through a SaveFile.
 bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError, const HeldFolder& start = {});
