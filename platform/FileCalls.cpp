@@ -80,7 +80,10 @@ void RemoveUnheld(int folder, const QByteArray& name) {
 }
 
 bool Sync(int fd) {
-  return ::fsync(fd) == 0 || errno == EINVAL;
+  int synced = 0;
+  do synced = ::fsync(fd);
+  while (synced != 0 && errno == EINTR);
+  return synced == 0 || errno == EINVAL;
 }
 
 bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset) {
@@ -88,6 +91,11 @@ bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset) {
     const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
     if (written < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    // Nothing written and no reason given: trying again would never end.
+    if (written == 0) {
+      errno = EIO;
       return false;
     }
     data += written;

@@ -27,9 +27,11 @@ QList<QByteArray> NamesIn(int folder);
 // holds it, so one that can be taken belongs to nobody any more.
 void RemoveUnheld(int folder, const QByteArray& name);
 
-// A file system that cannot sync says so with EINVAL; every other failure may have lost data.
+// A file system that cannot sync says so with EINVAL; every other failure may have lost data. A
+// sync that a signal interrupted is made again.
 bool Sync(int fd);
-// The whole of the bytes at the offset, which moves on as they are written; false with errno set.
+// The whole of the bytes at the offset, which moves on as they are written; false with errno set,
+// EIO where the system writes nothing and says no reason.
 bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset);
 // Up to size bytes from the offset on, fewer only at the file's end; false with errno set.
 bool ReadAt(int fd, qint64 offset, qsizetype size, QByteArray& bytes);

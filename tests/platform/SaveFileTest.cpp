@@ -13,6 +13,7 @@
 #include "FileKinds.h"
 #include "FolderEntries.h"
 #include "InPlaceSaves.h"
+#include "MadeUpAnswers.h"
 #include "SharedFolder.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
@@ -96,6 +97,36 @@ TEST(SaveFile, WhatIsNotCommittedLeavesTheOldFileAndNoTrace) {
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(ReadBytes(path), "alt");
   EXPECT_EQ(Entries(dir.path()), QStringList{"f.txt"});
+}
+
+// A sync that a signal interrupts is made again; a write that writes nothing, without a reason,
+// fails the save with a cause instead of being tried again for ever.
+TEST(SaveFile, AnInterruptedSyncIsMadeAgainAndAWriteOfNothingFails) {
+  struct Case {
+    const char* what;
+    MadeUpAnswer answer;
+    long error;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {"a sync interrupted once", {__NR_fsync, 1, 0, EINTR}, 0, "neu"},
+      {"every write answered with no byte written", {__NR_pwrite64, -1, 0}, EIO, "alt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    WriteBytes(path, "alt");
+    const int error = RunWithAnswers({c.answer}, [&] {
+      long saveError = 0;
+      SaveBytes(path, "neu", saveError);
+      return int(saveError);
+    });
+    if (error == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot make up the answers of its calls";
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(ReadBytes(path), c.file);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"f.txt"});
+  }
 }
 
 TEST(SaveFile, RefusedPlacesGiveTheSystemsReason) {
