@@ -41,6 +41,14 @@ QString OldContentKeptText(const QString& copy) {
       .arg(copy);
 }
 
+// Why a file that was to be written in place was not: its old content could not be kept first.
+QString OldContentNotKeptText(const QString& folder) {
+  return QStringLiteral(
+             "Der alte Inhalt der Datei ließ sich nicht im Ordner\n%1\nsichern; ohne diese Sicherung wird "
+             "sie nicht an ihrem Platz überschrieben.")
+      .arg(folder);
+}
+
 QString SystemErrorCause(long systemError, const QString& path);
 
 }  // namespace
@@ -56,7 +64,9 @@ void ShowFileError(UserMessages& messages, int number, const QString& path, long
 
 QString FileErrorCause(long systemError, const QString& path) {
   if (path.isEmpty()) return QStringLiteral("Es ist kein Dateiname angegeben.");
-  const QString cause = SystemErrorCause(systemError, path);
+  QString cause = SystemErrorCause(systemError, path);
+  const QString notKept = SaveFile::RollbackCopyNotKept(path);
+  if (!notKept.isEmpty()) cause = (cause.isEmpty() ? cause : cause + u' ') + OldContentNotKeptText(notKept);
   const QString kept = SaveFile::RollbackCopyKept(path);
   if (kept.isEmpty()) return cause;
   return (cause.isEmpty() ? cause : cause + u' ') + OldContentKeptText(kept);

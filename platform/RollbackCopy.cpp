@@ -38,18 +38,31 @@ QByteArray StateHome() {
   return QFile::encodeName(QDir::homePath()) + "/.local/state";
 }
 
-// Makes the missing folders of the path, each the user's alone and on the disk before anything
-// relies on it.
-void MakeFolders(const QByteArray& path) {
-  for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-    const QByteArray folder = slash < 0 ? path : path.left(slash);
-    if (::mkdir(folder.constData(), 0700) == 0) {
-      const qsizetype above = folder.lastIndexOf('/');
-      const Descriptor parent(
-          ::open(above > 0 ? folder.left(above).constData() : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (parent.IsOpen()) Sync(parent.Get());
+// Brings the entries of the folder that the walk found to the disk.
+void SyncFound(const Place& place) {
+  const Descriptor folder(::openat(place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.IsOpen()) Sync(folder.Get());
+}
+
+// The state folder, reached as every other path is (platform/PathWalk), and made where make is
+// set, with the missing folders above it: each the user's alone and on the disk before anything
+// relies on it, and each made only where the walk has come.
+Descriptor OpenStateHome(bool make) {
+  QByteArray home = StateHome();
+  while (home.size() > 1 && home.endsWith('/')) home.chop(1);
+  for (qsizetype slash = home.indexOf('/', 1);; slash = home.indexOf('/', slash + 1)) {
+    const QByteArray way = slash < 0 ? home : home.left(slash);
+    if (way.endsWith('/')) continue;
+    if (!make && slash >= 0) continue;
+    const Place place = FindPlace(way);
+    if (place.error != 0) {
+      errno = place.error;
+      return Descriptor();
     }
-    if (slash < 0) return;
+    if (make && ::mkdirat(place.folder.Get(), place.name.constData(), 0700) == 0) SyncFound(place);
+    if (slash < 0)
+      return Descriptor(::openat(place.folder.Get(), place.name.constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
 }
 
@@ -70,9 +83,7 @@ Descriptor OwnFolder(int parent, const QByteArray& name, bool make) {
 // The folder of the rollback copies, made where make is set and it is missing; nobody else may
 // read what the user's files held.
 Descriptor OpenRollbackFolder(bool make) {
-  const QByteArray home = StateHome();
-  if (make) MakeFolders(home);
-  Descriptor folder(::open(home.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor folder = OpenStateHome(make);
   for (const QByteArray& name : kRollbackFolder.split('/')) {
     if (!folder.IsOpen()) return folder;
     folder = OwnFolder(folder.Get(), name, make);

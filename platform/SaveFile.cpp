@@ -34,16 +34,27 @@ bool SyncFolder(int folder) {
   return !opened.IsOpen() || Sync(opened.Get());
 }
 
-// The files a failed save could not put back, by the path it was given, with their copies.
+// The files a failed save could not put back, by the path it was given, with their copies; and
+// those whose old content a full or failing disk kept out of the rollback folder.
 QMutex keptMutex;
 QMap<QString, QString> keptCopies;
+QMap<QString, QString> notKept;
+
+void SetIn(QMap<QString, QString>& places, const QString& path, const QString& place) {
+  const QMutexLocker lock(&keptMutex);
+  if (place.isEmpty())
+    places.remove(path);
+  else
+    places.insert(path, place);
+}
 
 void SetKept(const QString& path, const QString& copy) {
-  const QMutexLocker lock(&keptMutex);
-  if (copy.isEmpty())
-    keptCopies.remove(path);
-  else
-    keptCopies.insert(path, copy);
+  SetIn(keptCopies, path, copy);
+}
+
+// What the disk of the rollback folder can fail a copy for, where the folder was there to hold it.
+bool IsDiskFailure(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO || error == EROFS;
 }
 
 }  // namespace
@@ -67,6 +78,11 @@ int SaveFile::FailedSaves() {
 QString SaveFile::RollbackCopyKept(const QString& path) {
   const QMutexLocker lock(&keptMutex);
   return keptCopies.value(path);
+}
+
+QString SaveFile::RollbackCopyNotKept(const QString& path) {
+  const QMutexLocker lock(&keptMutex);
+  return notKept.value(path);
 }
 
 bool SaveFile::Fail() {
@@ -107,6 +123,7 @@ bool SaveFile::Open() {
   m_failed = false;
   m_systemError = 0;
   m_written = 0;
+  SetIn(notKept, m_path, QString());
   Place place = FindPlace(QFile::encodeName(m_path), LastName::kFollowed, m_start);
   if (place.error != 0) {
     errno = place.error;
@@ -183,8 +200,15 @@ bool SaveFile::OpenInPlace(const struct stat& examined) {
   }
   auto rollback = std::make_unique<RollbackCopy>();
   if (!rollback->Keep(file.Get(), Joined(folderPath, m_name))) {
-    if (rollback->LeftOverKept()) SetKept(m_path, rollback->Place());
-    if (errno != EBUSY) errno = refusal;
+    if (rollback->LeftOverKept()) {
+      SetKept(m_path, rollback->Place());
+      errno = refusal;
+    } else if (IsDiskFailure(errno)) {
+      // Not the folder's refusal: the disk that was to hold the old content failed.
+      SetIn(notKept, m_path, RollbackFolder());
+    } else if (errno != EBUSY) {
+      errno = refusal;
+    }
     return Fail();
   }
   m_rollback = std::move(rollback);

@@ -34,8 +34,9 @@
 // from the file's start, the file is cut to their length and synced; a write that fails, or a
 // save dropped before its commit, puts the old content back from the copy. A save killed in
 // between, or a machine that stops, leaves the copy, and the next start puts it back
-// (PutBackInterruptedSaves). Where no copy can be kept, nothing is written and the folder's
-// refusal stands.
+// (PutBackInterruptedSaves). Where no copy can be kept, nothing is written: where a full or
+// failing disk kept it out of the rollback folder, that is the cause (RollbackCopyNotKept); else
+// the folder's refusal stands.
 //
 // A pipe, a device or a socket in the file's place is refused (EACCES) and stays; a folder there
 // fails with EISDIR.
@@ -73,6 +74,10 @@ class SaveFile {
   // Where the old content of the file that a failed save of this path wrote in place is kept,
   // when it could not be put back; empty otherwise.
   static QString RollbackCopyKept(const QString& path);
+  // The rollback folder, where the last save of this path was to write the file in place but a
+  // full or failing disk there kept its old content out (the save's SystemError() says how);
+  // empty otherwise.
+  static QString RollbackCopyNotKept(const QString& path);
 
  private:
   bool Fail();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "SharedFolder.h"
+#include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "app/UserMessages.h"
@@ -57,6 +58,35 @@ TEST(FileErrorTexts, AFailedSaveWhoseOldContentCannotBePutBackSaysWhereItLies) {
         "Die Datei ist zu groß für das Dateisystem. Der alte Inhalt der Datei liegt in der Datei\n" + kept +
         "\nund wird beim nächsten Start des Programms zurückgeschrieben.";
     return FileErrorCause(EFBIG, path) == told ? 0 : 4;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+// A file to be written in place whose old content finds no room in the state folder: the cause
+// is the full disk, and where the old content was to be kept, not a refusal.
+TEST(FileErrorTexts, AFullStateFolderIsToldAsAFullDiskWhereTheOldContentWasToBeKept) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  QTemporaryDir dir;
+  SmallFileSystem disk(dir.filePath("klein"), 1024 * 1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << "no small file system to fill: " << disk.Reason();
+  ASSERT_TRUE(SetMode(dir.path(), 0755));
+  const QString folder = dir.filePath("Rilvan4");
+  const QString path = folder + "/recent.txt";
+  ASSERT_TRUE(PlantFile(path, QByteArray(200 * 1024, 'x'), nobody->uid, nobody->gid, 0644));
+  ASSERT_TRUE(MakeFolder(folder, 0555, nobody->uid, nobody->gid));
+  const QByteArray state = QFile::encodeName(dir.filePath("klein/state"));
+  ASSERT_TRUE(MakeFolder(QFile::decodeName(state), 0700, nobody->uid, nobody->gid));
+  ASSERT_TRUE(disk.LeaveFree(0));
+  const int result = RunAs(*nobody, [&] {
+    ::setenv("XDG_STATE_HOME", state.constData(), 1);
+    long error = 0;
+    if (SaveBytes(path, "neu", error)) return 1;
+    const QString told =
+        "Auf dem Datenträger ist kein Platz mehr frei. Der alte Inhalt der Datei ließ sich "
+        "nicht im Ordner\n" +
+        RollbackFolder() + "\nsichern; ohne diese Sicherung wird sie nicht an ihrem Platz überschrieben.";
+    return FileErrorCause(error, path) == told ? 0 : 2;
   });
   EXPECT_EQ(result, 0);
 }

@@ -13,6 +13,7 @@
 #include "FolderEntries.h"
 #include "InPlaceSaves.h"
 #include "SharedFolder.h"
+#include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "platform/SaveFile.h"
@@ -232,5 +233,74 @@ TEST(SaveFile, WithoutARollbackFolderOfTheUsersOwnNothingIsWrittenInPlace) {
     if (c.rollback == Rollback::Link) {
       EXPECT_EQ(Entries(state + "/elsewhere"), QStringList());
     }
+  }
+}
+
+// The state folder is reached as every other path is: through a link of a stranger's in a folder
+// that is sticky and writable by all, no rollback copy is kept or put back, so nothing is written
+// in place; through one of the user's own it is.
+TEST(SaveFile, TheStateFolderIsReachedOnlyWhereTheRuleForLinksLeadsToIt) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "only the superuser can give links to other users";
+  struct Case {
+    const char* what;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"a stranger's link to the state folder", kStrangerUid, false},
+      {"the user's own link to the state folder", nobody->uid, true},
+  };
+  const QByteArray old(5000, 'o');
+  const QByteArray mixed = "neu" + old.mid(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
+    const QString link = dir.filePath("gemeinsam/state");
+    ASSERT_TRUE(PlantLinkInSharedFolder(place.state, link, {c.linkOwner, nobody->gid}));
+    // A copy of an interrupted save, left where the link leads.
+    ASSERT_EQ(KillSaveInPlace(*nobody, place.state, place.path, true), -1);
+    ASSERT_EQ(Entries(place.rollback).size(), 1);
+
+    const QString path = QFileInfo(place.path).canonicalFilePath();
+    EXPECT_EQ(PutBackAs(*nobody, link), c.followed ? QStringList{path + "||0"} : QStringList());
+    EXPECT_EQ(ReadBytes(place.path), c.followed ? old : mixed);
+    EXPECT_EQ(Entries(place.rollback).size(), c.followed ? 0 : 1);
+
+    const int error = RunWithStateAs(*nobody, link, [&] {
+      long saveError = 0;
+      SaveBytes(place.path, "neu", saveError);
+      return int(saveError);
+    });
+    EXPECT_EQ(error, c.followed ? 0 : EACCES);
+    EXPECT_EQ(ReadBytes(place.path), c.followed ? "neu" : mixed);
+    EXPECT_EQ(Entries(place.rollback).size(), c.followed ? 0 : 1);
+  }
+}
+
+// Where the state folder's disk is full, a save that would write in place fails for that, and
+// the old file stays as it was.
+TEST(SaveFile, AFullStateFolderFailsASaveInPlaceAsAFullDisk) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  QTemporaryDir dir;
+  SmallFileSystem disk(dir.filePath("klein"), 1024 * 1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << "no small file system to fill: " << disk.Reason();
+  const QByteArray old(200 * 1024, 'o');
+  const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, old, 0644);
+  const QString state = dir.filePath("klein/state");
+  ASSERT_TRUE(MakeFolder(state, 0700, nobody->uid, nobody->gid));
+  for (const qint64 room : {0, 64 * 1024}) {
+    SCOPED_TRACE(room);
+    ASSERT_TRUE(disk.LeaveFree(room)) << disk.FreeBytes();
+    const int error = RunWithStateAs(*nobody, state, [&] {
+      long saveError = 0;
+      SaveBytes(place.path, "neu", saveError);
+      return int(saveError);
+    });
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(ReadBytes(place.path), old);
+    EXPECT_EQ(Entries(state + "/Rilvan4/rollback"), QStringList());
   }
 }
