@@ -86,6 +86,13 @@ bool Sync(int fd) {
   return synced == 0 || errno == EINVAL;
 }
 
+bool DataSync(int fd) {
+  int synced = 0;
+  do synced = ::fdatasync(fd);
+  while (synced != 0 && errno == EINTR);
+  return synced == 0 || errno == EINVAL;
+}
+
 bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset) {
   while (size > 0) {
     const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));

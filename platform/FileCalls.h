@@ -30,6 +30,8 @@ void RemoveUnheld(int folder, const QByteArray& name);
 // A file system that cannot sync says so with EINVAL; every other failure may have lost data. A
 // sync that a signal interrupted is made again.
 bool Sync(int fd);
+// The same for the bytes alone, where the file's size stays.
+bool DataSync(int fd);
 // The whole of the bytes at the offset, which moves on as they are written; false with errno set,
 // EIO where the system writes nothing and says no reason.
 bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset);

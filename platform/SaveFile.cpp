@@ -222,8 +222,15 @@ bool SaveFile::Write(const QByteArray& bytes) {
     if (!m_failed) m_systemError = EBADF;
     return false;
   }
-  if (m_inPlace && !bytes.isEmpty()) m_touched = true;
-  return WriteAt(m_fd, bytes.constData(), bytes.size(), m_written) || Fail();
+  if (!m_inPlace || bytes.isEmpty())
+    return WriteAt(m_fd, bytes.constData(), bytes.size(), m_written) || Fail();
+  // The copy holds what the file will be before it changes, and what it is after, so that a start
+  // can tell the file as this save leaves it from a later one.
+  if (!m_rollback->BeforeWrite(bytes, m_written + bytes.size())) return Fail();
+  m_touched = true;
+  const bool written = WriteAt(m_fd, bytes.constData(), bytes.size(), m_written);
+  m_rollback->AfterChange(m_fd);
+  return written || Fail();
 }
 
 bool SaveFile::Commit() {
@@ -241,8 +248,11 @@ bool SaveFile::Commit() {
 }
 
 bool SaveFile::CommitInPlace() {
+  if (!m_rollback->BeforeCut(m_written)) return Fail();
   m_touched = true;
-  if (::ftruncate(m_fd, off_t(m_written)) != 0 || !Sync(m_fd)) return Fail();
+  const bool cut = ::ftruncate(m_fd, off_t(m_written)) == 0;
+  m_rollback->AfterChange(m_fd);
+  if (!cut || !Sync(m_fd)) return Fail();
   // The new content is the file's now: nothing to put back, and once the copy is gone from the
   // disk, a crash brings back nothing either.
   m_touched = false;

@@ -31,9 +31,11 @@
 // content is kept on the disk as a rollback copy in a folder of the user's own (RollbackFolder),
 // with the file's path, device, inode and the inode's generation; the copy is whole under its
 // name or not there, and it goes only once the new content is on the disk. The new bytes go
-// from the file's start, the file is cut to their length and synced; a write that fails, or a
-// save dropped before its commit, puts the old content back from the copy. A save killed in
-// between, or a machine that stops, leaves the copy, and the next start puts it back
+// from the file's start, the file is cut to their length and synced; before each of these
+// changes the copy records on the disk what the file will be, and after it what the file is, its
+// change time and size. A write that fails, or a save dropped before its commit, puts the old
+// content back from the copy. A save killed in between, or a machine that stops, leaves the
+// copy, and the next start puts it back where the file is still as the save left it
 // (PutBackInterruptedSaves). Where no copy can be kept, nothing is written: where a full or
 // failing disk kept it out of the rollback folder, that is the cause (RollbackCopyNotKept); else
 // the folder's refusal stands.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "MadeUpAnswers.h"
 #include "SharedFolder.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
@@ -74,19 +77,27 @@ inline int RunWithStateAs(const UnprivilegedUser& user, const QString& state,
   });
 }
 
-// A save in place as nobody that dies, killed, before its commit; written: whether it wrote.
+// Where a save in place is killed: before it wrote a byte, after its bytes ("neu"), or at the cut
+// to their length, which it was about to make.
+enum class KilledAt { kBeforeAnyByte, kAfterItsBytes, kAtItsCut };
+
+// A save in place as nobody that dies, killed, before its commit.
 inline int KillSaveInPlace(const UnprivilegedUser& nobody, const QString& state, const QString& path,
-                           bool written) {
+                           KilledAt killedAt) {
   return RunWithStateAs(nobody, state, [&] {
     SaveFile file(path);
     if (!file.Open()) return 1;
-    if (written && !file.Write("neu")) return 2;
+    if (killedAt != KilledAt::kBeforeAnyByte && !file.Write("neu")) return 2;
+    if (killedAt == KilledAt::kAtItsCut) {
+      if (!TakeMadeUpAnswers({DyingAt(__NR_ftruncate)})) return kNoMadeUpAnswers;
+      file.Commit();
+    }
     ::kill(::getpid(), SIGKILL);
     return 3;
   });
 }
 
-// What the start put back as nobody: each file as "path|copy|error".
+// What the start told as nobody: each file as "path|copy|error|outcome".
 inline QStringList PutBackAs(const UnprivilegedUser& nobody, const QString& state) {
   QTemporaryFile told;
   EXPECT_TRUE(told.open());
@@ -94,10 +105,45 @@ inline QStringList PutBackAs(const UnprivilegedUser& nobody, const QString& stat
   RunWithStateAs(nobody, state, [&] {
     QStringList lines;
     for (const InterruptedSave& save : PutBackInterruptedSaves())
-      lines.append(save.path + '|' + save.copy + '|' + QString::number(save.systemError));
+      lines.append(QStringList{save.path, save.copy, QString::number(save.systemError),
+                               QString::number(int(save.outcome))}
+                       .join('|'));
     QFile out(told.fileName());
     return out.open(QIODevice::WriteOnly) && out.write(lines.join('\n').toUtf8()) >= 0 ? 0 : 1;
   });
   const QString text = QString::fromUtf8(ReadBytes(told.fileName()));
   return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+// What a start tells of a file: "path|copy|error|outcome".
+inline QString Told(const QString& path, const QString& copy, long error, InterruptedSave::Outcome outcome) {
+  return QStringList{path, copy, QString::number(error), QString::number(int(outcome))}.join('|');
+}
+
+// Waits until the clock that stamps the change times of files has passed the file's: on a system
+// that keeps them coarsely, a write at once might have the same. Since Linux 6.13 a file that was
+// looked at gets a finer one at its next change, but a new file still gets the coarse clock's.
+inline bool WaitPastChangeOf(const QString& path) {
+  const struct stat file = InfoOf(path);
+  for (int tries = 0; tries < 10000; ++tries) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (now.tv_sec > file.st_ctim.tv_sec ||
+        (now.tv_sec == file.st_ctim.tv_sec && now.tv_nsec > file.st_ctim.tv_nsec))
+      return true;
+    const timespec pause{0, 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
+// Writes the bytes into the file in place as the user, as "cat newer > file" does.
+inline bool WriteInPlaceAs(const UnprivilegedUser& user, const QString& path, const QByteArray& bytes) {
+  if (!WaitPastChangeOf(path)) return false;
+  return RunAs(user, [&] {
+           QFile file(path);
+           return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+                      ? 0
+                      : 1;
+         }) == 0;
 }

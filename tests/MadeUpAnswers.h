@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QList>
 #include <algorithm>
 #include <cerrno>
@@ -19,16 +20,35 @@
 #include <thread>
 #include <vector>
 
-// Answers of the system that are rare or cannot be brought about, made up for a test: the first
-// calls of a kind get the answer the test gives them (a count, or an error), and every later one
-// is made as usual. The system hands each such call to a thread of the process that answers it
-// (a seccomp listener), so nothing else of the process changes.
+// Answers of the system that are rare or cannot be brought about, made up for a test: calls of a
+// kind get the answer the test gives them (a count, an error, or the end of the process), and
+// every other one is made as usual. The system hands each such call to a thread of the process
+// that answers it (a seccomp listener), so nothing else of the process changes.
 struct MadeUpAnswer {
-  long call;      // the system call's number, __NR_...
-  int times;      // how many of the first calls get the answer; -1: every one
-  long value;     // what the call returns, where error is 0
-  int error = 0;  // the errno it fails with
+  long call;          // the system call's number, __NR_...
+  int times;          // how many calls get the answer; -1: every one
+  long value;         // what the call returns, where error is 0
+  int error = 0;      // the errno it fails with
+  QByteArray path;    // only calls on a descriptor of this file, their first argument; empty: any
+  int skip = 0;       // how many such calls are made as usual before the first answered one
+  bool dies = false;  // the process is killed at the call, before it is made
 };
+
+// The first calls of a kind, or every one (times -1), fail with the error; where a file is
+// given, only calls on a descriptor of it.
+inline MadeUpAnswer Failing(long call, int times, int error, const QByteArray& path = {}) {
+  return MadeUpAnswer{call, times, 0, error, path, 0, false};
+}
+
+// The first calls of a kind, or every one, return the value without being made.
+inline MadeUpAnswer Returning(long call, int times, long value) {
+  return MadeUpAnswer{call, times, value, 0, {}, 0, false};
+}
+
+// The process is killed at the call of a kind after the first skipped ones, before it is made.
+inline MadeUpAnswer DyingAt(long call, int skip = 0) {
+  return MadeUpAnswer{call, 1, 0, 0, {}, skip, true};
+}
 
 #if defined(__x86_64__)
 constexpr __u32 kAnswersArchitecture = AUDIT_ARCH_X86_64;
@@ -64,6 +84,15 @@ inline int Listen(const QList<MadeUpAnswer>& answers) {
   return int(::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
 }
 
+// Whether the descriptor is one of the file; any where no file is given.
+inline bool IsOn(const QByteArray& path, __u64 descriptor) {
+  if (path.isEmpty()) return true;
+  char target[4096];
+  const QByteArray link = "/proc/self/fd/" + QByteArray::number(qulonglong(descriptor));
+  const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+  return length > 0 && QByteArray(target, int(length)) == path;
+}
+
 inline void Answer(int listener, QList<MadeUpAnswer> answers) {
   seccomp_notif_sizes sizes{};
   if (::syscall(__NR_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) != 0) return;
@@ -81,7 +110,13 @@ inline void Answer(int listener, QList<MadeUpAnswer> answers) {
     reply->id = call->id;
     reply->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
     for (MadeUpAnswer& answer : answers) {
-      if (answer.call != call->data.nr || answer.times == 0) continue;
+      if (answer.call != call->data.nr || answer.times == 0 || !IsOn(answer.path, call->data.args[0]))
+        continue;
+      if (answer.skip > 0) {
+        --answer.skip;
+        break;
+      }
+      if (answer.dies) ::kill(::getpid(), SIGKILL);
       if (answer.times > 0) --answer.times;
       reply->flags = 0;
       reply->val = answer.value;
@@ -94,6 +129,15 @@ inline void Answer(int listener, QList<MadeUpAnswer> answers) {
 
 }  // namespace made_up_answers
 
+// Makes the calls of this process, from here on, get the answers; false where the system cannot
+// make them up. For a process of its own: nothing takes them back.
+inline bool TakeMadeUpAnswers(const QList<MadeUpAnswer>& answers) {
+  const int listener = made_up_answers::Listen(answers);
+  if (listener < 0) return false;
+  std::thread(made_up_answers::Answer, listener, answers).detach();
+  return true;
+}
+
 // Runs the body in a child process whose calls get the answers; the body's result is the child's
 // exit status (kNoMadeUpAnswers where the system cannot make up answers), -1 when it did not end
 // by itself, kDidNotEnd when it had not ended by the deadline. The body must not use the test
@@ -102,9 +146,7 @@ inline int RunWithAnswers(const QList<MadeUpAnswer>& answers, const std::functio
                           int deadlineMs = 60000) {
   const pid_t child = ::fork();
   if (child == 0) {
-    const int listener = made_up_answers::Listen(answers);
-    if (listener < 0) ::_exit(kNoMadeUpAnswers);
-    std::thread(made_up_answers::Answer, listener, answers).detach();
+    if (!TakeMadeUpAnswers(answers)) ::_exit(kNoMadeUpAnswers);
     ::_exit(body());
   }
   if (child < 0) return -1;

@@ -1,22 +1,36 @@
 // Rollback copies of saves in place: kept on the disk while the save runs, put back by the next
 // start where the save did not end.
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <optional>
 
 #include "FolderEntries.h"
 #include "InPlaceSaves.h"
+#include "MadeUpAnswers.h"
+#include "OverlayFileSystem.h"
 #include "SharedFolder.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "platform/SaveFile.h"
+
+namespace {
+
+using Outcome = InterruptedSave::Outcome;
+
+const QRegularExpression kKeptName("^alt-[a-z0-9]{6}-f\\.zi4$");
+
+}  // namespace
 
 // A save in place keeps the old content on the disk, as a rollback copy in the user's state
 // folder, from before its first byte until its commit. A save killed in between leaves it, and
@@ -25,20 +39,27 @@ TEST(SaveFile, AnInPlaceSaveKilledBeforeItsCommitIsPutBackAtTheNextStart) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
   const QByteArray old(5000, 'o');
-  for (const bool written : {true, false}) {
-    SCOPED_TRACE(written ? "killed after its first bytes" : "killed before any byte");
+  const std::pair<const char*, KilledAt> kills[] = {
+      {"killed before any byte", KilledAt::kBeforeAnyByte},
+      {"killed after its bytes", KilledAt::kAfterItsBytes},
+      {"killed at its cut", KilledAt::kAtItsCut},
+  };
+  for (const auto& [what, killedAt] : kills) {
+    SCOPED_TRACE(what);
     QTemporaryDir dir;
     const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
     const struct stat before = InfoOf(place.path);
 
-    EXPECT_EQ(KillSaveInPlace(*nobody, place.state, place.path, written), -1) << "killed";
+    const int killed = KillSaveInPlace(*nobody, place.state, place.path, killedAt);
+    if (killed == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot stop a save at its cut";
+    EXPECT_EQ(killed, -1) << "killed";
     const QStringList copies = Entries(place.rollback);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(ModeOf(place.rollback), mode_t(0700));
     EXPECT_EQ(InfoOf(place.rollback).st_uid, nobody->uid);
 
     const QString path = QFileInfo(place.path).canonicalFilePath();
-    EXPECT_EQ(PutBackAs(*nobody, place.state), QStringList{path + "||0"});
+    EXPECT_EQ(PutBackAs(*nobody, place.state), QStringList{Told(path, "", 0, Outcome::kPutBack)});
     EXPECT_EQ(ReadBytes(place.path), old);
     EXPECT_EQ(InfoOf(place.path).st_ino, before.st_ino) << "the same file";
     EXPECT_EQ(Entries(place.rollback), QStringList());
@@ -47,68 +68,119 @@ TEST(SaveFile, AnInPlaceSaveKilledBeforeItsCommitIsPutBackAtTheNextStart) {
   }
 }
 
-// A rollback copy goes back only into its own file, and only whole: one whose file has gone or
-// been replaced goes; one cut short, or whose file may not be written, stays and is told with
-// its place; one still being written when its save died goes.
-TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsOwnFile) {
+// A rollback copy goes back only whole, and only into its own file as the interrupted save left
+// it. Otherwise the file stays as it is, and the old content stays in the rollback folder under a
+// name of its own, for the user to take or remove: the start says so once, with both places, and
+// why where the file could not be written. A copy still being written when its save died goes,
+// and a rollback folder that the user may no longer write is the user's again.
+TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsFileAsTheSaveLeftIt) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
-  enum class Change { Replaced, Gone, CopyCutShort, CopyBeingWritten, NotWritable };
+  enum class Change {
+    kNone,
+    kRollbackFolderReadOnly,
+    kReplaced,
+    kRemoved,
+    kWrittenInPlace,
+    kNotWritable,
+    kFolderGone,
+    kCopyCutShort,
+    kCopyBeingWritten,
+  };
   struct Case {
     const char* what;
     Change change;
     bool told;
-    bool kept;
+    Outcome outcome;
     long error;
   };
   const Case cases[] = {
-      {"the file replaced", Change::Replaced, false, false, 0},
-      {"the file gone", Change::Gone, false, false, 0},
-      {"a copy cut short", Change::CopyCutShort, true, true, EIO},
-      {"a copy still being written", Change::CopyBeingWritten, false, false, 0},
-      {"a file that may not be written any more", Change::NotWritable, true, true, EACCES},
+      {"nothing since", Change::kNone, true, Outcome::kPutBack, 0},
+      {"a rollback folder the user may not write", Change::kRollbackFolderReadOnly, true, Outcome::kPutBack,
+       0},
+      {"the file replaced", Change::kReplaced, true, Outcome::kChanged, 0},
+      {"the file removed", Change::kRemoved, true, Outcome::kRemoved, 0},
+      {"the file written in place", Change::kWrittenInPlace, true, Outcome::kChanged, 0},
+      {"a file that may not be written any more", Change::kNotWritable, true, Outcome::kFileRefuses, EACCES},
+      {"the file's folder gone", Change::kFolderGone, true, Outcome::kNotPutBack, ENOENT},
+      {"a copy cut short", Change::kCopyCutShort, true, Outcome::kNotWhole, EIO},
+      {"a copy still being written", Change::kCopyBeingWritten, false, Outcome::kPutBack, 0},
   };
   const QByteArray old(5000, 'o');
   const QByteArray mixed = "neu" + old.mid(3);
+  const QByteArray later(5000, 'L');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
     const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
-    ASSERT_EQ(KillSaveInPlace(*nobody, place.state, place.path, true), -1);
+    const QString path = QFileInfo(place.path).canonicalFilePath();
+    ASSERT_EQ(KillSaveInPlace(*nobody, place.state, place.path, KilledAt::kAfterItsBytes), -1);
     ASSERT_EQ(ReadBytes(place.path), mixed);
     const QString copyName = Entries(place.rollback).value(0);
     const QString copy = place.rollback + "/" + copyName;
+    QString file = place.path;
     QByteArray expected = mixed;
     switch (c.change) {
-      case Change::Replaced:
+      case Change::kNone:
+        expected = old;
+        break;
+      case Change::kRollbackFolderReadOnly:
+        ASSERT_TRUE(SetMode(place.rollback, 0500));
+        expected = old;
+        break;
+      case Change::kReplaced:
         // Kept elsewhere, so that the new file cannot take its inode.
         ASSERT_TRUE(QFile::rename(place.path, dir.filePath("weg.zi4")));
         ASSERT_TRUE(PlantFile(place.path, "anders", nobody->uid, nobody->gid, 0644));
         expected = "anders";
         break;
-      case Change::Gone:
+      case Change::kRemoved:
         ASSERT_TRUE(QFile::remove(place.path));
+        expected = "<unreadable>";
         break;
-      case Change::CopyCutShort:
-        ASSERT_TRUE(QFile::resize(copy, QFileInfo(copy).size() - 1));
+      case Change::kWrittenInPlace:
+        ASSERT_TRUE(WriteInPlaceAs(*nobody, place.path, later));
+        expected = later;
         break;
-      case Change::CopyBeingWritten:
-        ASSERT_TRUE(QFile::rename(copy, copy + ".abc123.tmp"));
-        break;
-      case Change::NotWritable:
+      case Change::kNotWritable:
         ASSERT_TRUE(SetMode(place.path, 0444));
         break;
+      case Change::kFolderGone:
+        ASSERT_TRUE(QFile::rename(place.folder, dir.filePath("woanders")));
+        file = dir.filePath("woanders/f.zi4");
+        break;
+      case Change::kCopyCutShort:
+        ASSERT_TRUE(QFile::resize(copy, QFileInfo(copy).size() - 1));
+        break;
+      case Change::kCopyBeingWritten:
+        ASSERT_TRUE(QFile::rename(copy, copy + ".abc123.tmp"));
+        break;
     }
-    const QString path = QFileInfo(place.folder).canonicalFilePath() + "/f.zi4";
-    const QString told = c.change == Change::CopyCutShort ? QString() : path;
-    const QString rollbackPlace = place.rollback + "/" + copyName;
-    EXPECT_EQ(
-        PutBackAs(*nobody, place.state),
-        c.told ? QStringList{told + '|' + rollbackPlace + '|' + QString::number(c.error)} : QStringList());
-    if (c.change != Change::Gone) {
-      EXPECT_EQ(ReadBytes(place.path), expected);
+
+    const QStringList told = PutBackAs(*nobody, place.state);
+    EXPECT_EQ(ReadBytes(file), expected);
+    const QStringList left = Entries(place.rollback);
+    const bool kept = c.told && c.outcome != Outcome::kPutBack;
+    if (!c.told) {
+      EXPECT_EQ(told, QStringList());
+      EXPECT_EQ(left, QStringList());
+    } else if (!kept) {
+      EXPECT_EQ(told, QStringList{Told(path, "", 0, Outcome::kPutBack)});
+      EXPECT_EQ(left, QStringList());
+      EXPECT_EQ(ModeOf(place.rollback), mode_t(0700));
+    } else {
+      ASSERT_EQ(left.size(), 1);
+      const QString keptPlace = place.rollback + "/" + left[0];
+      const bool whole = c.change != Change::kCopyCutShort;
+      EXPECT_EQ(told, QStringList{Told(whole ? path : QString(), keptPlace, c.error, c.outcome)});
+      if (whole) {
+        EXPECT_TRUE(kKeptName.match(left[0]).hasMatch()) << left[0].toStdString();
+        EXPECT_EQ(ReadBytes(keptPlace), old) << "the old content, to take or remove";
+      }
     }
-    EXPECT_EQ(Entries(place.rollback), c.kept ? QStringList{copyName} : QStringList());
+    EXPECT_EQ(PutBackAs(*nobody, place.state), QStringList()) << "told once";
+    EXPECT_EQ(Entries(place.rollback), left);
+    EXPECT_EQ(ReadBytes(file), expected);
   }
 }
 
@@ -131,7 +203,7 @@ TEST(SaveFile, TheRollbackCopyOfASaveThatRunsIsLeftAlone) {
   EXPECT_EQ(ReadBytes(place.path), "neu und lang");
 }
 
-// Where the old content cannot be put back (here the file may not grow back to its old size),
+// Where the old content cannot be put back (here the disk refuses every write of the file),
 // the failed save says where its rollback copy lies and counts as failed; the copy stays until
 // the next save of the file or the next start puts it back.
 TEST(SaveFile, AnOldContentThatCannotBePutBackStaysForTheNextStartOrSave) {
@@ -142,13 +214,15 @@ TEST(SaveFile, AnOldContentThatCannotBePutBackStaysForTheNextStartOrSave) {
     SCOPED_TRACE(nextSave ? "the next save" : "the next start");
     QTemporaryDir dir;
     const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
+    const QByteArray path = QFile::encodeName(QFileInfo(place.path).canonicalFilePath());
     const int result = RunWithStateAs(*nobody, place.state, [&] {
       const int failedBefore = SaveFile::FailedSaves();
       {
         SaveFile file(place.path);
         if (!file.Open()) return 1;
-        const FileSizeLimit full(1000);
-        if (file.Write(QByteArray(9000, 'n')) || file.SystemError() != EFBIG) return 2;
+        // The save's write and the put-back's both fail, as on a disk that fails.
+        if (!TakeMadeUpAnswers({Failing(__NR_pwrite64, 2, ENOSPC, path)})) return kNoMadeUpAnswers;
+        if (file.Write(QByteArray(9000, 'n')) || file.SystemError() != ENOSPC) return 2;
       }
       const QString kept = SaveFile::RollbackCopyKept(place.path);
       if (kept.isEmpty() || !kept.startsWith(RollbackFolder() + '/') || !QFile::exists(kept)) return 3;
@@ -160,6 +234,7 @@ TEST(SaveFile, AnOldContentThatCannotBePutBackStaysForTheNextStartOrSave) {
       }
       return 0;
     });
+    if (result == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot make up the answers of its calls";
     EXPECT_EQ(result, 0);
     if (nextSave) {
       EXPECT_EQ(ReadBytes(place.path), "neu");
@@ -260,11 +335,12 @@ TEST(SaveFile, TheStateFolderIsReachedOnlyWhereTheRuleForLinksLeadsToIt) {
     const QString link = dir.filePath("gemeinsam/state");
     ASSERT_TRUE(PlantLinkInSharedFolder(place.state, link, {c.linkOwner, nobody->gid}));
     // A copy of an interrupted save, left where the link leads.
-    ASSERT_EQ(KillSaveInPlace(*nobody, place.state, place.path, true), -1);
+    ASSERT_EQ(KillSaveInPlace(*nobody, place.state, place.path, KilledAt::kAfterItsBytes), -1);
     ASSERT_EQ(Entries(place.rollback).size(), 1);
 
     const QString path = QFileInfo(place.path).canonicalFilePath();
-    EXPECT_EQ(PutBackAs(*nobody, link), c.followed ? QStringList{path + "||0"} : QStringList());
+    EXPECT_EQ(PutBackAs(*nobody, link),
+              c.followed ? QStringList{Told(path, "", 0, Outcome::kPutBack)} : QStringList());
     EXPECT_EQ(ReadBytes(place.path), c.followed ? old : mixed);
     EXPECT_EQ(Entries(place.rollback).size(), c.followed ? 0 : 1);
 
@@ -302,5 +378,165 @@ TEST(SaveFile, AFullStateFolderFailsASaveInPlaceAsAFullDisk) {
     EXPECT_EQ(error, ENOSPC);
     EXPECT_EQ(ReadBytes(place.path), old);
     EXPECT_EQ(Entries(state + "/Rilvan4/rollback"), QStringList());
+  }
+}
+
+// A write in place after the kill, by the user or by another user who may write the file, is no
+// longer what the interrupted save left: the next start keeps it to the byte and says where the
+// old content lies, whether the save was killed after its bytes or at its cut.
+TEST(SaveFile, AFileWrittenInPlaceAfterTheKillIsKept) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  const UnprivilegedUser owner{kStrangerUid, nobody->gid};
+  struct Case {
+    const char* what;
+    bool byTheOwner;  // of the file, who lets the user's group write it; else the user
+    KilledAt killedAt;
+  };
+  const Case cases[] = {
+      {"the user, after the save's bytes", false, KilledAt::kAfterItsBytes},
+      {"the user, at the save's cut", false, KilledAt::kAtItsCut},
+      {"the file's owner, after the save's bytes", true, KilledAt::kAfterItsBytes},
+      {"the file's owner, at the save's cut", true, KilledAt::kAtItsCut},
+  };
+  const QByteArray old(5000, 'o');
+  // As long as what the save left, so that only the write tells them apart.
+  const QByteArray later(5000, 'L');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
+    if (c.byTheOwner) {
+      ASSERT_EQ(::chown(QFile::encodeName(place.path).constData(), owner.uid, owner.gid), 0);
+      ASSERT_TRUE(SetMode(place.path, 0664));
+    }
+    const int killed = KillSaveInPlace(*nobody, place.state, place.path, c.killedAt);
+    if (killed == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot stop a save at its cut";
+    ASSERT_EQ(killed, -1);
+    ASSERT_EQ(ReadBytes(place.path), "neu" + old.mid(3));
+    ASSERT_TRUE(WriteInPlaceAs(c.byTheOwner ? owner : *nobody, place.path, later));
+
+    const QStringList told = PutBackAs(*nobody, place.state);
+    EXPECT_EQ(ReadBytes(place.path), later);
+    const QStringList left = Entries(place.rollback);
+    ASSERT_EQ(left.size(), 1);
+    const QString path = QFileInfo(place.path).canonicalFilePath();
+    EXPECT_EQ(told, QStringList{Told(path, place.rollback + "/" + left[0], 0, Outcome::kChanged)});
+    EXPECT_EQ(ReadBytes(place.rollback + "/" + left[0]), old);
+  }
+}
+
+// On a file system that keeps no inode generation (an overlay, as containers run on), a new file
+// made in the place of the one whose save was killed may take its inode. The next start keeps it
+// to the byte, as any later file, and the old content for the user.
+TEST(SaveFile, ANewFileInTheInodeOfTheInterruptedSaveIsKept) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  const QByteArray old(5000, 'o');
+  const QByteArray later(5000, 'L');
+  for (const KilledAt killedAt : {KilledAt::kAfterItsBytes, KilledAt::kAtItsCut}) {
+    SCOPED_TRACE(killedAt == KilledAt::kAtItsCut ? "killed at its cut" : "killed after its bytes");
+    QTemporaryDir dir;
+    ASSERT_TRUE(SetMode(dir.path(), 0755));
+    OverlayFileSystem overlay(dir.filePath("nurlesen"), dir.filePath("ebenen"));
+    if (!overlay.IsMounted()) GTEST_SKIP() << "no overlay file system: " << overlay.Reason();
+    const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
+    {
+      QFile file(place.path);
+      unsigned int generation = 0;
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      if (::ioctl(file.handle(), FS_IOC_GETVERSION, &generation) == 0)
+        GTEST_SKIP() << "this overlay keeps inode generations";
+    }
+    const int killed = KillSaveInPlace(*nobody, place.state, place.path, killedAt);
+    if (killed == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot stop a save at its cut";
+    ASSERT_EQ(killed, -1);
+    const ino_t inode = InfoOf(place.path).st_ino;
+    ASSERT_TRUE(WaitPastChangeOf(place.path));
+    bool reused = false;
+    for (int tries = 0; tries < 100 && !reused; ++tries) {
+      ASSERT_TRUE(QFile::remove(place.path));
+      ASSERT_TRUE(PlantFile(place.path, later, nobody->uid, nobody->gid, 0644));
+      reused = InfoOf(place.path).st_ino == inode;
+    }
+    if (!reused) GTEST_SKIP() << "no new file took the inode";
+
+    const QStringList told = PutBackAs(*nobody, place.state);
+    EXPECT_EQ(ReadBytes(place.path), later);
+    const QStringList left = Entries(place.rollback);
+    ASSERT_EQ(left.size(), 1);
+    const QString path = QFileInfo(place.path).canonicalFilePath();
+    EXPECT_EQ(told, QStringList{Told(path, place.rollback + "/" + left[0], 0, Outcome::kChanged)});
+    EXPECT_EQ(ReadBytes(place.rollback + "/" + left[0]), old);
+  }
+}
+
+// Killed at any call of its own, the save leaves what the next start puts back where nothing
+// wrote the file since, and keeps to the byte where something did: between the file's change and
+// its record in the copy, the copy holds the change that was about to be made.
+TEST(SaveFile, ASaveKilledAtAnyOfItsCallsIsPutBackOnlyWhereNothingWroteTheFileSince) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  const QByteArray old(5000, 'o');
+  const QByteArray later(6000, 'L');
+  const QByteArray saved = "neu, " + QByteArray(7000, 'n');
+  const std::pair<const char*, long> calls[] = {
+      {"pwrite", __NR_pwrite64},
+      {"fdatasync", __NR_fdatasync},
+      {"fsync", __NR_fsync},
+      {"ftruncate", __NR_ftruncate},
+  };
+  for (const bool writtenSince : {false, true}) {
+    for (const auto& [name, call] : calls) {
+      int kills = 0;
+      for (int skip = 0;; ++skip) {
+        SCOPED_TRACE(QStringLiteral("killed at %1 %2, %3")
+                         .arg(name)
+                         .arg(skip + 1)
+                         .arg(writtenSince ? "written since" : "nothing since")
+                         .toStdString());
+        QTemporaryDir dir;
+        const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
+        const int result = RunWithStateAs(*nobody, place.state, [&] {
+          if (!TakeMadeUpAnswers({DyingAt(call, skip)})) return kNoMadeUpAnswers;
+          SaveFile file(place.path);
+          if (!file.Open() || !file.Write(saved.left(5)) || !file.Write(saved.mid(5))) return 1;
+          return file.Commit() ? 0 : 2;
+        });
+        if (result == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot stop a save at its calls";
+        // The save ended before the call came: every one of them had its turn.
+        if (result == 0) break;
+        ASSERT_EQ(result, -1) << "killed";
+        ++kills;
+        if (writtenSince) {
+          ASSERT_TRUE(WriteInPlaceAs(*nobody, place.path, later));
+        }
+
+        const QStringList told = PutBackAs(*nobody, place.state);
+        const QStringList left = Entries(place.rollback);
+        // A save killed before its copy was whole never wrote the file, and one killed after its
+        // copy went is done: neither leaves anything to tell.
+        ASSERT_LE(told.size(), 1);
+        const QByteArray file = ReadBytes(place.path);
+        if (writtenSince) {
+          EXPECT_EQ(file, later);
+        } else if (told.isEmpty()) {
+          EXPECT_TRUE(file == old || file == saved) << file.left(20).constData();
+        } else {
+          EXPECT_EQ(file, old);
+        }
+        const Outcome outcome = writtenSince ? Outcome::kChanged : Outcome::kPutBack;
+        if (!told.isEmpty()) {
+          EXPECT_TRUE(told[0].endsWith("|0|" + QString::number(int(outcome)))) << told[0].toStdString();
+        }
+        if (writtenSince && !told.isEmpty()) {
+          ASSERT_EQ(left.size(), 1);
+          EXPECT_EQ(ReadBytes(place.rollback + "/" + left[0]), old);
+        } else {
+          EXPECT_EQ(left, QStringList());
+        }
+      }
+      EXPECT_GT(kills, 0) << name;
+    }
   }
 }

@@ -109,8 +109,8 @@ TEST(SaveFile, AnInterruptedSyncIsMadeAgainAndAWriteOfNothingFails) {
     QByteArray file;
   };
   const Case cases[] = {
-      {"a sync interrupted once", {__NR_fsync, 1, 0, EINTR}, 0, "neu"},
-      {"every write answered with no byte written", {__NR_pwrite64, -1, 0}, EIO, "alt"},
+      {"a sync interrupted once", Failing(__NR_fsync, 1, EINTR), 0, "neu"},
+      {"every write answered with no byte written", Returning(__NR_pwrite64, -1, 0), EIO, "alt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
