@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <iostream>
 #include <optional>
 
 #include "FolderEntries.h"
@@ -84,6 +85,7 @@ TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsFileAsTheSaveLeftIt) {
     kWrittenInPlace,
     kNotWritable,
     kFolderGone,
+    kMediumGone,
     kCopyCutShort,
     kCopyBeingWritten,
   };
@@ -103,6 +105,7 @@ TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsFileAsTheSaveLeftIt) {
       {"the file written in place", Change::kWrittenInPlace, true, Outcome::kChanged, 0},
       {"a file that may not be written any more", Change::kNotWritable, true, Outcome::kFileRefuses, EACCES},
       {"the file's folder gone", Change::kFolderGone, true, Outcome::kNotPutBack, ENOENT},
+      {"another disk on the file's folder", Change::kMediumGone, true, Outcome::kNotPutBack, EXDEV},
       {"a copy cut short", Change::kCopyCutShort, true, Outcome::kNotWhole, EIO},
       {"a copy still being written", Change::kCopyBeingWritten, false, Outcome::kPutBack, 0},
   };
@@ -120,6 +123,7 @@ TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsFileAsTheSaveLeftIt) {
     const QString copy = place.rollback + "/" + copyName;
     QString file = place.path;
     QByteArray expected = mixed;
+    std::optional<SmallFileSystem> medium;
     switch (c.change) {
       case Change::kNone:
         expected = old;
@@ -148,6 +152,15 @@ TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsFileAsTheSaveLeftIt) {
       case Change::kFolderGone:
         ASSERT_TRUE(QFile::rename(place.folder, dir.filePath("woanders")));
         file = dir.filePath("woanders/f.zi4");
+        break;
+      case Change::kMediumGone:
+        // As where the file's medium is not mounted, and the folder it was mounted on is there.
+        medium.emplace(place.folder, 64 * 1024);
+        if (!medium->IsMounted()) {
+          std::cout << "skipped: no file system to mount: " << medium->Reason() << '\n';
+          continue;
+        }
+        expected = "<unreadable>";
         break;
       case Change::kCopyCutShort:
         ASSERT_TRUE(QFile::resize(copy, QFileInfo(copy).size() - 1));
@@ -539,4 +552,95 @@ TEST(SaveFile, ASaveKilledAtAnyOfItsCallsIsPutBackOnlyWhereNothingWroteTheFileSi
       EXPECT_GT(kills, 0) << name;
     }
   }
+}
+
+// A start killed at any call of its put-back leaves the copy to the next start, which finishes it
+// where nothing wrote the file since, and keeps the later file where something did: the copy
+// records the put-back's changes as it records the save's.
+TEST(SaveFile, APutBackKilledAtAnyOfItsCallsIsFinishedByTheNextStart) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  const QByteArray old(5000, 'o');
+  const QByteArray later(6000, 'L');
+  const std::pair<const char*, long> calls[] = {
+      {"pwrite", __NR_pwrite64},
+      {"fdatasync", __NR_fdatasync},
+      {"fsync", __NR_fsync},
+      {"ftruncate", __NR_ftruncate},
+  };
+  for (const bool writtenSince : {false, true}) {
+    for (const auto& [name, call] : calls) {
+      int kills = 0;
+      for (int skip = 0;; ++skip) {
+        SCOPED_TRACE(QStringLiteral("killed at %1 %2, %3")
+                         .arg(name)
+                         .arg(skip + 1)
+                         .arg(writtenSince ? "written since" : "nothing since")
+                         .toStdString());
+        QTemporaryDir dir;
+        const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old + old);
+        ASSERT_EQ(KillSaveInPlace(*nobody, place.state, place.path, KilledAt::kAtItsCut), -1);
+        const int result = RunWithStateAs(*nobody, place.state, [&] {
+          if (!TakeMadeUpAnswers({DyingAt(call, skip)})) return kNoMadeUpAnswers;
+          return PutBackInterruptedSaves().size() == 1 ? 0 : 1;
+        });
+        if (result == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot stop a start at its calls";
+        // The put-back ended before the call came: every one of them had its turn.
+        if (result == 0) break;
+        ASSERT_EQ(result, -1) << "killed";
+        ++kills;
+        if (writtenSince) {
+          ASSERT_TRUE(WriteInPlaceAs(*nobody, place.path, later));
+        }
+
+        const QStringList told = PutBackAs(*nobody, place.state);
+        const QStringList left = Entries(place.rollback);
+        ASSERT_LE(told.size(), 1);
+        if (writtenSince && !told.isEmpty()) {
+          EXPECT_EQ(ReadBytes(place.path), later);
+          EXPECT_TRUE(told[0].endsWith("|0|" + QString::number(int(Outcome::kChanged))))
+              << told[0].toStdString();
+          ASSERT_EQ(left.size(), 1);
+          EXPECT_EQ(ReadBytes(place.rollback + "/" + left[0]), old + old);
+        } else {
+          // Killed after its copy went, the put-back was done, and the later write is the file's.
+          EXPECT_EQ(ReadBytes(place.path), writtenSince ? later : old + old);
+          EXPECT_EQ(left, QStringList());
+        }
+      }
+      EXPECT_GT(kills, 0) << name;
+    }
+  }
+}
+
+// A rollback copy of the earlier version holds no state of its file: it is put back, as that
+// version did, where the path still names its file.
+TEST(SaveFile, ARollbackCopyOfTheEarlierVersionIsPutBackAsItWas) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  const QByteArray old(5000, 'o');
+  QTemporaryDir dir;
+  const InPlaceFile place = MakeInPlaceFile(dir, *nobody, "neu" + old.mid(3));
+  const QString path = QFileInfo(place.path).canonicalFilePath();
+  const struct stat info = InfoOf(place.path);
+  QByteArray generation = "-";
+  {
+    QFile file(place.path);
+    unsigned int number = 0;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    if (::ioctl(file.handle(), FS_IOC_GETVERSION, &number) == 0) generation = QByteArray::number(number);
+  }
+  const QString name =
+      QString::number(qulonglong(info.st_dev), 16) + '-' + QString::number(qulonglong(info.st_ino), 16);
+  const QByteArray copy = "Rilvan rollback copy 1\n" + QByteArray::number(qulonglong(info.st_dev)) + '\n' +
+                          QByteArray::number(qulonglong(info.st_ino)) + '\n' + generation + '\n' +
+                          QByteArray::number(old.size()) + '\n' +
+                          QFile::encodeName(path).toPercentEncoding("/") + '\n' + old;
+  ASSERT_TRUE(MakeFolder(place.state + "/Rilvan4", 0700, nobody->uid, nobody->gid));
+  ASSERT_TRUE(MakeFolder(place.rollback, 0700, nobody->uid, nobody->gid));
+  ASSERT_TRUE(PlantFile(place.rollback + "/" + name, copy, nobody->uid, nobody->gid, 0600));
+
+  EXPECT_EQ(PutBackAs(*nobody, place.state), QStringList{Told(path, "", 0, Outcome::kPutBack)});
+  EXPECT_EQ(ReadBytes(place.path), old);
+  EXPECT_EQ(Entries(place.rollback), QStringList());
 }
