@@ -466,12 +466,22 @@ TEST(SaveFile, ANewFileInTheInodeOfTheInterruptedSaveIsKept) {
     ASSERT_EQ(killed, -1);
     const ino_t inode = InfoOf(place.path).st_ino;
     ASSERT_TRUE(WaitPastChangeOf(place.path));
+    // New files until one takes the inode: each is held until then, so that the next one takes
+    // another free inode, and another process may give back the inode meanwhile.
+    ASSERT_TRUE(QFile::remove(place.path));
+    QStringList held;
     bool reused = false;
-    for (int tries = 0; tries < 100 && !reused; ++tries) {
-      ASSERT_TRUE(QFile::remove(place.path));
-      ASSERT_TRUE(PlantFile(place.path, later, nobody->uid, nobody->gid, 0644));
-      reused = InfoOf(place.path).st_ino == inode;
+    for (int tries = 0; tries < 1000 && !reused; ++tries) {
+      const QString made = dir.filePath(QStringLiteral("nurlesen/neu%1").arg(tries));
+      ASSERT_TRUE(PlantFile(made, later, nobody->uid, nobody->gid, 0644));
+      reused = InfoOf(made).st_ino == inode;
+      if (reused) {
+        ASSERT_TRUE(QFile::rename(made, place.path));
+      } else {
+        held.append(made);
+      }
     }
+    for (const QString& made : held) QFile::remove(made);
     if (!reused) GTEST_SKIP() << "no new file took the inode";
 
     const QStringList told = PutBackAs(*nobody, place.state);
