@@ -34,15 +34,58 @@ QString RefusalText(SaveRefusal refusal) {
   return QString();
 }
 
-// Where the old content of a file written in place lies when it could not be put back.
+// Where the old content of a file written in place lies when it could not be put back at once.
 QString OldContentKeptText(const QString& copy) {
+  return QStringLiteral(
+             "Der alte Inhalt der Datei liegt in der Datei\n%1\nund wird beim nächsten Start des Programms "
+             "zurückgeschrieben, wenn die Datei bis dahin unverändert bleibt.")
+      .arg(copy);
+}
+
+// The same for the copy of an earlier version, which goes back whatever the file holds then.
+QString EarlierOldContentKeptText(const QString& copy) {
   return QStringLiteral(
              "Der alte Inhalt der Datei liegt in der Datei\n%1\nund wird beim nächsten Start des Programms "
              "zurückgeschrieben.")
       .arg(copy);
 }
 
+// Where the old content of a file lies that a start did not put back, and what the user may do
+// with it.
+QString OldContentLeftText(const QString& copy) {
+  return QStringLiteral(
+             "Ihr alter Inhalt liegt in der Datei\n%1\nWird er nicht mehr gebraucht, kann diese Datei "
+             "gelöscht werden.")
+      .arg(copy);
+}
+
+// Why a file that was to be written in place was not: its old content could not be kept first.
+QString OldContentNotKeptText(const QString& folder) {
+  return QStringLiteral(
+             "Der alte Inhalt der Datei ließ sich nicht im Ordner\n%1\nsichern; ohne diese Sicherung wird "
+             "sie nicht an ihrem Platz überschrieben.")
+      .arg(folder);
+}
+
 QString SystemErrorCause(long systemError, const QString& path);
+
+// Why a start could not put back the old content of a file: the file's own refusal is not its
+// folder's, and a folder that is there may lie on another disk than the file did.
+QString PutBackCause(const InterruptedSave& save) {
+  switch (save.systemError) {
+    case EACCES:
+    case EPERM:
+      return save.outcome == InterruptedSave::Outcome::kFileRefuses
+                 ? QStringLiteral("In die Datei darf nicht geschrieben werden.")
+                 : QStringLiteral("Es fehlt die Berechtigung.");
+    case EXDEV:
+      return QStringLiteral(
+          "Der Ordner der Datei liegt nicht mehr auf dem Datenträger, auf dem sie gespeichert wurde; "
+          "vielleicht ist ihr Datenträger nicht eingehängt.");
+    default:
+      return SystemErrorCause(save.systemError, save.path);
+  }
+}
 
 }  // namespace
 
@@ -74,25 +117,46 @@ void ShowWriteError(UserMessages& messages, int number, const QString& path, lon
 
 QString FileErrorCause(long systemError, const QString& path) {
   if (path.isEmpty()) return QStringLiteral("Es ist kein Dateiname angegeben.");
-  const QString cause = SystemErrorCause(systemError, path);
+  QString cause = SystemErrorCause(systemError, path);
+  const QString notKept = SaveFile::RollbackCopyNotKept(path);
+  if (!notKept.isEmpty()) cause = (cause.isEmpty() ? cause : cause + u' ') + OldContentNotKeptText(notKept);
   const QString kept = SaveFile::RollbackCopyKept(path);
   if (kept.isEmpty()) return cause;
   return (cause.isEmpty() ? cause : cause + u' ') + OldContentKeptText(kept);
 }
 
 QString InterruptedSaveText(const InterruptedSave& save) {
-  if (save.path.isEmpty())
-    return QStringLiteral("Die Sicherungskopie\n%1\nist nicht vollständig und wurde nicht zurückgeschrieben.")
-        .arg(save.copy);
-  if (save.copy.isEmpty())
-    return QStringLiteral(
-               "Das Speichern der Datei\n%1\nwurde unterbrochen. Die Datei hat wieder ihren alten Inhalt.")
-        .arg(save.path);
-  const QString cause = SystemErrorCause(save.systemError, save.path);
+  using Outcome = InterruptedSave::Outcome;
+  const QString interrupted =
+      QStringLiteral("Das Speichern der Datei\n%1\nwurde unterbrochen").arg(save.path);
+  switch (save.outcome) {
+    case Outcome::kPutBack:
+      return interrupted + QStringLiteral(". Die Datei hat wieder ihren alten Inhalt.");
+    case Outcome::kChanged:
+      return interrupted +
+             QStringLiteral(
+                 ". Seither wurde die Datei geändert oder durch eine andere ersetzt; sie bleibt, wie sie "
+                 "ist. ") +
+             OldContentLeftText(save.copy);
+    case Outcome::kRemoved:
+      return interrupted + QStringLiteral(". Seither wurde die Datei gelöscht. ") +
+             OldContentLeftText(save.copy);
+    case Outcome::kFileRefuses:
+    case Outcome::kNotPutBack:
+    case Outcome::kTriedAgain: {
+      const QString cause = PutBackCause(save);
+      return interrupted + QStringLiteral(", und ihr alter Inhalt ließ sich nicht zurückschreiben.") +
+             (cause.isEmpty() ? QString() : u' ' + cause) + u' ' +
+             (save.outcome == Outcome::kTriedAgain ? EarlierOldContentKeptText(save.copy)
+                                                   : OldContentLeftText(save.copy));
+    }
+    case Outcome::kNotWhole:
+      break;
+  }
   return QStringLiteral(
-             "Das Speichern der Datei\n%1\nwurde unterbrochen, und ihr alter Inhalt ließ sich nicht "
-             "zurückschreiben.%2 %3")
-      .arg(save.path, cause.isEmpty() ? QString() : u' ' + cause, OldContentKeptText(save.copy));
+             "Die Sicherungskopie\n%1\nist nicht vollständig und wurde nicht zurückgeschrieben. Wird sie "
+             "nicht mehr gebraucht, kann sie gelöscht werden.")
+      .arg(save.copy);
 }
 
 namespace {

@@ -41,11 +41,12 @@ void ShowWriteError(UserMessages& messages, int number, const QString& path, lon
                     const QString& cause = QString());
 // Why a file could not be written, as a sentence for the user: the system's error number of the
 // failed call in words (a full disk, missing rights, a refused link or file, a folder that may
-// not be written, ...), and where the old content is kept when it could not be put back into a
-// file written in place; empty for a number without one.
+// not be written, ...), where the old content of a file to be written in place could not be kept
+// first, and where it is kept when it could not be put back; empty for a number without one.
 QString FileErrorCause(long systemError, const QString& path);
 // What the start says of a file whose save in place was interrupted: that it has its old content
-// again, or why it has not and where that content is kept.
+// again; or that it stays as it is, because it was changed or removed since or could not be
+// written (and why), with where its old content lies and that it may be removed.
 QString InterruptedSaveText(const InterruptedSave& save);
 // Why a file was not read: another user's link on the way or in its place, or another user's file
 // taken as the user's own, in a folder where everybody may write; empty for no refusal.

@@ -5,9 +5,8 @@
 #include <QString>
 #include <memory>
 
-class RollbackCopy;
-
 #include "platform/PathWalk.h"
+#include "platform/RollbackCopy.h"
 
 // Every file the program writes is written whole or not at all: into a temporary file of our
 // own beside it, which then takes the file's place in one rename. The temporary name is short
@@ -32,11 +31,14 @@ class RollbackCopy;
 // content is kept on the disk as a rollback copy in a folder of the user's own (RollbackFolder),
 // with the file's path, device, inode and the inode's generation; the copy is whole under its
 // name or not there, and it goes only once the new content is on the disk. The new bytes go
-// from the file's start, the file is cut to their length and synced; a write that fails, or a
-// save dropped before its commit, puts the old content back from the copy. A save killed in
-// between, or a machine that stops, leaves the copy, and the next start puts it back
-// (PutBackInterruptedSaves). Where no copy can be kept, nothing is written and the folder's
-// refusal stands.
+// from the file's start, the file is cut to their length and synced; before each of these
+// changes the copy records on the disk what the file will be, and after it what the file is, its
+// change time and size. A write that fails, or a save dropped before its commit, puts the old
+// content back from the copy. A save killed in between, or a machine that stops, leaves the
+// copy, and the next start puts it back where the file is still as the save left it
+// (PutBackInterruptedSaves). Where no copy can be kept, nothing is written: where a full or
+// failing disk kept it out of the rollback folder, that is the cause (RollbackCopyNotKept); else
+// the folder's refusal stands.
 //
 // A pipe, a device or a socket in the file's place is refused (EACCES) and stays; a folder there
 // fails with EISDIR.
@@ -74,6 +76,10 @@ class SaveFile {
   // Where the old content of the file that a failed save of this path wrote in place is kept,
   // when it could not be put back; empty otherwise.
   static QString RollbackCopyKept(const QString& path);
+  // The rollback folder, where the last save of this path was to write the file in place but a
+  // full or failing disk there kept its old content out (the save's SystemError() says how);
+  // empty otherwise.
+  static QString RollbackCopyNotKept(const QString& path);
 
  private:
   bool Fail();
@@ -96,22 +102,6 @@ class SaveFile {
   bool m_failed = false;
   long m_systemError = 0;
 };
-
-// The folder of the user's own where saves in place keep their rollback copies:
-// "Rilvan4/rollback" in XDG_STATE_HOME, or in ~/.local/state where that is not set.
-QString RollbackFolder();
-
-// A file whose save in place did not end: its rollback copy was found at the start.
-struct InterruptedSave {
-  QString path;          // the file; empty where the copy is not whole and cannot tell it
-  QString copy;          // its rollback copy, kept where it could not be put back; else empty
-  long systemError = 0;  // why it could not be put back
-};
-// Puts back every file whose rollback copy a save of the user's left, where the path still names
-// the same file (device, inode and, where the file system keeps one, the inode's generation) and
-// no save of it is running; a copy whose file has gone or been replaced goes. One that cannot be
-// put back, or is not whole, stays, and counts as a failed save.
-QList<InterruptedSave> PutBackInterruptedSaves();
 
 // The bytes as the whole new content of the file, through a SaveFile.
 bool SaveBytes(const QString& path, const QByteArray& bytes, long& systemError, const HeldFolder& start = {});

@@ -79,12 +79,21 @@ inline QStringList CommandAs(const UnprivilegedUser& user, const QString& progra
          arguments;
 }
 
+// Gives the entry to the user, a link itself and not what it leads to. One that is the user's
+// already is left alone, so that its change time stays as it was.
+inline bool GiveEntryAway(const QString& path, const UnprivilegedUser& user) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::lstat(name.constData(), &info) == 0 && info.st_uid == user.uid && info.st_gid == user.gid)
+    return true;
+  return ::lchown(name.constData(), user.uid, user.gid) == 0;
+}
+
 // Gives the folder and everything in it to the user, links included, not following them.
 inline bool GiveAway(const QString& folder, const UnprivilegedUser& user) {
-  bool given = ::lchown(QFile::encodeName(folder).constData(), user.uid, user.gid) == 0;
+  bool given = GiveEntryAway(folder, user);
   QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
-  while (it.hasNext())
-    given = ::lchown(QFile::encodeName(it.next()).constData(), user.uid, user.gid) == 0 && given;
+  while (it.hasNext()) given = GiveEntryAway(it.next(), user) && given;
   return given;
 }

@@ -122,8 +122,9 @@ bool CFooApp::InitInstance(const QStringList& arguments) {
     return false;
   }
 
-  // What a killed save in place left is undone before any file is read; a copy that cannot be
-  // put back fails a printout, as a save that fails does.
+  // What a killed save in place left is undone before any file is read, where nothing changed the
+  // file since; otherwise its old content is kept for the user. Either is told once, and fails no
+  // printout: a printout of that very file fails where its own save does.
   for (const InterruptedSave& save : PutBackInterruptedSaves()) Tell(InterruptedSaveText(save), true);
   PrepareUserFiles();
   m_services.pageTexts.LoadFile(QStringLiteral("lang.txt"));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,13 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <cerrno>
-#include <functional>
 #include <optional>
 
 #include "FileKinds.h"
 #include "FolderEntries.h"
+#include "InPlaceSaves.h"
+#include "MadeUpAnswers.h"
 #include "SharedFolder.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
@@ -22,12 +21,6 @@
 #include "platform/SaveFileDevice.h"
 
 namespace {
-
-mode_t ModeOf(const QString& path) {
-  struct stat info {};
-  ::stat(QFile::encodeName(path).constData(), &info);
-  return info.st_mode & 07777;
-}
 
 // The names in the folder that are none of those given.
 QStringList NewEntries(const QString& folder, const QStringList& known) {
@@ -104,6 +97,36 @@ TEST(SaveFile, WhatIsNotCommittedLeavesTheOldFileAndNoTrace) {
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(ReadBytes(path), "alt");
   EXPECT_EQ(Entries(dir.path()), QStringList{"f.txt"});
+}
+
+// A sync that a signal interrupts is made again; a write that writes nothing, without a reason,
+// fails the save with a cause instead of being tried again for ever.
+TEST(SaveFile, AnInterruptedSyncIsMadeAgainAndAWriteOfNothingFails) {
+  struct Case {
+    const char* what;
+    MadeUpAnswer answer;
+    long error;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {"a sync interrupted once", Failing(__NR_fsync, 1, EINTR), 0, "neu"},
+      {"every write answered with no byte written", Returning(__NR_pwrite64, -1, 0), EIO, "alt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    WriteBytes(path, "alt");
+    const int error = RunWithAnswers({c.answer}, [&] {
+      long saveError = 0;
+      SaveBytes(path, "neu", saveError);
+      return int(saveError);
+    });
+    if (error == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot make up the answers of its calls";
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(ReadBytes(path), c.file);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"f.txt"});
+  }
 }
 
 TEST(SaveFile, RefusedPlacesGiveTheSystemsReason) {
@@ -402,16 +425,6 @@ TEST(SaveFile, APipeOrASocketInTheFilesPlaceIsRefusedAndStays) {
   }
 }
 
-namespace {
-
-struct stat InfoOf(const QString& path) {
-  struct stat info {};
-  ::lstat(QFile::encodeName(path).constData(), &info);
-  return info;
-}
-
-}  // namespace
-
 // Another user's file in the target's place: in a folder that is sticky and writable by all it is
 // refused, as the system's rule for such folders would refuse to open it; elsewhere it is
 // replaced, but its rights and group are not the user's to pass on: the new file gets those of a
@@ -616,28 +629,6 @@ TEST(SaveFile, APathIsWalkedAsTheSystemWalksIt) {
   QDir::setCurrent(working);
 }
 
-namespace {
-
-// A folder of nobody's that nobody may not write, with a file of nobody's of the given rights in
-// it (none: no file).
-struct ReadOnlyFolder {
-  QString folder;
-  QString path;
-};
-
-ReadOnlyFolder MakeReadOnlyFolder(const QTemporaryDir& dir, const UnprivilegedUser& nobody,
-                                  const QByteArray& old, std::optional<mode_t> fileMode) {
-  ReadOnlyFolder made{dir.filePath("nurlesen"), dir.filePath("nurlesen/f.zi4")};
-  EXPECT_TRUE(SetMode(dir.path(), 0755));
-  if (fileMode) {
-    EXPECT_TRUE(PlantFile(made.path, old, nobody.uid, nobody.gid, *fileMode));
-  }
-  EXPECT_TRUE(MakeFolder(made.folder, 0555, nobody.uid, nobody.gid));
-  return made;
-}
-
-}  // namespace
-
 // Where the folder lets no new file be made but the file itself may be written, it is written in
 // place: the new bytes from the start, cut to their length and synced; a write that fails, or a
 // save dropped before its commit, puts the old bytes back. Where nothing may be written, the
@@ -748,276 +739,5 @@ TEST(SaveFile, AFileIsWrittenInPlaceOnlyWhereTheRuleForLinksLeadsToIt) {
     EXPECT_EQ(error, c.followed ? 0 : EACCES);
     EXPECT_EQ(ReadBytes(place.path), c.followed ? "neu" : "alt");
     EXPECT_EQ(Entries(place.folder), QStringList{"f.zi4"});
-  }
-}
-
-namespace {
-
-// A state folder of nobody's that outlives the processes run as nobody, as a user's own does.
-QString StateHomeOf(const QTemporaryDir& dir, const UnprivilegedUser& nobody) {
-  const QString state = dir.filePath("state");
-  EXPECT_TRUE(MakeFolder(state, 0700, nobody.uid, nobody.gid));
-  return state;
-}
-
-int RunWithStateAs(const UnprivilegedUser& user, const QString& state, const std::function<int()>& body) {
-  return RunAs(user, [&] {
-    ::setenv("XDG_STATE_HOME", QFile::encodeName(state).constData(), 1);
-    return body();
-  });
-}
-
-// A save in place as nobody that dies, killed, before its commit; written: whether it wrote.
-int KillSaveInPlace(const UnprivilegedUser& nobody, const QString& state, const QString& path, bool written) {
-  return RunWithStateAs(nobody, state, [&] {
-    SaveFile file(path);
-    if (!file.Open()) return 1;
-    if (written && !file.Write("neu")) return 2;
-    ::kill(::getpid(), SIGKILL);
-    return 3;
-  });
-}
-
-// What the start put back as nobody: each file as "path|copy|error".
-QStringList PutBackAs(const UnprivilegedUser& nobody, const QString& state) {
-  QTemporaryFile told;
-  EXPECT_TRUE(told.open());
-  EXPECT_EQ(::chown(QFile::encodeName(told.fileName()).constData(), nobody.uid, nobody.gid), 0);
-  RunWithStateAs(nobody, state, [&] {
-    QStringList lines;
-    for (const InterruptedSave& save : PutBackInterruptedSaves())
-      lines.append(save.path + '|' + save.copy + '|' + QString::number(save.systemError));
-    QFile out(told.fileName());
-    return out.open(QIODevice::WriteOnly) && out.write(lines.join('\n').toUtf8()) >= 0 ? 0 : 1;
-  });
-  const QString text = QString::fromUtf8(ReadBytes(told.fileName()));
-  return text.isEmpty() ? QStringList() : text.split('\n');
-}
-
-}  // namespace
-
-// A save in place keeps the old content on the disk, as a rollback copy in the user's state
-// folder, from before its first byte until its commit. A save killed in between leaves it, and
-// the next start puts it back, whether the save had written or not, and says so once.
-TEST(SaveFile, AnInPlaceSaveKilledBeforeItsCommitIsPutBackAtTheNextStart) {
-  const std::optional<UnprivilegedUser> nobody = Nobody();
-  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
-  const QByteArray old(5000, 'o');
-  for (const bool written : {true, false}) {
-    SCOPED_TRACE(written ? "killed after its first bytes" : "killed before any byte");
-    QTemporaryDir dir;
-    const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, old, 0644);
-    const QString state = StateHomeOf(dir, *nobody);
-    const QString rollback = state + "/Rilvan4/rollback";
-    const struct stat before = InfoOf(place.path);
-
-    EXPECT_EQ(KillSaveInPlace(*nobody, state, place.path, written), -1) << "killed";
-    const QStringList copies = Entries(rollback);
-    ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(ModeOf(rollback), mode_t(0700));
-    EXPECT_EQ(InfoOf(rollback).st_uid, nobody->uid);
-
-    const QString path = QFileInfo(place.path).canonicalFilePath();
-    EXPECT_EQ(PutBackAs(*nobody, state), QStringList{path + "||0"});
-    EXPECT_EQ(ReadBytes(place.path), old);
-    EXPECT_EQ(InfoOf(place.path).st_ino, before.st_ino) << "the same file";
-    EXPECT_EQ(Entries(rollback), QStringList());
-    EXPECT_EQ(PutBackAs(*nobody, state), QStringList()) << "told once";
-    EXPECT_EQ(Entries(place.folder), QStringList{"f.zi4"});
-  }
-}
-
-// A rollback copy goes back only into its own file, and only whole: one whose file has gone or
-// been replaced goes; one cut short, or whose file may not be written, stays and is told with
-// its place; one still being written when its save died goes.
-TEST(SaveFile, ARollbackCopyIsPutBackOnlyWholeAndIntoItsOwnFile) {
-  const std::optional<UnprivilegedUser> nobody = Nobody();
-  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
-  enum class Change { Replaced, Gone, CopyCutShort, CopyBeingWritten, NotWritable };
-  struct Case {
-    const char* what;
-    Change change;
-    bool told;
-    bool kept;
-    long error;
-  };
-  const Case cases[] = {
-      {"the file replaced", Change::Replaced, false, false, 0},
-      {"the file gone", Change::Gone, false, false, 0},
-      {"a copy cut short", Change::CopyCutShort, true, true, EIO},
-      {"a copy still being written", Change::CopyBeingWritten, false, false, 0},
-      {"a file that may not be written any more", Change::NotWritable, true, true, EACCES},
-  };
-  const QByteArray old(5000, 'o');
-  const QByteArray mixed = "neu" + old.mid(3);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QTemporaryDir dir;
-    const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, old, 0644);
-    const QString state = StateHomeOf(dir, *nobody);
-    const QString rollback = state + "/Rilvan4/rollback";
-    ASSERT_EQ(KillSaveInPlace(*nobody, state, place.path, true), -1);
-    ASSERT_EQ(ReadBytes(place.path), mixed);
-    const QString copyName = Entries(rollback).value(0);
-    const QString copy = rollback + "/" + copyName;
-    QByteArray expected = mixed;
-    switch (c.change) {
-      case Change::Replaced:
-        // Kept elsewhere, so that the new file cannot take its inode.
-        ASSERT_TRUE(QFile::rename(place.path, dir.filePath("weg.zi4")));
-        ASSERT_TRUE(PlantFile(place.path, "anders", nobody->uid, nobody->gid, 0644));
-        expected = "anders";
-        break;
-      case Change::Gone:
-        ASSERT_TRUE(QFile::remove(place.path));
-        break;
-      case Change::CopyCutShort:
-        ASSERT_TRUE(QFile::resize(copy, QFileInfo(copy).size() - 1));
-        break;
-      case Change::CopyBeingWritten:
-        ASSERT_TRUE(QFile::rename(copy, copy + ".abc123.tmp"));
-        break;
-      case Change::NotWritable:
-        ASSERT_TRUE(SetMode(place.path, 0444));
-        break;
-    }
-    const QString path = QFileInfo(place.folder).canonicalFilePath() + "/f.zi4";
-    const QString told = c.change == Change::CopyCutShort ? QString() : path;
-    const QString rollbackPlace = rollback + "/" + copyName;
-    EXPECT_EQ(
-        PutBackAs(*nobody, state),
-        c.told ? QStringList{told + '|' + rollbackPlace + '|' + QString::number(c.error)} : QStringList());
-    if (c.change != Change::Gone) {
-      EXPECT_EQ(ReadBytes(place.path), expected);
-    }
-    EXPECT_EQ(Entries(rollback), c.kept ? QStringList{copyName} : QStringList());
-  }
-}
-
-// A save that runs holds its rollback copy, and a start meanwhile leaves it alone; its commit
-// takes it away.
-TEST(SaveFile, TheRollbackCopyOfASaveThatRunsIsLeftAlone) {
-  const std::optional<UnprivilegedUser> nobody = Nobody();
-  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
-  QTemporaryDir dir;
-  const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, "alt", 0644);
-  const QString state = StateHomeOf(dir, *nobody);
-  const QString rollback = state + "/Rilvan4/rollback";
-  const int result = RunWithStateAs(*nobody, state, [&] {
-    SaveFile file(place.path);
-    if (!file.Open() || !file.Write("neu und lang")) return 1;
-    if (!PutBackInterruptedSaves().isEmpty()) return 2;
-    if (QDir(rollback).isEmpty() || ReadBytes(place.path) != "neu und lang") return 3;
-    if (!file.Commit()) return 4;
-    return QDir(rollback).isEmpty() ? 0 : 5;
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(ReadBytes(place.path), "neu und lang");
-}
-
-// Where the old content cannot be put back (here the file may not grow back to its old size),
-// the failed save says where its rollback copy lies and counts as failed; the copy stays until
-// the next save of the file or the next start puts it back.
-TEST(SaveFile, AnOldContentThatCannotBePutBackStaysForTheNextStartOrSave) {
-  const std::optional<UnprivilegedUser> nobody = Nobody();
-  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
-  const QByteArray old(5000, 'o');
-  for (const bool nextSave : {true, false}) {
-    SCOPED_TRACE(nextSave ? "the next save" : "the next start");
-    QTemporaryDir dir;
-    const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, old, 0644);
-    const QString state = StateHomeOf(dir, *nobody);
-    const QString rollback = state + "/Rilvan4/rollback";
-    const int result = RunWithStateAs(*nobody, state, [&] {
-      const int failedBefore = SaveFile::FailedSaves();
-      {
-        SaveFile file(place.path);
-        if (!file.Open()) return 1;
-        const FileSizeLimit full(1000);
-        if (file.Write(QByteArray(9000, 'n')) || file.SystemError() != EFBIG) return 2;
-      }
-      const QString kept = SaveFile::RollbackCopyKept(place.path);
-      if (kept.isEmpty() || !kept.startsWith(RollbackFolder() + '/') || !QFile::exists(kept)) return 3;
-      if (SaveFile::FailedSaves() != failedBefore + 1) return 4;
-      if (nextSave) {
-        long error = -1;
-        if (!SaveBytes(place.path, "neu", error)) return 5;
-        if (!SaveFile::RollbackCopyKept(place.path).isEmpty()) return 6;
-      }
-      return 0;
-    });
-    EXPECT_EQ(result, 0);
-    if (nextSave) {
-      EXPECT_EQ(ReadBytes(place.path), "neu");
-      EXPECT_EQ(Entries(rollback), QStringList());
-    } else {
-      ASSERT_EQ(Entries(rollback).size(), 1);
-      EXPECT_EQ(PutBackAs(*nobody, state).size(), 1);
-      EXPECT_EQ(ReadBytes(place.path), old);
-      EXPECT_EQ(Entries(rollback), QStringList());
-    }
-  }
-}
-
-// Only a rollback folder of the user's own, not a link, made where missing and closed to others,
-// keeps the old content; without one nothing is written in place, and the folder's refusal
-// stands.
-TEST(SaveFile, WithoutARollbackFolderOfTheUsersOwnNothingIsWrittenInPlace) {
-  const std::optional<UnprivilegedUser> nobody = Nobody();
-  if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
-  enum class Rollback { Missing, OpenToOthers, Link, OtherUsers, StateNotWritable };
-  struct Case {
-    const char* what;
-    Rollback rollback;
-    long error;
-  };
-  const Case cases[] = {
-      {"no rollback folder yet", Rollback::Missing, 0},
-      {"a rollback folder open to others", Rollback::OpenToOthers, 0},
-      {"a link in the rollback folder's place", Rollback::Link, EACCES},
-      {"a rollback folder of another user's", Rollback::OtherUsers, EACCES},
-      {"a state folder the user may not write", Rollback::StateNotWritable, EACCES},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QTemporaryDir dir;
-    const ReadOnlyFolder place = MakeReadOnlyFolder(dir, *nobody, "alt", 0644);
-    const QString state = dir.filePath("state");
-    const QString rollback = state + "/Rilvan4/rollback";
-    ASSERT_TRUE(MakeFolder(state, 0755, nobody->uid, nobody->gid));
-    switch (c.rollback) {
-      case Rollback::Missing:
-        break;
-      case Rollback::OpenToOthers:
-        ASSERT_TRUE(MakeFolder(rollback, 0777, nobody->uid, nobody->gid));
-        ASSERT_TRUE(MakeFolder(state + "/Rilvan4", 0755, nobody->uid, nobody->gid));
-        break;
-      case Rollback::Link:
-        ASSERT_TRUE(MakeFolder(state + "/elsewhere", 0700, nobody->uid, nobody->gid));
-        ASSERT_TRUE(MakeFolder(state + "/Rilvan4", 0700, nobody->uid, nobody->gid));
-        ASSERT_TRUE(PlantLink(state + "/elsewhere", rollback, *nobody));
-        break;
-      case Rollback::OtherUsers:
-        ASSERT_TRUE(MakeFolder(rollback, 0777));
-        ASSERT_TRUE(MakeFolder(state + "/Rilvan4", 0700, nobody->uid, nobody->gid));
-        break;
-      case Rollback::StateNotWritable:
-        ASSERT_TRUE(MakeFolder(state, 0755));
-        ASSERT_TRUE(::chown(QFile::encodeName(state).constData(), 0, 0) == 0);
-        break;
-    }
-    const int error = RunWithStateAs(*nobody, state, [&] {
-      long saveError = 0;
-      SaveBytes(place.path, "neu", saveError);
-      return int(saveError);
-    });
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(ReadBytes(place.path), c.error == 0 ? "neu" : "alt");
-    if (c.error == 0) {
-      EXPECT_EQ(ModeOf(rollback), mode_t(0700));
-    }
-    if (c.rollback == Rollback::Link) {
-      EXPECT_EQ(Entries(state + "/elsewhere"), QStringList());
-    }
   }
 }

@@ -20,6 +20,7 @@
 
 #include "FolderEntries.h"
 #include "HeadlessPrintAs.h"
+#include "InPlaceSaves.h"
 #include "PdfFiles.h"
 #include "RecordingUserMessages.h"
 #include "SmallFileSystem.h"
@@ -175,6 +176,70 @@ TEST(CommandLineSaves, AnInPlaceSaveKilledAtItsCutIsPutBackAtTheNextStart) {
     const QByteArray told = QFile::encodeName(QFileInfo(file).canonicalFilePath()) + " wurde unterbrochen";
     EXPECT_EQ(next.err.count(told), 1) << next.err.constData();
     EXPECT_EQ(Entries(dir.filePath("state/Rilvan4/rollback")), QStringList());
+  }
+}
+
+// After the kill, the printout is written in place by the user, or made read-only. The next start
+// printing another run keeps the later printout to the byte, or says why the old content could
+// not go back; it says once where the old content lies, and the printout of the other run
+// succeeds.
+TEST(CommandLineSaves, AnInterruptedSaveWhoseFileChangedSinceIsToldOnceAndFailsNoOtherPrintout) {
+  const std::optional<UnprivilegedUser> nobody = Nobody();
+  const QString noOtherUser = NoOtherUser(nobody);
+  if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
+  if (kArchitecture == 0) GTEST_SKIP() << "no system call filter for this processor";
+  struct Case {
+    const char* what;
+    bool writtenInPlace;  // else made read-only
+    const char* told;
+  };
+  const Case cases[] = {
+      {"written in place since", true,
+       "Seither wurde die Datei geändert oder durch eine andere ersetzt; sie bleibt, wie sie ist."},
+      {"made read-only since", false,
+       "ihr alter Inhalt ließ sich nicht zurückschreiben. In die Datei darf nicht geschrieben werden."},
+  };
+  QByteArray old;
+  for (int line = 0; line < 4000; ++line) old += "alter Inhalt, Zeile " + QByteArray::number(line) + "\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString runPath = CopySampleOf(*nobody, dir);
+    ASSERT_EQ(PrintHeadlessAs(*nobody, dir, runPath).exitCode, 0);
+    const QString pdf = runPath + ".pdf";
+    WriteBytes(pdf, old);
+    ASSERT_TRUE(SetMode(dir.filePath("runs"), 0555));
+    ASSERT_TRUE(PrintKilledAtTheCut(*nobody, dir, runPath));
+    const QByteArray left = ReadBytes(pdf);
+    ASSERT_NE(left, old) << "the save had begun to write";
+    const QByteArray later = "%PDF-1.4 neuer gedruckt\n" + QByteArray(left.size() - 24, 'L');
+    if (c.writtenInPlace) {
+      ASSERT_TRUE(WriteInPlaceAs(*nobody, pdf, later));
+    } else {
+      ASSERT_TRUE(SetMode(pdf, 0444));
+    }
+
+    const QString otherRun = CopySample(dir.filePath("andere"));
+    ASSERT_TRUE(GiveAway(dir.filePath("andere"), *nobody));
+    const HeadlessPrint next = PrintHeadlessAs(*nobody, dir, otherRun);
+    ASSERT_TRUE(next.finished);
+    EXPECT_EQ(next.exitCode, 0) << next.err.constData();
+    EXPECT_TRUE(IsWholePdf(ReadBytes(otherRun + ".pdf")));
+    EXPECT_EQ(ReadBytes(pdf), c.writtenInPlace ? later : left);
+    const QString rollback = dir.filePath("state/Rilvan4/rollback");
+    const QStringList kept = Entries(rollback);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadBytes(rollback + "/" + kept[0]), old);
+    const QByteArray interrupted =
+        QFile::encodeName(QFileInfo(pdf).canonicalFilePath()) + " wurde unterbrochen";
+    EXPECT_EQ(next.err.count(interrupted), 1) << next.err.constData();
+    EXPECT_TRUE(next.err.contains(c.told)) << next.err.constData();
+    EXPECT_TRUE(next.err.contains(QFile::encodeName(rollback + "/" + kept[0]))) << next.err.constData();
+
+    const HeadlessPrint again = PrintHeadlessAs(*nobody, dir, otherRun);
+    EXPECT_EQ(again.exitCode, 0) << again.err.constData();
+    EXPECT_FALSE(again.err.contains("wurde unterbrochen")) << "told once: " << again.err.constData();
+    EXPECT_EQ(Entries(rollback), kept);
   }
 }
 

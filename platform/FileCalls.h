@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QList>
+
+// What the save helper and its rollback copies share: whole reads and writes at an offset, the
+// syncs, the names in a folder, and the temporary files that a killed save leaves behind.
+namespace FileCalls {
+
+inline const QByteArray kTemporaryEnd = QByteArrayLiteral(".tmp");
+constexpr int kRandomLetters = 6;
+constexpr int kCreateTries = 100;
+
+// kRandomLetters lower-case letters or digits, for a name that nobody else has made yet.
+QByteArray RandomLetters();
+
+bool SameFile(const struct stat& a, const struct stat& b);
+// Whether the name in the folder still stands for the open file itself.
+bool NameIsFile(int folder, const QByteArray& name, int fd);
+// Whether the name is the prefix, kRandomLetters random letters and kTemporaryEnd.
+bool IsLeftOverName(const QByteArray& name, const QByteArray& prefix);
+// The names in the folder, "." and ".." among them.
+QList<QByteArray> NamesIn(int folder);
+// Removes a file that a killed save left in the folder. The lock decides: a save that is alive
+// holds it, so one that can be taken belongs to nobody any more.
+void RemoveUnheld(int folder, const QByteArray& name);
+
+// A file system that cannot sync says so with EINVAL; every other failure may have lost data. A
+// sync that a signal interrupted is made again.
+bool Sync(int fd);
+// The same for the bytes alone, where the file's size stays.
+bool DataSync(int fd);
+// The whole of the bytes at the offset, which moves on as they are written; false with errno set,
+// EIO where the system writes nothing and says no reason.
+bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset);
+// Up to size bytes from the offset on, fewer only at the file's end; false with errno set.
+bool ReadAt(int fd, qint64 offset, qsizetype size, QByteArray& bytes);
+// The path of an open folder, as the system has it.
+bool PathOf(int folder, QByteArray& path);
+
+// The saves of this process that have failed so far (SaveFile::FailedSaves).
+void CountFailedSave();
+int FailedSaveCount();
+
+}  // namespace FileCalls
