@@ -18,13 +18,15 @@ namespace {
 
 std::atomic<int> failedSaves{0};
 
+// The letters RandomLetters() picks from.
+constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 }  // namespace
 
 QByteArray RandomLetters() {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   QByteArray letters;
   for (int i = 0; i < kRandomLetters; ++i)
-    letters += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    letters += kRandomAlphabet[QRandomGenerator::global()->bounded(int(sizeof kRandomAlphabet) - 1)];
   return letters;
 }
 
@@ -39,15 +41,18 @@ bool NameIsFile(int folder, const QByteArray& name, int fd) {
          ::fstat(fd, &byDescriptor) == 0 && SameFile(byName, byDescriptor);
 }
 
-bool IsLeftOverName(const QByteArray& name, const QByteArray& prefix) {
-  if (name.size() != prefix.size() + kRandomLetters + kTemporaryEnd.size() || !name.startsWith(prefix) ||
-      !name.endsWith(kTemporaryEnd))
+bool IsMadeName(const QByteArray& name, const QByteArray& start, qsizetype count, QByteArrayView alphabet,
+                const QByteArray& end) {
+  if (name.size() != start.size() + count + end.size() || !name.startsWith(start) || !name.endsWith(end))
     return false;
-  for (qsizetype i = prefix.size(); i < prefix.size() + kRandomLetters; ++i) {
-    const char letter = name[i];
-    if (!((letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9'))) return false;
+  for (qsizetype i = start.size(); i < start.size() + count; ++i) {
+    if (!alphabet.contains(name[i])) return false;
   }
   return true;
+}
+
+bool IsLeftOverName(const QByteArray& name, const QByteArray& prefix) {
+  return IsMadeName(name, prefix, kRandomLetters, QByteArrayView(kRandomAlphabet), kTemporaryEnd);
 }
 
 QList<QByteArray> NamesIn(int folder) {
@@ -59,7 +64,10 @@ QList<QByteArray> NamesIn(int folder) {
     ::close(listing);
     return names;
   }
-  while (const dirent* entry = ::readdir(entries)) names.append(QByteArray(entry->d_name));
+  while (const dirent* entry = ::readdir(entries)) {
+    const QByteArray name(entry->d_name);
+    if (name != "." && name != "..") names.append(name);
+  }
   ::closedir(entries);
   return names;
 }

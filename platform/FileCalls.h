@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
-// What the save helper and its rollback copies share: whole reads and writes at an offset, the
-// syncs, the names in a folder, and the temporary files that a killed save leaves behind.
+// What the save helper, its rollback copies and the profile's copy folders share: whole reads and
+// writes at an offset, the syncs, the names in a folder, and the files that a killed copy leaves
+// behind.
 namespace FileCalls {
 
 inline const QByteArray kTemporaryEnd = QByteArrayLiteral(".tmp");
@@ -17,11 +19,14 @@ constexpr int kCreateTries = 100;
 QByteArray RandomLetters();
 
 bool SameFile(const struct stat& a, const struct stat& b);
-// Whether the name in the folder still stands for the open file itself.
+// Whether the name in the folder still stands for the open file (or folder) itself.
 bool NameIsFile(int folder, const QByteArray& name, int fd);
+// Whether the name is the start, then count letters each of the alphabet, then the end.
+bool IsMadeName(const QByteArray& name, const QByteArray& start, qsizetype count, QByteArrayView alphabet,
+                const QByteArray& end = {});
 // Whether the name is the prefix, kRandomLetters random letters and kTemporaryEnd.
 bool IsLeftOverName(const QByteArray& name, const QByteArray& prefix);
-// The names in the folder, "." and ".." among them.
+// The names in the folder, without "." and "..".
 QList<QByteArray> NamesIn(int folder);
 // Removes a file that a killed save left in the folder. The lock decides: a save that is alive
 // holds it, so one that can be taken belongs to nobody any more.

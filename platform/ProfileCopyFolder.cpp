@@ -1,6 +1,5 @@
 #include "platform/ProfileCopyFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,14 +8,17 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QList>
 #include <QThread>
 #include <cerrno>
+
+#include "platform/FileCalls.h"
 
 namespace {
 
 const QByteArray kPrefix = QByteArrayLiteral("rilvan-profile-");
+// What mkdtemp() puts in the place of its six X.
 constexpr int kRandomLetters = 6;
+constexpr char kMadeLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 // Made once the folder's lock is held: a marked folder whose lock is free has no copy any more.
 const QByteArray kMark = QByteArrayLiteral("held");
 // A start that removes left-overs holds a folder's lock only for a few calls.
@@ -24,48 +26,14 @@ constexpr int kLockWaitMs = 5000;
 constexpr int kPauseMs = 1;
 
 bool IsFolderName(const QByteArray& name) {
-  if (name.size() != kPrefix.size() + kRandomLetters || !name.startsWith(kPrefix)) return false;
-  for (qsizetype i = kPrefix.size(); i < name.size(); ++i) {
-    const char letter = name[i];
-    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') ||
-          (letter >= '0' && letter <= '9')))
-      return false;
-  }
-  return true;
-}
-
-// The names in the open folder, without "." and "..".
-QList<QByteArray> NamesIn(int folder) {
-  QList<QByteArray> names;
-  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return names;
-  DIR* entries = ::fdopendir(listing);
-  if (!entries) {
-    ::close(listing);
-    return names;
-  }
-  while (const dirent* entry = ::readdir(entries)) {
-    const QByteArray name(entry->d_name);
-    if (name != "." && name != "..") names.append(name);
-  }
-  ::closedir(entries);
-  return names;
-}
-
-// Whether the name in the parent still stands for the open folder.
-bool NameIsFolder(int parent, const QByteArray& name, int folder) {
-  struct stat byName {};
-  struct stat byDescriptor {};
-  return ::fstatat(parent, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstat(folder, &byDescriptor) == 0 && byName.st_dev == byDescriptor.st_dev &&
-         byName.st_ino == byDescriptor.st_ino;
+  return FileCalls::IsMadeName(name, kPrefix, kRandomLetters, kMadeLetters);
 }
 
 // Removes the folder, held open and locked, and what is in it: QSettings' copies, its lock and
 // temporary files, the mark.
 void RemoveHeld(int parent, const QByteArray& name, int folder) {
-  for (const QByteArray& entry : NamesIn(folder)) ::unlinkat(folder, entry.constData(), 0);
-  if (NameIsFolder(parent, name, folder)) ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+  for (const QByteArray& entry : FileCalls::NamesIn(folder)) ::unlinkat(folder, entry.constData(), 0);
+  if (FileCalls::NameIsFile(parent, name, folder)) ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
 }
 
 // Removes the folder of that name where a killed copy left it: a folder of the user's own, not a
@@ -96,7 +64,7 @@ bool LockWithin(int folder, int waitMs) {
 void ProfileCopyFolder::RemoveLeftOvers(const QString& parent) {
   const Descriptor folder(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.IsOpen()) return;
-  for (const QByteArray& name : NamesIn(folder.Get())) {
+  for (const QByteArray& name : FileCalls::NamesIn(folder.Get())) {
     if (IsFolderName(name)) RemoveIfLeft(folder.Get(), name);
   }
 }

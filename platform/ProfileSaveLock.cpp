@@ -10,22 +10,14 @@
 #include <QThread>
 #include <cerrno>
 
+#include "platform/FileCalls.h"
+
 namespace {
 
 constexpr int kPauseMs = 1;
 
 bool IsOwnFile(const struct stat& info) {
   return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
-}
-
-// Whether the name in the folder still stands for the open file: one removed or replaced while
-// a copy waited for its lock locks nobody else out.
-bool NameIsFile(int folder, const QByteArray& name, int fd) {
-  struct stat byName {};
-  struct stat byDescriptor {};
-  return ::fstatat(folder, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstat(fd, &byDescriptor) == 0 && byName.st_dev == byDescriptor.st_dev &&
-         byName.st_ino == byDescriptor.st_ino;
 }
 
 }  // namespace
@@ -81,7 +73,8 @@ bool ProfileSaveLock::TakeOnce(qint64 remainingMs) {
     if (deadline.hasExpired()) return Fail(State::Busy, EWOULDBLOCK);
     QThread::msleep(kPauseMs);
   }
-  if (!NameIsFile(folder, place.name, file.Get())) return false;
+  // A file removed or replaced while this copy waited for its lock locks nobody else out.
+  if (!FileCalls::NameIsFile(folder, place.name, file.Get())) return false;
   m_file = std::move(file);
   m_state = State::Held;
   m_systemError = 0;

@@ -1,65 +1,26 @@
 #pragma once
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <string>
 
-// A file system of a few megabytes on a folder, for the cases of a full disk: a tmpfs mounted
-// in a mount namespace of its own, which only the thread that made it and the processes it
-// starts see, so nothing outside is touched and nothing stays behind. Only the superuser may
-// make one; where it cannot be made, Reason() says why.
-class SmallFileSystem {
+#include "PrivateMount.h"
+
+// A file system of a few megabytes on a folder, for the cases of a full disk: a tmpfs mounted in
+// a mount namespace of its own (PrivateMount).
+class SmallFileSystem : public PrivateMount {
  public:
-  SmallFileSystem(const QString& folder, qint64 bytes) : m_folder(QFile::encodeName(folder)) {
-    QDir().mkpath(folder);
-    m_home = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
-    if (m_home < 0) {
-      Refuse("the mount namespace cannot be looked at");
-      return;
-    }
-    if (::unshare(CLONE_NEWNS) != 0) {
-      Refuse("no mount namespace of its own may be made");
-      return;
-    }
-    m_private = true;
-    // Else a mount here would show in the system's namespace wherever that shares its mounts.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      Refuse("the mounts cannot be made private");
-      return;
-    }
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-    if (::mount("rilvan-test", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) !=
-        0) {
-      Refuse("no tmpfs may be mounted");
-      return;
-    }
-    m_mounted = true;
+  SmallFileSystem(const QString& folder, qint64 bytes) : PrivateMount(folder) {
+    Mount("tmpfs", "size=" + QByteArray::number(bytes) + ",mode=0755");
   }
-  ~SmallFileSystem() {
-    if (m_mounted) ::umount2(m_folder.constData(), MNT_DETACH);
-    if (m_private) ::setns(m_home, CLONE_NEWNS);
-    if (m_home >= 0) ::close(m_home);
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-  bool IsMounted() const { return m_mounted; }
-  const std::string& Reason() const { return m_reason; }
 
   qint64 FreeBytes() const {
     struct statvfs info {};
-    if (::statvfs(m_folder.constData(), &info) != 0) return -1;
+    if (::statvfs(Folder().constData(), &info) != 0) return -1;
     return qint64(info.f_bavail) * qint64(info.f_frsize);
   }
 
@@ -70,7 +31,7 @@ class SmallFileSystem {
     const qint64 fill = FreeBytes() - bytes;
     if (fill < 0) return false;
     const int fd =
-        ::open((m_folder + "/.fuellung").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::open((Folder() + "/.fuellung").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const QByteArray block(64 * 1024, 'x');
     for (qint64 left = fill; left > 0;) {
@@ -81,14 +42,5 @@ class SmallFileSystem {
     ::close(fd);
     return FreeBytes() == bytes;
   }
-  void Empty() { ::unlink((m_folder + "/.fuellung").constData()); }
-
- private:
-  void Refuse(const char* what) { m_reason = std::string(what) + ": " + std::strerror(errno); }
-
-  QByteArray m_folder;
-  int m_home = -1;
-  bool m_private = false;
-  bool m_mounted = false;
-  std::string m_reason;
+  void Empty() { ::unlink((Folder() + "/.fuellung").constData()); }
 };

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "FolderEntries.h"
 #include "InPlaceSaves.h"
@@ -30,6 +32,54 @@ namespace {
 using Outcome = InterruptedSave::Outcome;
 
 const QRegularExpression kKeptName("^alt-[a-z0-9]{6}-f\\.zi4$");
+
+// The calls of a save in place and of a put-back that write the file or bring it to the disk.
+const std::pair<const char*, long> kWritingCalls[] = {
+    {"pwrite", __NR_pwrite64},
+    {"fdatasync", __NR_fdatasync},
+    {"fsync", __NR_fsync},
+    {"ftruncate", __NR_ftruncate},
+};
+
+// A process killed at the call, after it had made that call skip times, and whether the file was
+// written in place after the kill.
+std::string KilledAtTrace(const char* call, int skip, bool writtenSince) {
+  return QStringLiteral("killed at %1 %2, %3")
+      .arg(call)
+      .arg(skip + 1)
+      .arg(writtenSince ? "written since" : "nothing since")
+      .toStdString();
+}
+
+// The file's inode generation as a rollback copy records it: "-" where its file system keeps none.
+void GenerationOf(const QString& path, QByteArray& generation) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  unsigned int number = 0;
+  generation = ::ioctl(file.handle(), FS_IOC_GETVERSION, &number) == 0 ? QByteArray::number(number) : "-";
+}
+
+// A save of "neu" as the user, with the state folder; its system error, 0 where it saved.
+int SaveNewAs(const UnprivilegedUser& user, const QString& state, const QString& path) {
+  return RunWithStateAs(user, state, [&] {
+    long saveError = 0;
+    SaveBytes(path, "neu", saveError);
+    return int(saveError);
+  });
+}
+
+// The next start keeps the later file to the byte and the old content in the rollback folder, and
+// tells both places once.
+void ExpectKeptByTheNextStart(const UnprivilegedUser& nobody, const InPlaceFile& place,
+                              const QByteArray& later, const QByteArray& old) {
+  const QStringList told = PutBackAs(nobody, place.state);
+  EXPECT_EQ(ReadBytes(place.path), later);
+  const QStringList left = Entries(place.rollback);
+  ASSERT_EQ(left.size(), 1);
+  const QString path = QFileInfo(place.path).canonicalFilePath();
+  EXPECT_EQ(told, QStringList{Told(path, place.rollback + "/" + left[0], 0, Outcome::kChanged)});
+  EXPECT_EQ(ReadBytes(place.rollback + "/" + left[0]), old);
+}
 
 }  // namespace
 
@@ -308,11 +358,7 @@ TEST(SaveFile, WithoutARollbackFolderOfTheUsersOwnNothingIsWrittenInPlace) {
         ASSERT_TRUE(::chown(QFile::encodeName(state).constData(), 0, 0) == 0);
         break;
     }
-    const int error = RunWithStateAs(*nobody, state, [&] {
-      long saveError = 0;
-      SaveBytes(place.path, "neu", saveError);
-      return int(saveError);
-    });
+    const int error = SaveNewAs(*nobody, state, place.path);
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(ReadBytes(place.path), c.error == 0 ? "neu" : "alt");
     if (c.error == 0) {
@@ -357,11 +403,7 @@ TEST(SaveFile, TheStateFolderIsReachedOnlyWhereTheRuleForLinksLeadsToIt) {
     EXPECT_EQ(ReadBytes(place.path), c.followed ? old : mixed);
     EXPECT_EQ(Entries(place.rollback).size(), c.followed ? 0 : 1);
 
-    const int error = RunWithStateAs(*nobody, link, [&] {
-      long saveError = 0;
-      SaveBytes(place.path, "neu", saveError);
-      return int(saveError);
-    });
+    const int error = SaveNewAs(*nobody, link, place.path);
     EXPECT_EQ(error, c.followed ? 0 : EACCES);
     EXPECT_EQ(ReadBytes(place.path), c.followed ? "neu" : mixed);
     EXPECT_EQ(Entries(place.rollback).size(), c.followed ? 0 : 1);
@@ -383,11 +425,7 @@ TEST(SaveFile, AFullStateFolderFailsASaveInPlaceAsAFullDisk) {
   for (const qint64 room : {0, 64 * 1024}) {
     SCOPED_TRACE(room);
     ASSERT_TRUE(disk.LeaveFree(room)) << disk.FreeBytes();
-    const int error = RunWithStateAs(*nobody, state, [&] {
-      long saveError = 0;
-      SaveBytes(place.path, "neu", saveError);
-      return int(saveError);
-    });
+    const int error = SaveNewAs(*nobody, state, place.path);
     EXPECT_EQ(error, ENOSPC);
     EXPECT_EQ(ReadBytes(place.path), old);
     EXPECT_EQ(Entries(state + "/Rilvan4/rollback"), QStringList());
@@ -429,13 +467,7 @@ TEST(SaveFile, AFileWrittenInPlaceAfterTheKillIsKept) {
     ASSERT_EQ(ReadBytes(place.path), "neu" + old.mid(3));
     ASSERT_TRUE(WriteInPlaceAs(c.byTheOwner ? owner : *nobody, place.path, later));
 
-    const QStringList told = PutBackAs(*nobody, place.state);
-    EXPECT_EQ(ReadBytes(place.path), later);
-    const QStringList left = Entries(place.rollback);
-    ASSERT_EQ(left.size(), 1);
-    const QString path = QFileInfo(place.path).canonicalFilePath();
-    EXPECT_EQ(told, QStringList{Told(path, place.rollback + "/" + left[0], 0, Outcome::kChanged)});
-    EXPECT_EQ(ReadBytes(place.rollback + "/" + left[0]), old);
+    ASSERT_NO_FATAL_FAILURE(ExpectKeptByTheNextStart(*nobody, place, later, old));
   }
 }
 
@@ -454,13 +486,9 @@ TEST(SaveFile, ANewFileInTheInodeOfTheInterruptedSaveIsKept) {
     OverlayFileSystem overlay(dir.filePath("nurlesen"), dir.filePath("ebenen"));
     if (!overlay.IsMounted()) GTEST_SKIP() << "no overlay file system: " << overlay.Reason();
     const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
-    {
-      QFile file(place.path);
-      unsigned int generation = 0;
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-      if (::ioctl(file.handle(), FS_IOC_GETVERSION, &generation) == 0)
-        GTEST_SKIP() << "this overlay keeps inode generations";
-    }
+    QByteArray generation;
+    ASSERT_NO_FATAL_FAILURE(GenerationOf(place.path, generation));
+    if (generation != "-") GTEST_SKIP() << "this overlay keeps inode generations";
     const int killed = KillSaveInPlace(*nobody, place.state, place.path, killedAt);
     if (killed == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot stop a save at its cut";
     ASSERT_EQ(killed, -1);
@@ -484,13 +512,7 @@ TEST(SaveFile, ANewFileInTheInodeOfTheInterruptedSaveIsKept) {
     for (const QString& made : held) QFile::remove(made);
     if (!reused) GTEST_SKIP() << "no new file took the inode";
 
-    const QStringList told = PutBackAs(*nobody, place.state);
-    EXPECT_EQ(ReadBytes(place.path), later);
-    const QStringList left = Entries(place.rollback);
-    ASSERT_EQ(left.size(), 1);
-    const QString path = QFileInfo(place.path).canonicalFilePath();
-    EXPECT_EQ(told, QStringList{Told(path, place.rollback + "/" + left[0], 0, Outcome::kChanged)});
-    EXPECT_EQ(ReadBytes(place.rollback + "/" + left[0]), old);
+    ASSERT_NO_FATAL_FAILURE(ExpectKeptByTheNextStart(*nobody, place, later, old));
   }
 }
 
@@ -503,21 +525,11 @@ TEST(SaveFile, ASaveKilledAtAnyOfItsCallsIsPutBackOnlyWhereNothingWroteTheFileSi
   const QByteArray old(5000, 'o');
   const QByteArray later(6000, 'L');
   const QByteArray saved = "neu, " + QByteArray(7000, 'n');
-  const std::pair<const char*, long> calls[] = {
-      {"pwrite", __NR_pwrite64},
-      {"fdatasync", __NR_fdatasync},
-      {"fsync", __NR_fsync},
-      {"ftruncate", __NR_ftruncate},
-  };
   for (const bool writtenSince : {false, true}) {
-    for (const auto& [name, call] : calls) {
+    for (const auto& [name, call] : kWritingCalls) {
       int kills = 0;
       for (int skip = 0;; ++skip) {
-        SCOPED_TRACE(QStringLiteral("killed at %1 %2, %3")
-                         .arg(name)
-                         .arg(skip + 1)
-                         .arg(writtenSince ? "written since" : "nothing since")
-                         .toStdString());
+        SCOPED_TRACE(KilledAtTrace(name, skip, writtenSince));
         QTemporaryDir dir;
         const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old);
         const int result = RunWithStateAs(*nobody, place.state, [&] {
@@ -572,21 +584,11 @@ TEST(SaveFile, APutBackKilledAtAnyOfItsCallsIsFinishedByTheNextStart) {
   if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
   const QByteArray old(5000, 'o');
   const QByteArray later(6000, 'L');
-  const std::pair<const char*, long> calls[] = {
-      {"pwrite", __NR_pwrite64},
-      {"fdatasync", __NR_fdatasync},
-      {"fsync", __NR_fsync},
-      {"ftruncate", __NR_ftruncate},
-  };
   for (const bool writtenSince : {false, true}) {
-    for (const auto& [name, call] : calls) {
+    for (const auto& [name, call] : kWritingCalls) {
       int kills = 0;
       for (int skip = 0;; ++skip) {
-        SCOPED_TRACE(QStringLiteral("killed at %1 %2, %3")
-                         .arg(name)
-                         .arg(skip + 1)
-                         .arg(writtenSince ? "written since" : "nothing since")
-                         .toStdString());
+        SCOPED_TRACE(KilledAtTrace(name, skip, writtenSince));
         QTemporaryDir dir;
         const InPlaceFile place = MakeInPlaceFile(dir, *nobody, old + old);
         ASSERT_EQ(KillSaveInPlace(*nobody, place.state, place.path, KilledAt::kAtItsCut), -1);
@@ -633,13 +635,8 @@ TEST(SaveFile, ARollbackCopyOfTheEarlierVersionIsPutBackAsItWas) {
   const InPlaceFile place = MakeInPlaceFile(dir, *nobody, "neu" + old.mid(3));
   const QString path = QFileInfo(place.path).canonicalFilePath();
   const struct stat info = InfoOf(place.path);
-  QByteArray generation = "-";
-  {
-    QFile file(place.path);
-    unsigned int number = 0;
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    if (::ioctl(file.handle(), FS_IOC_GETVERSION, &number) == 0) generation = QByteArray::number(number);
-  }
+  QByteArray generation;
+  ASSERT_NO_FATAL_FAILURE(GenerationOf(place.path, generation));
   const QString name =
       QString::number(qulonglong(info.st_dev), 16) + '-' + QString::number(qulonglong(info.st_ino), 16);
   const QByteArray copy = "Rilvan rollback copy 1\n" + QByteArray::number(qulonglong(info.st_dev)) + '\n' +

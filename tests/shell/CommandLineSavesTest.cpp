@@ -92,6 +92,23 @@ bool DieAtTheFirstCut() {
          ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// Why the program cannot be started as the user nobody and killed at its first cut here; empty
+// when it can.
+QString NoKillAtTheCut(const std::optional<UnprivilegedUser>& nobody) {
+  const QString noOtherUser = NoOtherUser(nobody);
+  if (!noOtherUser.isEmpty()) return noOtherUser;
+  if (kArchitecture == 0) return "no system call filter for this processor";
+  return {};
+}
+
+// Longer than what the program writes in its place, so that a save in place cut short leaves a
+// file that is neither.
+QByteArray LongOldContent() {
+  QByteArray old;
+  for (int line = 0; line < 4000; ++line) old += "alter Inhalt, Zeile " + QByteArray::number(line) + "\r\n";
+  return old;
+}
+
 // "/p" as the user, killed at its first cut.
 bool PrintKilledAtTheCut(const UnprivilegedUser& user, const QTemporaryDir& dir, const QString& path) {
   const QStringList command = CommandAs(user, RILVAN_BINARY, {"/p", path});
@@ -127,9 +144,8 @@ bool SaveHistoryKilledAtTheCut(const UnprivilegedUser& user, const QTemporaryDir
 // history.
 TEST(CommandLineSaves, AnInPlaceSaveKilledAtItsCutIsPutBackAtTheNextStart) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
-  const QString noOtherUser = NoOtherUser(nobody);
-  if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
-  if (kArchitecture == 0) GTEST_SKIP() << "no system call filter for this processor";
+  const QString noKill = NoKillAtTheCut(nobody);
+  if (!noKill.isEmpty()) GTEST_SKIP() << noKill.toStdString();
   enum class Killed { Printout, EditingState, History };
   struct Case {
     const char* what;
@@ -140,8 +156,7 @@ TEST(CommandLineSaves, AnInPlaceSaveKilledAtItsCutIsPutBackAtTheNextStart) {
       {"the editing state", Killed::EditingState},
       {"the value history", Killed::History},
   };
-  QByteArray old;
-  for (int line = 0; line < 4000; ++line) old += "alter Inhalt, Zeile " + QByteArray::number(line) + "\r\n";
+  const QByteArray old = LongOldContent();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
@@ -185,9 +200,8 @@ TEST(CommandLineSaves, AnInPlaceSaveKilledAtItsCutIsPutBackAtTheNextStart) {
 // succeeds.
 TEST(CommandLineSaves, AnInterruptedSaveWhoseFileChangedSinceIsToldOnceAndFailsNoOtherPrintout) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
-  const QString noOtherUser = NoOtherUser(nobody);
-  if (!noOtherUser.isEmpty()) GTEST_SKIP() << noOtherUser.toStdString();
-  if (kArchitecture == 0) GTEST_SKIP() << "no system call filter for this processor";
+  const QString noKill = NoKillAtTheCut(nobody);
+  if (!noKill.isEmpty()) GTEST_SKIP() << noKill.toStdString();
   struct Case {
     const char* what;
     bool writtenInPlace;  // else made read-only
@@ -199,8 +213,7 @@ TEST(CommandLineSaves, AnInterruptedSaveWhoseFileChangedSinceIsToldOnceAndFailsN
       {"made read-only since", false,
        "ihr alter Inhalt ließ sich nicht zurückschreiben. In die Datei darf nicht geschrieben werden."},
   };
-  QByteArray old;
-  for (int line = 0; line < 4000; ++line) old += "alter Inhalt, Zeile " + QByteArray::number(line) + "\r\n";
+  const QByteArray old = LongOldContent();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;

@@ -354,6 +354,21 @@ bool WaitForOutput(QProcess& process, const QByteArray& text, QByteArray& seen, 
   return seen.contains(text);
 }
 
+// The program's environment in dir, with the lines of the single instance that the tests wait for.
+QProcessEnvironment InstanceEnvironment(const QTemporaryDir& dir) {
+  QProcessEnvironment environment = HeadlessEnvironment(dir);
+  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  return environment;
+}
+
+// Starts the program in the folder and waits until it listens at its socket; what it says on its
+// error output goes into seen.
+bool StartListening(QProcess& process, const QProcessEnvironment& environment, const QString& folder,
+                    QByteArray& seen) {
+  StartIn(process, environment, folder);
+  return process.waitForStarted(10000) && WaitForOutput(process, "listening", seen, 30000);
+}
+
 }  // namespace
 
 namespace {
@@ -388,8 +403,7 @@ TakeoverRace TakeOverWhileHeld(HeldStart& held, const QString& lockPath, const c
 
 TEST(InstanzSperre, AStartHeldWhileTakingOverABrokenLockStillLeavesOneOwner) {
   QTemporaryDir dir;
-  QProcessEnvironment environment = HeadlessEnvironment(dir);
-  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QProcessEnvironment environment = InstanceEnvironment(dir);
   const QString lockPath = dir.filePath("runtime/" + CFooApp::ProductText() + " Class.lock");
   // A copy was killed while it wrote its lock.
   WriteBytes(lockPath, "kaputt\n");
@@ -408,8 +422,7 @@ TEST(InstanzSperre, AStartHeldWhileTakingOverABrokenLockStillLeavesOneOwner) {
 
 TEST(InstanzSperre, ATakeoverNeverJudgesALockThatIsBeingMade) {
   QTemporaryDir dir;
-  QProcessEnvironment environment = HeadlessEnvironment(dir);
-  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QProcessEnvironment environment = InstanceEnvironment(dir);
   const QString lockPath = dir.filePath("runtime/" + CFooApp::ProductText() + " Class.lock");
 
   HeldStart held(environment, dir.path());
@@ -432,8 +445,7 @@ TEST(InstanzSperre, AStartThatLosesTheTakeoverBringsTheWinnerForward) {
   for (int pair = 0; pair < kPairs; ++pair) {
     SCOPED_TRACE(testing::Message() << "pair " << pair);
     QTemporaryDir dir;
-    QProcessEnvironment environment = HeadlessEnvironment(dir);
-    environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+    const QProcessEnvironment environment = InstanceEnvironment(dir);
     const QString runtime = dir.filePath("runtime");
     WriteBytes(runtime + u'/' + CFooApp::ProductText() + " Class.lock", "");
 
@@ -474,10 +486,8 @@ TEST(InstanzSperre, SecondProgramEndsAndTheFirstComesToTheFront) {
   QTemporaryDir workDir;
 
   QProcess first;
-  StartIn(first, environment, workDir.path());
-  ASSERT_TRUE(first.waitForStarted(10000));
   QByteArray firstOutput;
-  ASSERT_TRUE(WaitForOutput(first, "listening", firstOutput, 20000)) << firstOutput.constData();
+  ASSERT_TRUE(StartListening(first, environment, workDir.path(), firstOutput)) << firstOutput.constData();
 
   QProcess second;
   QElapsedTimer timer;
@@ -532,8 +542,7 @@ TEST(InstanzSperre, ALongRuntimeFolderPathStillLetsASecondStartBringTheFirstForw
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     QTemporaryDir dir;
-    QProcessEnvironment environment = HeadlessEnvironment(dir);
-    environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+    QProcessEnvironment environment = InstanceEnvironment(dir);
     const QString runtime = test.setUp(dir.path(), environment);
     ASSERT_FALSE(runtime.isEmpty());
     const QString socket = runtime + u'/' + CFooApp::ProductText() + " Class.socket";
@@ -564,13 +573,10 @@ TEST(InstanzSperre, ALongRuntimeFolderPathStillLetsASecondStartBringTheFirstForw
 // second start says so and fails, instead of ending as if it had.
 TEST(InstanzSperre, AStartThatCannotReachTheRunningCopySaysSo) {
   QTemporaryDir dir;
-  QProcessEnvironment environment = HeadlessEnvironment(dir);
-  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QProcessEnvironment environment = InstanceEnvironment(dir);
   QProcess first;
-  StartIn(first, environment, dir.path());
-  ASSERT_TRUE(first.waitForStarted(10000));
   QByteArray firstOutput;
-  ASSERT_TRUE(WaitForOutput(first, "listening", firstOutput, 30000)) << firstOutput.constData();
+  ASSERT_TRUE(StartListening(first, environment, dir.path(), firstOutput)) << firstOutput.constData();
   ASSERT_TRUE(QFile::remove(dir.filePath("runtime/" + CFooApp::ProductText() + " Class.socket")));
 
   QProcess second;
@@ -591,13 +597,10 @@ TEST(InstanzSperre, APrintEndsAsAlreadyRunningOnlyWhileAnotherCopyRuns) {
   QTemporaryDir dir;
   const QString runPath = dir.filePath("L45_Beispielheim.exp");
   ASSERT_TRUE(QFile::copy(QStringLiteral(RILVAN_SAMPLES "/L45_Beispielheim.exp"), runPath));
-  QProcessEnvironment environment = HeadlessEnvironment(dir);
-  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QProcessEnvironment environment = InstanceEnvironment(dir);
   QProcess first;
-  StartIn(first, environment, dir.path());
-  ASSERT_TRUE(first.waitForStarted(10000));
   QByteArray firstOutput;
-  ASSERT_TRUE(WaitForOutput(first, "listening", firstOutput, 20000)) << firstOutput.constData();
+  ASSERT_TRUE(StartListening(first, environment, dir.path(), firstOutput)) << firstOutput.constData();
 
   const HeadlessPrint refused = PrintHeadless(dir, runPath, kHangMs);
   ASSERT_TRUE(refused.finished);
@@ -712,11 +715,10 @@ TEST(InstanzSperre, AnotherUsersLockInASharedTemporaryFolderStopsNoStart) {
     const QString runPath = dir.filePath("L45_Beispielheim.exp");
     ASSERT_TRUE(CopySampleTo("L45_Beispielheim.exp", runPath));
     // A session that names no runtime folder, with the temporary folder shared by all.
-    QProcessEnvironment environment = HeadlessEnvironment(dir);
+    QProcessEnvironment environment = InstanceEnvironment(dir);
     environment.remove("XDG_RUNTIME_DIR");
     environment.insert("TMPDIR", dir.filePath("tmp"));
     environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
-    environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
     // Other users reach the temporary folder inside.
     ASSERT_TRUE(MakeFolder(dir.path(), 0755, user.uid, user.gid));
     for (const char* folder : {"data", "config", "cache"})
@@ -773,8 +775,7 @@ TEST(InstanzSperre, AStartNeverTakesTheLockWithoutTheFoldersLock) {
 
 TEST(InstanzSperre, AStartWhileAPrintoutRunsIsToldSoAndRunsOnceItEnded) {
   QTemporaryDir dir;
-  QProcessEnvironment environment = HeadlessEnvironment(dir);
-  environment.insert("QT_LOGGING_RULES", "rilvan.instance.debug=true");
+  const QProcessEnvironment environment = InstanceEnvironment(dir);
   const QString runs = dir.filePath("runs");
   const QString runPath = runs + "/L45_Beispielheim.exp";
   ASSERT_TRUE(QDir().mkpath(runs));
