@@ -471,6 +471,24 @@ QList<StripLabels> LabelsByStrip(const QList<DrawnLabel>& labels, const QList<Lo
   return grouped;
 }
 
+// The marker labels of every strip of every page of a sample printed, recorded.
+QList<QList<StripLabels>> RecordedLabels(SampleWithRemarks& printed) {
+  QList<QList<StripLabels>> pages;
+  PrintInfo info;
+  const bool prepared = printed.run.opened && printed.view.PreparePrinting(info);
+  EXPECT_TRUE(prepared) << printed.name;
+  if (!prepared) return pages;
+  info.drawRect = {0, 0, 29000, -20000};
+  for (int page = 1; page <= info.maxPage; ++page) {
+    RecordingCanvas canvas;
+    info.currentPage = page;
+    printed.view.PrintPage(canvas, info);
+    pages.append(LabelsByStrip(DrawnMarkerLabels(canvas), printed.view.DrawnStrips()));
+  }
+  printed.view.EndPrinting();
+  return pages;
+}
+
 // The whole label of every marker with a remark, by its running number's label without remark.
 QMap<QString, QString> WholeRemarkLabels(CUeberschreitungsListe& list) {
   QMap<QString, QString> whole;
@@ -534,17 +552,11 @@ TEST(PrintedMargin, RemarkLabelsStandOnNoOtherLabelAndAreWholeWhereARowHasRoom) 
       SampleWithRemarks printed(sample, scale, RemarksOnEveryStrip);
       ASSERT_TRUE(printed.run.opened) << printed.name;
       const QMap<QString, QString> whole = WholeRemarkLabels(printed.run.doc.m_ueberschreitungen);
-      PrintInfo info;
-      ASSERT_TRUE(printed.view.PreparePrinting(info));
-      info.drawRect = {0, 0, 29000, -20000};
-      for (int page = 1; page <= info.maxPage; ++page) {
-        RecordingCanvas canvas;
-        info.currentPage = page;
-        printed.view.PrintPage(canvas, info);
+      const QList<QList<StripLabels>> pages = RecordedLabels(printed);
+      for (qsizetype page = 0; page < pages.size(); ++page) {
         const std::string where =
-            printed.name + " at 1:" + std::to_string(scale) + ", page " + std::to_string(page);
-        for (const StripLabels& strip :
-             LabelsByStrip(DrawnMarkerLabels(canvas), printed.view.DrawnStrips())) {
+            printed.name + " at 1:" + std::to_string(scale) + ", page " + std::to_string(page + 1);
+        for (const StripLabels& strip : pages[page]) {
           for (const DrawnLabel& label : strip.labels) {
             const QString plain = LabelWithoutRemark(label.text);
             if (!whole.contains(plain)) continue;
@@ -566,7 +578,6 @@ TEST(PrintedMargin, RemarkLabelsStandOnNoOtherLabelAndAreWholeWhereARowHasRoom) 
           }
         }
       }
-      printed.view.EndPrinting();
     }
   }
   EXPECT_GT(remarks, 0);
@@ -589,25 +600,6 @@ DrawnNumber NumberOf(const DrawnLabel& label) {
   const qsizetype colon = label.text.indexOf(u':');
   if (colon < 0) return {label.text, label.left, label.right, label.top, true};
   return {label.text.left(colon), label.left, label.left + int(colon) * (label.height / 2), label.top, false};
-}
-
-// The marker labels of every strip of every page of a sample printed at a scale, recorded.
-QList<QList<StripLabels>> RecordedLabels(const QFileInfo& sample, int scale,
-                                         void (*remarks)(CRilvanDoc&, const DiagramView&)) {
-  SampleWithRemarks printed(sample, scale, remarks);
-  EXPECT_TRUE(printed.run.opened) << printed.name;
-  QList<QList<StripLabels>> pages;
-  PrintInfo info;
-  if (!printed.run.opened || !printed.view.PreparePrinting(info)) return pages;
-  info.drawRect = {0, 0, 29000, -20000};
-  for (int page = 1; page <= info.maxPage; ++page) {
-    RecordingCanvas canvas;
-    info.currentPage = page;
-    printed.view.PrintPage(canvas, info);
-    pages.append(LabelsByStrip(DrawnMarkerLabels(canvas), printed.view.DrawnStrips()));
-  }
-  printed.view.EndPrinting();
-  return pages;
 }
 
 void NoRemarks(CRilvanDoc&, const DiagramView&) {}
@@ -654,8 +646,10 @@ TEST(PrintedMargin, RemarksCostNoMarkerNumberItsPlace) {
   int remarkLabels = 0;
   for (const QFileInfo& sample : RunSamples()) {
     for (const int scale : {400, 1000, 2000, 5000}) {
-      const QList<QList<StripLabels>> without = RecordedLabels(sample, scale, NoRemarks);
-      const QList<QList<StripLabels>> with = RecordedLabels(sample, scale, RemarksOnEveryStrip);
+      SampleWithRemarks plainRun(sample, scale, NoRemarks);
+      SampleWithRemarks remarkedRun(sample, scale, RemarksOnEveryStrip);
+      const QList<QList<StripLabels>> without = RecordedLabels(plainRun);
+      const QList<QList<StripLabels>> with = RecordedLabels(remarkedRun);
       ASSERT_EQ(with.size(), without.size());
       for (qsizetype page = 0; page < with.size(); ++page) {
         ASSERT_EQ(with[page].size(), without[page].size());
