@@ -8,8 +8,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
-#include <cerrno>
 
 #include "platform/FileCalls.h"
 
@@ -23,7 +21,6 @@ constexpr char kMadeLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU
 const QByteArray kMark = QByteArrayLiteral("held");
 // A start that removes left-overs holds a folder's lock only for a few calls.
 constexpr int kLockWaitMs = 5000;
-constexpr int kPauseMs = 1;
 
 bool IsFolderName(const QByteArray& name) {
   return FileCalls::IsMadeName(name, kPrefix, kRandomLetters, kMadeLetters);
@@ -50,15 +47,6 @@ void RemoveIfLeft(int parent, const QByteArray& name) {
   RemoveHeld(parent, name, folder.Get());
 }
 
-bool LockWithin(int folder, int waitMs) {
-  const QDeadlineTimer deadline(waitMs);
-  while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) return false;
-    QThread::msleep(kPauseMs);
-  }
-  return true;
-}
-
 }  // namespace
 
 void ProfileCopyFolder::RemoveLeftOvers(const QString& parent) {
@@ -81,7 +69,7 @@ ProfileCopyFolder::ProfileCopyFolder(const QString& parent) {
     return;
   }
   // Unmarked, a folder whose lock could not be taken in time is removed by this copy alone.
-  if (LockWithin(folder.Get(), kLockWaitMs)) {
+  if (FileCalls::LockWithin(folder.Get(), QDeadlineTimer(kLockWaitMs))) {
     const Descriptor mark(::openat(folder.Get(), kMark.constData(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   }
