@@ -47,15 +47,16 @@ void RemoveIfLeft(int parent, const QByteArray& name) {
   RemoveHeld(parent, name, folder.Get());
 }
 
-}  // namespace
-
-void ProfileCopyFolder::RemoveLeftOvers(const QString& parent) {
+// Removes the folders of copies that no longer run from the parent.
+void RemoveLeftOvers(const QString& parent) {
   const Descriptor folder(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.IsOpen()) return;
   for (const QByteArray& name : FileCalls::NamesIn(folder.Get())) {
     if (IsFolderName(name)) RemoveIfLeft(folder.Get(), name);
   }
 }
+
+}  // namespace
 
 ProfileCopyFolder::ProfileCopyFolder(const QString& parent) {
   RemoveLeftOvers(parent);

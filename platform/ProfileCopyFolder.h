@@ -23,9 +23,6 @@ class ProfileCopyFolder {
   QString Path() const { return m_path; }
   QString FilePath(const QString& name) const { return m_path + u'/' + name; }
 
-  // Removes the folders of copies that no longer run from the parent.
-  static void RemoveLeftOvers(const QString& parent);
-
  private:
   QString m_path;
   Descriptor m_folder;  // locked while the copy runs
