@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "platform/FileCalls.h"
 
@@ -63,9 +64,13 @@ ProfileCopyFolder::ProfileCopyFolder(const QString& parent) {
   QByteArray path =
       QFile::encodeName(QDir::cleanPath(parent) + u'/') + kPrefix + QByteArray(kRandomLetters, 'X');
   // Made with rights for the user alone.
-  if (!::mkdtemp(path.data())) return;
+  if (!::mkdtemp(path.data())) {
+    m_systemError = errno;
+    return;
+  }
   Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!folder.IsOpen()) {
+    m_systemError = errno;
     ::rmdir(path.constData());
     return;
   }

@@ -172,6 +172,8 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
   // QSettings' lock and temporary files stay in it too.
   m_private = std::make_unique<ProfileCopyFolder>(parent);
   const QString copy = m_private->IsValid() ? m_private->FilePath(QStringLiteral("profile.ini")) : QString();
+  // Why the private copy cannot be made, where it cannot.
+  long copyError = copy.isEmpty() ? m_private->SystemError() : 0;
   QByteArray bytes;
   const RegularFileResult found = ReadOwnProfile(fileName, bytes);
   DropUtf8Mark(bytes);
@@ -180,12 +182,17 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
   // Another user's file or link, or what such a link leads to, is not the user's profile: it is
   // not read, and its save is refused and says so.
   m_inMemoryOnly = found == RegularFileResult::Untrusted;
-  m_noFile = copy.isEmpty() ||
-             (found != RegularFileResult::Opened && found != RegularFileResult::Missing &&
-              found != RegularFileResult::Untrusted) ||
-             (!bytes.isEmpty() && !WriteCopy(copy, bytes));
+  const bool refused = found != RegularFileResult::Opened && found != RegularFileResult::Missing &&
+                       found != RegularFileResult::Untrusted;
+  if (!refused && !copy.isEmpty() && !bytes.isEmpty()) {
+    errno = 0;
+    if (!WriteCopy(copy, bytes)) copyError = errno != 0 ? errno : EIO;
+  }
+  m_noFile = refused || copy.isEmpty() || copyError != 0;
   m_inMemoryOnly = m_inMemoryOnly || m_noFile;
-  if (m_noFile) m_noFileError = NoFileCause(fileName, found);
+  // What stands in the profile's place says why the reader refused it; a private copy that could
+  // not be made has a cause of its own.
+  if (m_noFile) m_noFileError = refused ? NoFileCause(fileName, found) : copyError;
   // Without a file name QSettings keeps the values in memory.
   m_settings = std::make_unique<QSettings>(m_noFile ? QString() : copy, QSettings::IniFormat);
   if (m_noFile) return;
