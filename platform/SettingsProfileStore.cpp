@@ -52,7 +52,7 @@ bool IsTooLarge(const QString& path, RegularFileResult found) {
 // The first line of INI text that QSettings cannot read, counted from 1 as an editor counts
 // lines; 0 where it reads all. It reads as QSettings does: a line runs on over a line end within
 // quotes or after a backslash, a ";" outside quotes starts a comment, and a line is unreadable
-// where it names a section without its "]", or is no comment and has no "=" outside quotes.
+// where it names a section without its "]", or has no "=" outside quotes.
 int FirstUnreadableLine(QByteArrayView text) {
   const qsizetype size = text.size();
   const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -77,9 +77,7 @@ int FirstUnreadableLine(QByteArrayView text) {
       if (c == '=') {
         hasEquals = hasEquals || !quoted;
       } else if (c == '\n' || c == '\r') {
-        if (i == start + 1) {
-          ++start;
-        } else if (!quoted) {
+        if (!quoted) {
           --i;
           break;
         }
@@ -104,7 +102,7 @@ int FirstUnreadableLine(QByteArrayView text) {
     if (i == start) return 0;
     next = i;
     const QByteArrayView line = text.sliced(start, i - start);
-    const bool readable = line.startsWith('[') ? line.contains(']') : hasEquals || line.startsWith(';');
+    const bool readable = line.startsWith('[') ? line.contains(']') : hasEquals;
     if (!readable) return lineAt(start);
   }
 }
