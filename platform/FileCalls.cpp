@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QRandomGenerator>
+#include <QThread>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -20,6 +21,8 @@ std::atomic<int> failedSaves{0};
 
 // The letters RandomLetters() picks from.
 constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+// Between two tries of a lock that another holds for a few calls only.
+constexpr int kLockPauseMs = 1;
 
 }  // namespace
 
@@ -85,6 +88,18 @@ void RemoveUnheld(int folder, const QByteArray& name) {
       ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NameIsFile(folder, name, file.Get())) {
     ::unlinkat(folder, name.constData(), 0);
   }
+}
+
+bool LockWithin(int fd, const QDeadlineTimer& deadline) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (deadline.hasExpired()) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    QThread::msleep(kLockPauseMs);
+  }
+  return true;
 }
 
 bool Sync(int fd) {

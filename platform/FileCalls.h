@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QList>
 
 // What the save helper, its rollback copies and the profile's copy folders share: whole reads and
@@ -31,6 +32,9 @@ QList<QByteArray> NamesIn(int folder);
 // Removes a file that a killed save left in the folder. The lock decides: a save that is alive
 // holds it, so one that can be taken belongs to nobody any more.
 void RemoveUnheld(int folder, const QByteArray& name);
+// Takes the system's lock on the open file or folder, trying again while another holds it, until
+// the deadline; false with errno set, EWOULDBLOCK where another held it all that time.
+bool LockWithin(int fd, const QDeadlineTimer& deadline);
 
 // A file system that cannot sync says so with EINVAL; every other failure may have lost data. A
 // sync that a signal interrupted is made again.

@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <cerrno>
 
 #include "platform/FileCalls.h"
@@ -23,7 +22,6 @@ constexpr char kMadeLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU
 const QByteArray kMark = QByteArrayLiteral("held");
 // A start that removes left-overs holds a folder's lock only for a few calls.
 constexpr int kLockWaitMs = 5000;
-constexpr int kPauseMs = 1;
 
 bool IsFolderName(const QByteArray& name) {
   return FileCalls::IsMadeName(name, kPrefix, kRandomLetters, kMadeLetters);
@@ -50,18 +48,8 @@ void RemoveIfLeft(int parent, const QByteArray& name) {
   RemoveHeld(parent, name, folder.Get());
 }
 
-bool LockWithin(int folder, int waitMs) {
-  const QDeadlineTimer deadline(waitMs);
-  while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) return false;
-    QThread::msleep(kPauseMs);
-  }
-  return true;
-}
-
-}  // namespace
-
-void ProfileCopyFolder::RemoveLeftOvers(const QString& parent) {
+// Removes the folders of copies that no longer run from the parent.
+void RemoveLeftOvers(const QString& parent) {
   const Descriptor folder(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.IsOpen()) return;
   for (const QByteArray& name : FileCalls::NamesIn(folder.Get())) {
@@ -69,19 +57,25 @@ void ProfileCopyFolder::RemoveLeftOvers(const QString& parent) {
   }
 }
 
+}  // namespace
+
 ProfileCopyFolder::ProfileCopyFolder(const QString& parent) {
   RemoveLeftOvers(parent);
   QByteArray path =
       QFile::encodeName(QDir::cleanPath(parent) + u'/') + kPrefix + QByteArray(kRandomLetters, 'X');
   // Made with rights for the user alone.
-  if (!::mkdtemp(path.data())) return;
+  if (!::mkdtemp(path.data())) {
+    m_systemError = errno;
+    return;
+  }
   Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!folder.IsOpen()) {
+    m_systemError = errno;
     ::rmdir(path.constData());
     return;
   }
   // Unmarked, a folder whose lock could not be taken in time is removed by this copy alone.
-  if (LockWithin(folder.Get(), kLockWaitMs)) {
+  if (FileCalls::LockWithin(folder.Get(), QDeadlineTimer(kLockWaitMs))) {
     const Descriptor mark(::openat(folder.Get(), kMark.constData(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   }

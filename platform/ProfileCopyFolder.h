@@ -20,13 +20,13 @@ class ProfileCopyFolder {
   ProfileCopyFolder& operator=(const ProfileCopyFolder&) = delete;
 
   bool IsValid() const { return m_folder.IsOpen(); }
+  // Why the folder could not be made, where it was not.
+  long SystemError() const { return m_systemError; }
   QString Path() const { return m_path; }
   QString FilePath(const QString& name) const { return m_path + u'/' + name; }
-
-  // Removes the folders of copies that no longer run from the parent.
-  static void RemoveLeftOvers(const QString& parent);
 
  private:
   QString m_path;
   Descriptor m_folder;  // locked while the copy runs
+  long m_systemError = 0;
 };

@@ -1,20 +1,16 @@
 #include "platform/ProfileSaveLock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <cerrno>
 
 #include "platform/FileCalls.h"
 
 namespace {
-
-constexpr int kPauseMs = 1;
 
 bool IsOwnFile(const struct stat& info) {
   return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
@@ -28,7 +24,7 @@ QString ProfileSaveLock::PathFor(const QString& profilePath) {
 
 ProfileSaveLock::ProfileSaveLock(const QString& profilePath, int waitMs) : m_path(PathFor(profilePath)) {
   const QDeadlineTimer deadline(waitMs);
-  while (!TakeOnce(deadline.remainingTime())) {
+  while (!TakeOnce(deadline)) {
     if (deadline.hasExpired()) {
       Fail(State::Busy, EWOULDBLOCK);
       return;
@@ -45,7 +41,7 @@ bool ProfileSaveLock::Fail(State state, long systemError) {
 
 // True once it is decided: the lock is held, or cannot be; false where the file was replaced
 // while this copy waited, and its successor is to be locked.
-bool ProfileSaveLock::TakeOnce(qint64 remainingMs) {
+bool ProfileSaveLock::TakeOnce(const QDeadlineTimer& deadline) {
   const Place place = FindPlace(QFile::encodeName(m_path), LastName::kKept);
   if (place.error != 0)
     return Fail(place.refusal != SaveRefusal::None ? State::Refused : State::Failed, place.error);
@@ -67,12 +63,8 @@ bool ProfileSaveLock::TakeOnce(qint64 remainingMs) {
   struct stat opened {};
   if (::fstat(file.Get(), &opened) != 0) return Fail(State::Failed, errno);
   if (!IsOwnFile(opened)) return Fail(State::Refused, EACCES);
-  const QDeadlineTimer deadline(remainingMs);
-  while (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return Fail(State::Failed, errno);
-    if (deadline.hasExpired()) return Fail(State::Busy, EWOULDBLOCK);
-    QThread::msleep(kPauseMs);
-  }
+  if (!FileCalls::LockWithin(file.Get(), deadline))
+    return errno == EWOULDBLOCK ? Fail(State::Busy, EWOULDBLOCK) : Fail(State::Failed, errno);
   // A file removed or replaced while this copy waited for its lock locks nobody else out.
   if (!FileCalls::NameIsFile(folder, place.name, file.Get())) return false;
   m_file = std::move(file);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 #include "platform/PathWalk.h"
@@ -39,7 +40,7 @@ class ProfileSaveLock {
   static QString PathFor(const QString& profilePath);
 
  private:
-  bool TakeOnce(qint64 remainingMs);
+  bool TakeOnce(const QDeadlineTimer& deadline);
   bool Fail(State state, long systemError);
 
   QString m_path;

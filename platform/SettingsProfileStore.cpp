@@ -52,7 +52,7 @@ bool IsTooLarge(const QString& path, RegularFileResult found) {
 // The first line of INI text that QSettings cannot read, counted from 1 as an editor counts
 // lines; 0 where it reads all. It reads as QSettings does: a line runs on over a line end within
 // quotes or after a backslash, a ";" outside quotes starts a comment, and a line is unreadable
-// where it names a section without its "]", or is no comment and has no "=" outside quotes.
+// where it names a section without its "]", or has no "=" outside quotes.
 int FirstUnreadableLine(QByteArrayView text) {
   const qsizetype size = text.size();
   const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -77,9 +77,7 @@ int FirstUnreadableLine(QByteArrayView text) {
       if (c == '=') {
         hasEquals = hasEquals || !quoted;
       } else if (c == '\n' || c == '\r') {
-        if (i == start + 1) {
-          ++start;
-        } else if (!quoted) {
+        if (!quoted) {
           --i;
           break;
         }
@@ -104,7 +102,7 @@ int FirstUnreadableLine(QByteArrayView text) {
     if (i == start) return 0;
     next = i;
     const QByteArrayView line = text.sliced(start, i - start);
-    const bool readable = line.startsWith('[') ? line.contains(']') : hasEquals || line.startsWith(';');
+    const bool readable = line.startsWith('[') ? line.contains(']') : hasEquals;
     if (!readable) return lineAt(start);
   }
 }
@@ -172,6 +170,8 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
   // QSettings' lock and temporary files stay in it too.
   m_private = std::make_unique<ProfileCopyFolder>(parent);
   const QString copy = m_private->IsValid() ? m_private->FilePath(QStringLiteral("profile.ini")) : QString();
+  // Why the private copy cannot be made, where it cannot.
+  long copyError = copy.isEmpty() ? m_private->SystemError() : 0;
   QByteArray bytes;
   const RegularFileResult found = ReadOwnProfile(fileName, bytes);
   DropUtf8Mark(bytes);
@@ -180,12 +180,17 @@ void SettingsProfileStore::Open(const QString& fileName, const QStringList& read
   // Another user's file or link, or what such a link leads to, is not the user's profile: it is
   // not read, and its save is refused and says so.
   m_inMemoryOnly = found == RegularFileResult::Untrusted;
-  m_noFile = copy.isEmpty() ||
-             (found != RegularFileResult::Opened && found != RegularFileResult::Missing &&
-              found != RegularFileResult::Untrusted) ||
-             (!bytes.isEmpty() && !WriteCopy(copy, bytes));
+  const bool refused = found != RegularFileResult::Opened && found != RegularFileResult::Missing &&
+                       found != RegularFileResult::Untrusted;
+  if (!refused && !copy.isEmpty() && !bytes.isEmpty()) {
+    errno = 0;
+    if (!WriteCopy(copy, bytes)) copyError = errno != 0 ? errno : EIO;
+  }
+  m_noFile = refused || copy.isEmpty() || copyError != 0;
   m_inMemoryOnly = m_inMemoryOnly || m_noFile;
-  if (m_noFile) m_noFileError = NoFileCause(fileName, found);
+  // What stands in the profile's place says why the reader refused it; a private copy that could
+  // not be made has a cause of its own.
+  if (m_noFile) m_noFileError = refused ? NoFileCause(fileName, found) : copyError;
   // Without a file name QSettings keeps the values in memory.
   m_settings = std::make_unique<QSettings>(m_noFile ? QString() : copy, QSettings::IniFormat);
   if (m_noFile) return;

@@ -501,22 +501,61 @@ TEST(ProfileStore, AChangeIsSavedWhenControlReturnsToTheEventLoop) {
   EXPECT_EQ(saved.GetString("Export", "TrennerText", ""), "x");
 }
 
-// The private copy that a save is made in cannot be written: the save fails with its cause.
+// The private copy of the profile cannot be written: the one that a save is made in, its folder
+// gone; the folder of the copies, where no folder can be made; the copy that the start makes, the
+// runtime folder being full. The save fails with the cause of that copy, which is no problem of the
+// profile itself.
 TEST(ProfileStore, APrivateCopyThatCannotBeWrittenFailsTheSaveWithItsCause) {
-  QTemporaryDir dir;
-  const QString runtime = dir.filePath("runtime");
-  ASSERT_TRUE(MakeFolder(runtime, 0700));
-  const QString path = dir.filePath("Rilvan.ini");
-  WriteBytes(path, "[Sonstiges]\nCheckNegativ=1\n");
-  const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-  SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
-  profile.WriteInt("Sonstiges", "LastTpEbene", 3);
-  const QStringList copies = Entries(runtime);
-  ASSERT_EQ(copies.size(), 1);
-  ASSERT_TRUE(QDir(runtime + "/" + copies.first()).removeRecursively());
-  EXPECT_FALSE(profile.Flush());
-  EXPECT_EQ(profile.LastSystemError(), ENOENT);
-  EXPECT_EQ(ReadBytes(path), "[Sonstiges]\nCheckNegativ=1\n");
+  const QByteArray before = "[Sonstiges]\nCheckNegativ=1\n";
+  const auto expectFailedSave = [&before](SettingsProfileStore& profile, const QString& path, long cause) {
+    EXPECT_FALSE(profile.Flush());
+    EXPECT_EQ(profile.LastSystemError(), cause);
+    EXPECT_EQ(profile.SaveProblem(), ProfileProblem());
+    EXPECT_EQ(ReadBytes(path), before);
+  };
+  {
+    SCOPED_TRACE("the copy of a save");
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath("runtime");
+    ASSERT_TRUE(MakeFolder(runtime, 0700));
+    const QString path = dir.filePath("Rilvan.ini");
+    WriteBytes(path, before);
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+    const QStringList copies = Entries(runtime);
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_TRUE(QDir(runtime + "/" + copies.first()).removeRecursively());
+    expectFailedSave(profile, path, ENOENT);
+  }
+  {
+    SCOPED_TRACE("the folder of the copies");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rilvan.ini");
+    WriteBytes(path, before);
+    // No runtime folder, and none to be made in the temporary folder: both are a file.
+    const QString file = dir.filePath("Datei");
+    WriteBytes(file, "");
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(file));
+    const ScopedVariable temporaryFolder("TMPDIR", QFile::encodeName(file));
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+    expectFailedSave(profile, path, ENOTDIR);
+  }
+  {
+    SCOPED_TRACE("the copy of the start");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rilvan.ini");
+    WriteBytes(path, before);
+    SmallFileSystem runtime(dir.filePath("runtime"), 64 * 1024);
+    if (!runtime.IsMounted()) GTEST_SKIP() << runtime.Reason();
+    ASSERT_TRUE(SetMode(dir.filePath("runtime"), 0700));
+    ASSERT_TRUE(runtime.LeaveFree(0));
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath("runtime")));
+    SettingsProfileStore profile = SettingsProfileStore::AtPath(path);
+    profile.WriteInt("Sonstiges", "LastTpEbene", 3);
+    expectFailedSave(profile, path, ENOSPC);
+  }
 }
 
 // A value that a copy stores as it read it, or as it last set it, is no change: a dialog that
