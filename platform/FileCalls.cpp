@@ -101,6 +101,11 @@ bool DataSync(int fd) {
   return synced == 0 || errno == EINVAL;
 }
 
+bool SyncFolder(int folder) {
+  const Descriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return !opened.IsOpen() || Sync(opened.Get());
+}
+
 bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset) {
   while (size > 0) {
     const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));

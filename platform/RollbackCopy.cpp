@@ -58,12 +58,6 @@ QByteArray StateHome() {
   return QFile::encodeName(QDir::homePath()) + "/.local/state";
 }
 
-// Brings the entries of the folder that the walk found to the disk.
-void SyncFound(const Place& place) {
-  const Descriptor folder(::openat(place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.IsOpen()) Sync(folder.Get());
-}
-
 // The state folder, reached as every other path is (platform/PathWalk), and made where make is
 // set, with the missing folders above it: each the user's alone and on the disk before anything
 // relies on it, and each made only where the walk has come.
@@ -79,7 +73,8 @@ Descriptor OpenStateHome(bool make) {
       errno = place.error;
       return Descriptor();
     }
-    if (make && ::mkdirat(place.folder.Get(), place.name.constData(), 0700) == 0) SyncFound(place);
+    if (make && ::mkdirat(place.folder.Get(), place.name.constData(), 0700) == 0)
+      SyncFolder(place.folder.Get());
     if (slash < 0)
       return Descriptor(::openat(place.folder.Get(), place.name.constData(),
                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

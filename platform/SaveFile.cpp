@@ -27,13 +27,6 @@ void ClearLeftOver(int folder, const QByteArray& prefix) {
     if (IsLeftOverName(name, prefix)) RemoveUnheld(folder, name);
 }
 
-// Brings a folder's entries to the disk; false with errno set when that failed. A folder that
-// may be written but not read cannot be opened to be synced, and is left to the system.
-bool SyncFolder(int folder) {
-  const Descriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return !opened.IsOpen() || Sync(opened.Get());
-}
-
 // The files a failed save could not put back, by the path it was given, with their copies; and
 // those whose old content a full or failing disk kept out of the rollback folder.
 QMutex keptMutex;
