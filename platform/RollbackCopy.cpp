@@ -528,7 +528,7 @@ Descriptor OpenUnheld(int folder, const QByteArray& name) {
 RollbackCopy::RollbackCopy() : m_newBytes(QCryptographicHash::Sha256) {}
 
 QString RollbackCopy::Place() const {
-  return PlaceOf(m_name);
+  return PlaceOf(LeftOverKept() ? m_leftOver : m_name);
 }
 
 bool RollbackCopy::Keep(int file, const QByteArray& path) {
@@ -557,7 +557,7 @@ bool RollbackCopy::SettleLeftOver(int file, const struct stat& info, const QByte
   CopyOnDisk leftOver;
   if (!ReadCopy(copy.Get(), leftOver)) {
     // The next start tells it, and sets it aside.
-    m_leftOverKept = true;
+    m_leftOver = m_name;
     errno = EIO;
     return false;
   }
@@ -565,11 +565,11 @@ bool RollbackCopy::SettleLeftOver(int file, const struct stat& info, const QByte
     const InterruptedSave::Outcome outcome =
         leftOver.head.path == path ? InterruptedSave::Outcome::kChanged : InterruptedSave::Outcome::kRemoved;
     if (!SetAside(folder, m_name, leftOver, outcome, 0).isEmpty()) return true;
-    m_leftOverKept = true;
+    m_leftOver = m_name;
     return false;
   }
   if (!Restore(leftOver, file)) {
-    m_leftOverKept = true;
+    m_leftOver = m_name;
     return false;
   }
   return RemoveCopy(folder, m_name, copy.Get());
@@ -591,14 +591,14 @@ bool RollbackCopy::SettleEarlierLeftOver(int file, const struct stat& info, cons
   if (!NameIsFile(folder, name, copy.Get())) return true;
   RollbackHead head;
   if (!ReadEarlierHead(copy.Get(), head)) {
-    m_leftOverKept = true;
+    m_leftOver = name;
     errno = EIO;
     return false;
   }
   if (!IsFileOf(head, file, info) || (head.path != path && IsGoneOrReplaced(head)))
     return RemoveCopy(folder, name, copy.Get());
   if (!RestoreEarlier(copy.Get(), head, file)) {
-    m_leftOverKept = true;
+    m_leftOver = name;
     return false;
   }
   return RemoveCopy(folder, name, copy.Get());
