@@ -510,15 +510,30 @@ QString PlaceOf(const QByteArray& name) {
   return RollbackFolder() + u'/' + QFile::decodeName(name);
 }
 
-// Opens the entry of the rollback folder for a start, when it is a file of the user's own that no
-// save or start holds.
-Descriptor OpenUnheld(int folder, const QByteArray& name) {
-  Descriptor copy(
+// Opens the entry of the rollback folder and takes its lock, which a save or a start holds while
+// it works on the entry; nothing, with errno set, where it cannot be opened (ENOENT: there is none,
+// or it went meanwhile) or another holds it (EBUSY).
+Descriptor OpenLocked(int folder, const QByteArray& name) {
+  Descriptor entry(
       ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!entry.IsOpen()) return entry;
+  if (::flock(entry.Get(), LOCK_EX | LOCK_NB) != 0) {
+    errno = EBUSY;
+    return Descriptor();
+  }
+  if (!NameIsFile(folder, name, entry.Get())) {
+    errno = ENOENT;
+    return Descriptor();
+  }
+  return entry;
+}
+
+// The same for a start, where the entry is a file of the user's own.
+Descriptor OpenUnheld(int folder, const QByteArray& name) {
+  Descriptor copy = OpenLocked(folder, name);
   struct stat info {};
   if (!copy.IsOpen() || ::fstat(copy.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_uid != ::geteuid() || ::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0 ||
-      !NameIsFile(folder, name, copy.Get()))
+      info.st_uid != ::geteuid())
     return Descriptor();
   return copy;
 }
@@ -546,14 +561,8 @@ bool RollbackCopy::Keep(int file, const QByteArray& path) {
 // where the file changed since.
 bool RollbackCopy::SettleLeftOver(int file, const struct stat& info, const QByteArray& path) {
   const int folder = m_folder.Get();
-  const Descriptor copy(
-      ::openat(folder, m_name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const Descriptor copy = OpenLocked(folder, m_name);
   if (!copy.IsOpen()) return errno == ENOENT;
-  if (::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0) {
-    errno = EBUSY;
-    return false;
-  }
-  if (!NameIsFile(folder, m_name, copy.Get())) return true;
   CopyOnDisk leftOver;
   if (!ReadCopy(copy.Get(), leftOver)) {
     // The next start tells it, and sets it aside.
@@ -581,14 +590,8 @@ bool RollbackCopy::SettleLeftOver(int file, const struct stat& info, const QByte
 bool RollbackCopy::SettleEarlierLeftOver(int file, const struct stat& info, const QByteArray& path) {
   const int folder = m_folder.Get();
   const QByteArray name = RollbackName(info.st_dev, info.st_ino);
-  const Descriptor copy(
-      ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const Descriptor copy = OpenLocked(folder, name);
   if (!copy.IsOpen()) return errno == ENOENT;
-  if (::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0) {
-    errno = EBUSY;
-    return false;
-  }
-  if (!NameIsFile(folder, name, copy.Get())) return true;
   RollbackHead head;
   if (!ReadEarlierHead(copy.Get(), head)) {
     m_leftOver = name;
@@ -808,15 +811,9 @@ std::optional<InterruptedSave> TellSetAside(int folder, const QByteArray& name) 
 // Puts back the file of the rollback copy of an earlier version, as that version did: where the
 // path still names the same file; nothing where a save of it is running or its file has gone.
 std::optional<InterruptedSave> PutBackEarlier(int folder, const QByteArray& name) {
-  const Descriptor copy(
-      ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
-  if (!copy.IsOpen() || ::fstat(copy.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_uid != ::geteuid())
-    return std::nullopt;
   // A save that is alive holds its copy locked.
-  if (::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0 || !NameIsFile(folder, name, copy.Get()))
-    return std::nullopt;
+  const Descriptor copy = OpenUnheld(folder, name);
+  if (!copy.IsOpen()) return std::nullopt;
   InterruptedSave save;
   save.copy = PlaceOf(name);
   save.outcome = Outcome::kTriedAgain;
