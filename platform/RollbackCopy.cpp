@@ -217,9 +217,9 @@ QByteArray FootText(qint64 contentSize, qint64 headSize) {
          '\n';
 }
 
-QByteArray HeadText(int file, const struct stat& info, const QByteArray& path) {
-  return QByteArray::number(qulonglong(info.st_dev)) + '\n' + QByteArray::number(qulonglong(info.st_ino)) +
-         '\n' + GenerationOf(file) + '\n' + path.toPercentEncoding("/") + '\n';
+QByteArray HeadText(const RollbackHead& head) {
+  return QByteArray::number(qulonglong(head.device)) + '\n' + QByteArray::number(qulonglong(head.inode)) +
+         '\n' + head.generation + '\n' + head.path.toPercentEncoding("/") + '\n';
 }
 
 // The head's lines, each without its line end; false where there are fewer.
@@ -627,17 +627,18 @@ bool RollbackCopy::WriteCopy(int file, const struct stat& info, const QByteArray
     errno = EEXIST;
     return false;
   }
-  const QByteArray head = HeadText(file, info, path);
+  const RollbackHead head{info.st_dev, info.st_ino, GenerationOf(file), info.st_size, path, 0};
+  const QByteArray headText = HeadText(head);
   RollbackState state;
   state.earliest = state.latest = ChangeTimeOf(info);
   state.smallest = state.largest = info.st_size;
   const QByteArray first = StateText(state);
   state.sequence = 1;
   const QByteArray second = StateText(state);
-  const QByteArray foot = FootText(info.st_size, head.size());
+  const QByteArray foot = FootText(info.st_size, headText.size());
   qint64 offset = info.st_size;
   if (!CopyBytes(file, 0, copy.Get(), 0, info.st_size) ||
-      !WriteAt(copy.Get(), head.constData(), head.size(), offset) ||
+      !WriteAt(copy.Get(), headText.constData(), headText.size(), offset) ||
       !WriteAt(copy.Get(), first.constData(), first.size(), offset) ||
       !WriteAt(copy.Get(), second.constData(), second.size(), offset) ||
       !WriteAt(copy.Get(), foot.constData(), foot.size(), offset) || !Sync(copy.Get()) ||
@@ -654,8 +655,8 @@ bool RollbackCopy::WriteCopy(int file, const struct stat& info, const QByteArray
     return false;
   }
   m_onDisk.fd = copy.Get();
-  m_onDisk.head = {info.st_dev, info.st_ino, GenerationOf(file), info.st_size, path, 0};
-  m_onDisk.statesAt = info.st_size + head.size();
+  m_onDisk.head = head;
+  m_onDisk.statesAt = info.st_size + headText.size();
   m_onDisk.state = state;
   m_newBytes.reset();
   m_size = info.st_size;
