@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QRandomGenerator>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 
@@ -15,8 +14,6 @@
 namespace FileCalls {
 
 namespace {
-
-std::atomic<int> failedSaves{0};
 
 // The letters RandomLetters() picks from.
 constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -151,14 +148,6 @@ bool PathOf(int folder, QByteArray& path) {
   }
   path = target.left(length);
   return true;
-}
-
-void CountFailedSave() {
-  ++failedSaves;
-}
-
-int FailedSaveCount() {
-  return failedSaves.load();
 }
 
 }  // namespace FileCalls

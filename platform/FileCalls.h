@@ -48,8 +48,4 @@ bool ReadAt(int fd, qint64 offset, qsizetype size, QByteArray& bytes);
 // The path of an open folder, as the system has it.
 bool PathOf(int folder, QByteArray& path);
 
-// The saves of this process that have failed so far (SaveFile::FailedSaves).
-void CountFailedSave();
-int FailedSaveCount();
-
 }  // namespace FileCalls
