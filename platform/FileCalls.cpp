@@ -7,7 +7,6 @@
 
 #include <QRandomGenerator>
 #include <QThread>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 
@@ -16,8 +15,6 @@
 namespace FileCalls {
 
 namespace {
-
-std::atomic<int> failedSaves{0};
 
 // The letters RandomLetters() picks from.
 constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -116,6 +113,11 @@ bool DataSync(int fd) {
   return synced == 0 || errno == EINVAL;
 }
 
+bool SyncFolder(int folder) {
+  const Descriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return !opened.IsOpen() || Sync(opened.Get());
+}
+
 bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset) {
   while (size > 0) {
     const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
@@ -161,14 +163,6 @@ bool PathOf(int folder, QByteArray& path) {
   }
   path = target.left(length);
   return true;
-}
-
-void CountFailedSave() {
-  ++failedSaves;
-}
-
-int FailedSaveCount() {
-  return failedSaves.load();
 }
 
 }  // namespace FileCalls

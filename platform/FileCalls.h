@@ -41,6 +41,9 @@ bool LockWithin(int fd, const QDeadlineTimer& deadline);
 bool Sync(int fd);
 // The same for the bytes alone, where the file's size stays.
 bool DataSync(int fd);
+// Brings a folder's entries to the disk; false with errno set when that failed. A folder that
+// may be written but not read cannot be opened to be synced, and is left to the system.
+bool SyncFolder(int folder);
 // The whole of the bytes at the offset, which moves on as they are written; false with errno set,
 // EIO where the system writes nothing and says no reason.
 bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset);
@@ -48,9 +51,5 @@ bool WriteAt(int fd, const char* data, qsizetype size, qint64& offset);
 bool ReadAt(int fd, qint64 offset, qsizetype size, QByteArray& bytes);
 // The path of an open folder, as the system has it.
 bool PathOf(int folder, QByteArray& path);
-
-// The saves of this process that have failed so far (SaveFile::FailedSaves).
-void CountFailedSave();
-int FailedSaveCount();
 
 }  // namespace FileCalls

@@ -58,12 +58,6 @@ QByteArray StateHome() {
   return QFile::encodeName(QDir::homePath()) + "/.local/state";
 }
 
-// Brings the entries of the folder that the walk found to the disk.
-void SyncFound(const Place& place) {
-  const Descriptor folder(::openat(place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.IsOpen()) Sync(folder.Get());
-}
-
 // The state folder, reached as every other path is (platform/PathWalk), and made where make is
 // set, with the missing folders above it: each the user's alone and on the disk before anything
 // relies on it, and each made only where the walk has come.
@@ -79,7 +73,8 @@ Descriptor OpenStateHome(bool make) {
       errno = place.error;
       return Descriptor();
     }
-    if (make && ::mkdirat(place.folder.Get(), place.name.constData(), 0700) == 0) SyncFound(place);
+    if (make && ::mkdirat(place.folder.Get(), place.name.constData(), 0700) == 0)
+      SyncFolder(place.folder.Get());
     if (slash < 0)
       return Descriptor(::openat(place.folder.Get(), place.name.constData(),
                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -222,9 +217,9 @@ QByteArray FootText(qint64 contentSize, qint64 headSize) {
          '\n';
 }
 
-QByteArray HeadText(int file, const struct stat& info, const QByteArray& path) {
-  return QByteArray::number(qulonglong(info.st_dev)) + '\n' + QByteArray::number(qulonglong(info.st_ino)) +
-         '\n' + GenerationOf(file) + '\n' + path.toPercentEncoding("/") + '\n';
+QByteArray HeadText(const RollbackHead& head) {
+  return QByteArray::number(qulonglong(head.device)) + '\n' + QByteArray::number(qulonglong(head.inode)) +
+         '\n' + head.generation + '\n' + head.path.toPercentEncoding("/") + '\n';
 }
 
 // The head's lines, each without its line end; false where there are fewer.
@@ -515,15 +510,30 @@ QString PlaceOf(const QByteArray& name) {
   return RollbackFolder() + u'/' + QFile::decodeName(name);
 }
 
-// Opens the entry of the rollback folder for a start, when it is a file of the user's own that no
-// save or start holds.
-Descriptor OpenUnheld(int folder, const QByteArray& name) {
-  Descriptor copy(
+// Opens the entry of the rollback folder and takes its lock, which a save or a start holds while
+// it works on the entry; nothing, with errno set, where it cannot be opened (ENOENT: there is none,
+// or it went meanwhile) or another holds it (EBUSY).
+Descriptor OpenLocked(int folder, const QByteArray& name) {
+  Descriptor entry(
       ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!entry.IsOpen()) return entry;
+  if (::flock(entry.Get(), LOCK_EX | LOCK_NB) != 0) {
+    errno = EBUSY;
+    return Descriptor();
+  }
+  if (!NameIsFile(folder, name, entry.Get())) {
+    errno = ENOENT;
+    return Descriptor();
+  }
+  return entry;
+}
+
+// The same for a start, where the entry is a file of the user's own.
+Descriptor OpenUnheld(int folder, const QByteArray& name) {
+  Descriptor copy = OpenLocked(folder, name);
   struct stat info {};
   if (!copy.IsOpen() || ::fstat(copy.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_uid != ::geteuid() || ::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0 ||
-      !NameIsFile(folder, name, copy.Get()))
+      info.st_uid != ::geteuid())
     return Descriptor();
   return copy;
 }
@@ -533,7 +543,7 @@ Descriptor OpenUnheld(int folder, const QByteArray& name) {
 RollbackCopy::RollbackCopy() : m_newBytes(QCryptographicHash::Sha256) {}
 
 QString RollbackCopy::Place() const {
-  return PlaceOf(m_name);
+  return PlaceOf(LeftOverKept() ? m_leftOver : m_name);
 }
 
 bool RollbackCopy::Keep(int file, const QByteArray& path) {
@@ -551,18 +561,12 @@ bool RollbackCopy::Keep(int file, const QByteArray& path) {
 // where the file changed since.
 bool RollbackCopy::SettleLeftOver(int file, const struct stat& info, const QByteArray& path) {
   const int folder = m_folder.Get();
-  const Descriptor copy(
-      ::openat(folder, m_name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const Descriptor copy = OpenLocked(folder, m_name);
   if (!copy.IsOpen()) return errno == ENOENT;
-  if (::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0) {
-    errno = EBUSY;
-    return false;
-  }
-  if (!NameIsFile(folder, m_name, copy.Get())) return true;
   CopyOnDisk leftOver;
   if (!ReadCopy(copy.Get(), leftOver)) {
     // The next start tells it, and sets it aside.
-    m_leftOverKept = true;
+    m_leftOver = m_name;
     errno = EIO;
     return false;
   }
@@ -570,11 +574,11 @@ bool RollbackCopy::SettleLeftOver(int file, const struct stat& info, const QByte
     const InterruptedSave::Outcome outcome =
         leftOver.head.path == path ? InterruptedSave::Outcome::kChanged : InterruptedSave::Outcome::kRemoved;
     if (!SetAside(folder, m_name, leftOver, outcome, 0).isEmpty()) return true;
-    m_leftOverKept = true;
+    m_leftOver = m_name;
     return false;
   }
   if (!Restore(leftOver, file)) {
-    m_leftOverKept = true;
+    m_leftOver = m_name;
     return false;
   }
   return RemoveCopy(folder, m_name, copy.Get());
@@ -586,24 +590,18 @@ bool RollbackCopy::SettleLeftOver(int file, const struct stat& info, const QByte
 bool RollbackCopy::SettleEarlierLeftOver(int file, const struct stat& info, const QByteArray& path) {
   const int folder = m_folder.Get();
   const QByteArray name = RollbackName(info.st_dev, info.st_ino);
-  const Descriptor copy(
-      ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const Descriptor copy = OpenLocked(folder, name);
   if (!copy.IsOpen()) return errno == ENOENT;
-  if (::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0) {
-    errno = EBUSY;
-    return false;
-  }
-  if (!NameIsFile(folder, name, copy.Get())) return true;
   RollbackHead head;
   if (!ReadEarlierHead(copy.Get(), head)) {
-    m_leftOverKept = true;
+    m_leftOver = name;
     errno = EIO;
     return false;
   }
   if (!IsFileOf(head, file, info) || (head.path != path && IsGoneOrReplaced(head)))
     return RemoveCopy(folder, name, copy.Get());
   if (!RestoreEarlier(copy.Get(), head, file)) {
-    m_leftOverKept = true;
+    m_leftOver = name;
     return false;
   }
   return RemoveCopy(folder, name, copy.Get());
@@ -629,17 +627,18 @@ bool RollbackCopy::WriteCopy(int file, const struct stat& info, const QByteArray
     errno = EEXIST;
     return false;
   }
-  const QByteArray head = HeadText(file, info, path);
+  const RollbackHead head{info.st_dev, info.st_ino, GenerationOf(file), info.st_size, path, 0};
+  const QByteArray headText = HeadText(head);
   RollbackState state;
   state.earliest = state.latest = ChangeTimeOf(info);
   state.smallest = state.largest = info.st_size;
   const QByteArray first = StateText(state);
   state.sequence = 1;
   const QByteArray second = StateText(state);
-  const QByteArray foot = FootText(info.st_size, head.size());
+  const QByteArray foot = FootText(info.st_size, headText.size());
   qint64 offset = info.st_size;
   if (!CopyBytes(file, 0, copy.Get(), 0, info.st_size) ||
-      !WriteAt(copy.Get(), head.constData(), head.size(), offset) ||
+      !WriteAt(copy.Get(), headText.constData(), headText.size(), offset) ||
       !WriteAt(copy.Get(), first.constData(), first.size(), offset) ||
       !WriteAt(copy.Get(), second.constData(), second.size(), offset) ||
       !WriteAt(copy.Get(), foot.constData(), foot.size(), offset) || !Sync(copy.Get()) ||
@@ -656,8 +655,8 @@ bool RollbackCopy::WriteCopy(int file, const struct stat& info, const QByteArray
     return false;
   }
   m_onDisk.fd = copy.Get();
-  m_onDisk.head = {info.st_dev, info.st_ino, GenerationOf(file), info.st_size, path, 0};
-  m_onDisk.statesAt = info.st_size + head.size();
+  m_onDisk.head = head;
+  m_onDisk.statesAt = info.st_size + headText.size();
   m_onDisk.state = state;
   m_newBytes.reset();
   m_size = info.st_size;
@@ -813,15 +812,9 @@ std::optional<InterruptedSave> TellSetAside(int folder, const QByteArray& name) 
 // Puts back the file of the rollback copy of an earlier version, as that version did: where the
 // path still names the same file; nothing where a save of it is running or its file has gone.
 std::optional<InterruptedSave> PutBackEarlier(int folder, const QByteArray& name) {
-  const Descriptor copy(
-      ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
-  if (!copy.IsOpen() || ::fstat(copy.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_uid != ::geteuid())
-    return std::nullopt;
   // A save that is alive holds its copy locked.
-  if (::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0 || !NameIsFile(folder, name, copy.Get()))
-    return std::nullopt;
+  const Descriptor copy = OpenUnheld(folder, name);
+  if (!copy.IsOpen()) return std::nullopt;
   InterruptedSave save;
   save.copy = PlaceOf(name);
   save.outcome = Outcome::kTriedAgain;

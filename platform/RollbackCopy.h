@@ -105,7 +105,9 @@ class RollbackCopy {
   bool PutBack(int file);
   // Removes the copy, the file now holding what it is to hold.
   bool Drop();
-  bool LeftOverKept() const { return m_leftOverKept; }
+  bool LeftOverKept() const { return !m_leftOver.isEmpty(); }
+  // Where the old content lies that was not put back: the left-over's, where one was kept, else
+  // this save's own.
   QString Place() const;
 
  private:
@@ -120,5 +122,5 @@ class RollbackCopy {
   CopyOnDisk m_onDisk;
   QCryptographicHash m_newBytes;  // of the new bytes so far
   qint64 m_size = 0;              // of the file, as last seen
-  bool m_leftOverKept = false;
+  QByteArray m_leftOver;          // the name of a left-over that could not be put back
 };

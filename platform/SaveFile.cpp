@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMap>
 #include <QMutex>
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
@@ -27,12 +28,8 @@ void ClearLeftOver(int folder, const QByteArray& prefix) {
     if (IsLeftOverName(name, prefix)) RemoveUnheld(folder, name);
 }
 
-// Brings a folder's entries to the disk; false with errno set when that failed. A folder that
-// may be written but not read cannot be opened to be synced, and is left to the system.
-bool SyncFolder(int folder) {
-  const Descriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return !opened.IsOpen() || Sync(opened.Get());
-}
+// The saves of this process that have failed so far.
+std::atomic<int> failedSaves{0};
 
 // The files a failed save could not put back, by the path it was given, with their copies; and
 // those whose old content a full or failing disk kept out of the rollback folder.
@@ -72,7 +69,7 @@ QString SaveFile::TemporaryPrefix(const QString& fileName) {
 }
 
 int SaveFile::FailedSaves() {
-  return FailedSaveCount();
+  return failedSaves.load();
 }
 
 QString SaveFile::RollbackCopyKept(const QString& path) {
@@ -87,7 +84,7 @@ QString SaveFile::RollbackCopyNotKept(const QString& path) {
 
 bool SaveFile::Fail() {
   m_systemError = errno;
-  if (!m_failed) CountFailedSave();
+  if (!m_failed) ++failedSaves;
   m_failed = true;
   Discard();
   return false;
@@ -268,7 +265,7 @@ bool SaveFile::CommitInPlace() {
 bool SaveFile::PutBack() {
   if (m_rollback->PutBack(m_fd)) return true;
   SetKept(m_path, m_rollback->Place());
-  if (!m_failed) CountFailedSave();
+  if (!m_failed) ++failedSaves;
   m_failed = true;
   return false;
 }

@@ -626,28 +626,68 @@ TEST(SaveFile, APutBackKilledAtAnyOfItsCallsIsFinishedByTheNextStart) {
 }
 
 // A rollback copy of the earlier version holds no state of its file: it is put back, as that
-// version did, where the path still names its file.
+// version did, where the path still names its file, by the next start or by the next save of the
+// file before that writes. A save that cannot put it back writes nothing, and says where it lies.
 TEST(SaveFile, ARollbackCopyOfTheEarlierVersionIsPutBackAsItWas) {
   const std::optional<UnprivilegedUser> nobody = Nobody();
   if (!nobody) GTEST_SKIP() << "the superuser may write in any folder, and there is no user nobody";
+  enum class Next { kStart, kSave, kSaveThatCannotPutItBack };
+  const std::pair<const char*, Next> nexts[] = {
+      {"the next start", Next::kStart},
+      {"the next save", Next::kSave},
+      // Last: where the system cannot make up the answers, the case is skipped.
+      {"the next save, which cannot put it back", Next::kSaveThatCannotPutItBack},
+  };
   const QByteArray old(5000, 'o');
-  QTemporaryDir dir;
-  const InPlaceFile place = MakeInPlaceFile(dir, *nobody, "neu" + old.mid(3));
-  const QString path = QFileInfo(place.path).canonicalFilePath();
-  const struct stat info = InfoOf(place.path);
-  QByteArray generation;
-  ASSERT_NO_FATAL_FAILURE(GenerationOf(place.path, generation));
-  const QString name =
-      QString::number(qulonglong(info.st_dev), 16) + '-' + QString::number(qulonglong(info.st_ino), 16);
-  const QByteArray copy = "Rilvan rollback copy 1\n" + QByteArray::number(qulonglong(info.st_dev)) + '\n' +
-                          QByteArray::number(qulonglong(info.st_ino)) + '\n' + generation + '\n' +
-                          QByteArray::number(old.size()) + '\n' +
-                          QFile::encodeName(path).toPercentEncoding("/") + '\n' + old;
-  ASSERT_TRUE(MakeFolder(place.state + "/Rilvan4", 0700, nobody->uid, nobody->gid));
-  ASSERT_TRUE(MakeFolder(place.rollback, 0700, nobody->uid, nobody->gid));
-  ASSERT_TRUE(PlantFile(place.rollback + "/" + name, copy, nobody->uid, nobody->gid, 0600));
+  const QByteArray mixed = "neu" + old.mid(3);
+  for (const auto& [what, next] : nexts) {
+    SCOPED_TRACE(what);
+    QTemporaryDir dir;
+    const InPlaceFile place = MakeInPlaceFile(dir, *nobody, mixed);
+    const QString path = QFileInfo(place.path).canonicalFilePath();
+    const struct stat info = InfoOf(place.path);
+    QByteArray generation;
+    ASSERT_NO_FATAL_FAILURE(GenerationOf(place.path, generation));
+    const QString name =
+        QString::number(qulonglong(info.st_dev), 16) + '-' + QString::number(qulonglong(info.st_ino), 16);
+    const QByteArray copy = "Rilvan rollback copy 1\n" + QByteArray::number(qulonglong(info.st_dev)) + '\n' +
+                            QByteArray::number(qulonglong(info.st_ino)) + '\n' + generation + '\n' +
+                            QByteArray::number(old.size()) + '\n' +
+                            QFile::encodeName(path).toPercentEncoding("/") + '\n' + old;
+    ASSERT_TRUE(MakeFolder(place.state + "/Rilvan4", 0700, nobody->uid, nobody->gid));
+    ASSERT_TRUE(MakeFolder(place.rollback, 0700, nobody->uid, nobody->gid));
+    ASSERT_TRUE(PlantFile(place.rollback + "/" + name, copy, nobody->uid, nobody->gid, 0600));
 
-  EXPECT_EQ(PutBackAs(*nobody, place.state), QStringList{Told(path, "", 0, Outcome::kPutBack)});
-  EXPECT_EQ(ReadBytes(place.path), old);
-  EXPECT_EQ(Entries(place.rollback), QStringList());
+    switch (next) {
+      case Next::kStart:
+        EXPECT_EQ(PutBackAs(*nobody, place.state), QStringList{Told(path, "", 0, Outcome::kPutBack)});
+        EXPECT_EQ(ReadBytes(place.path), old);
+        break;
+      case Next::kSave:
+        EXPECT_EQ(SaveNewAs(*nobody, place.state, place.path), 0);
+        EXPECT_EQ(ReadBytes(place.path), "neu");
+        EXPECT_EQ(PutBackAs(*nobody, place.state), QStringList()) << "nothing left to put back";
+        EXPECT_EQ(ReadBytes(place.path), "neu");
+        break;
+      case Next::kSaveThatCannotPutItBack: {
+        const QString kept = place.rollback + "/" + name;
+        const int result = RunWithStateAs(*nobody, place.state, [&] {
+          // The put-back's write fails, as on a full disk.
+          if (!TakeMadeUpAnswers({Failing(__NR_pwrite64, 1, ENOSPC, QFile::encodeName(path))}))
+            return kNoMadeUpAnswers;
+          SaveFile file(place.path);
+          if (file.Open()) return 1;
+          return SaveFile::RollbackCopyKept(place.path) == kept ? 0 : 2;
+        });
+        if (result == kNoMadeUpAnswers) GTEST_SKIP() << "the system cannot make up the answers of its calls";
+        EXPECT_EQ(result, 0) << "the copy's place told";
+        EXPECT_EQ(ReadBytes(place.path), mixed);
+        EXPECT_EQ(ReadBytes(kept), copy);
+        EXPECT_EQ(PutBackAs(*nobody, place.state), QStringList{Told(path, "", 0, Outcome::kPutBack)});
+        EXPECT_EQ(ReadBytes(place.path), old);
+        break;
+      }
+    }
+    EXPECT_EQ(Entries(place.rollback), QStringList());
+  }
 }

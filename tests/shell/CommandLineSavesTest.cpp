@@ -2,7 +2,6 @@
 // replaces keeps its group where the user may set it, and the status tells whether everything
 // it was to write was written.
 #include <gtest/gtest.h>
-#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -21,6 +20,7 @@
 #include "FolderEntries.h"
 #include "HeadlessPrintAs.h"
 #include "InPlaceSaves.h"
+#include "MadeUpAnswers.h"
 #include "PdfFiles.h"
 #include "RecordingUserMessages.h"
 #include "SmallFileSystem.h"
@@ -69,18 +69,10 @@ QString CopySampleOf(const UnprivilegedUser& user, const QTemporaryDir& dir) {
 // From here on the system kills the process at its first ftruncate, the call that cuts a file
 // written in place to its new length: the moment between the write and the cut. The filter
 // outlives exec, so it holds for the program started after it.
-#if defined(__x86_64__)
-constexpr __u32 kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
-#else
-constexpr __u32 kArchitecture = 0;  // no filter known: the case is skipped
-#endif
-
 bool DieAtTheFirstCut() {
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAnswersArchitecture, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 0, 1),
@@ -97,7 +89,7 @@ bool DieAtTheFirstCut() {
 QString NoKillAtTheCut(const std::optional<UnprivilegedUser>& nobody) {
   const QString noOtherUser = NoOtherUser(nobody);
   if (!noOtherUser.isEmpty()) return noOtherUser;
-  if (kArchitecture == 0) return "no system call filter for this processor";
+  if (kAnswersArchitecture == 0) return "no system call filter for this processor";
   return {};
 }
 
