@@ -41,9 +41,10 @@ struct Opening {
   SaveRefusal refusal = SaveRefusal::None;
 };
 
-// Where a walk stopped: nothing there, a name too long, a link refused, or anything else.
-RegularFileResult WalkFailure(const Place& place, bool missing, Opening& opening) {
-  opening.refusal = place.refusal;
+// Where a walk stopped: nothing there, a name too long, a link refused, or anything else; why it
+// refused goes to refusal where one is given.
+RegularFileResult WalkFailure(const Place& place, bool missing, SaveRefusal* refusal) {
+  if (refusal) *refusal = place.refusal;
   if (place.refusal != SaveRefusal::None) return RegularFileResult::Untrusted;
   if (place.error == ENAMETOOLONG) return RegularFileResult::NameTooLong;
   return missing ? RegularFileResult::Missing : RegularFileResult::Refused;
@@ -56,7 +57,7 @@ Opening OpenRegular(const QByteArray& path, qint64 maxBytes, LastName rule, cons
   Opening opening;
   Place given = FindPlace(path, LastName::kKept, start);
   if (given.error != 0) {
-    opening.result = WalkFailure(given, given.error == ENOENT || given.error == ENOTDIR, opening);
+    opening.result = WalkFailure(given, given.error == ENOENT || given.error == ENOTDIR, &opening.refusal);
     return opening;
   }
   opening.folder = HeldFolder(std::move(given.folder));
@@ -67,7 +68,7 @@ Opening OpenRegular(const QByteArray& path, qint64 maxBytes, LastName rule, cons
   }
   const Place found = FindPlace(given.name, rule, opening.folder);
   if (found.error != 0) {
-    opening.result = WalkFailure(found, false, opening);
+    opening.result = WalkFailure(found, false, &opening.refusal);
     return opening;
   }
   // Looked at before opening, so that no device or pipe is ever opened ...
@@ -117,13 +118,7 @@ RegularFileResult ReadOpened(Opening& opening, qint64 maxBytes, QByteArray& byte
 // What a walk found at its place: a regular file, looked at without following a link there, or
 // why there is none.
 RegularFileResult LookAtPlace(const Place& place, struct stat& info, SaveRefusal* refusal) {
-  if (place.error != 0) {
-    if (refusal) *refusal = place.refusal;
-    if (place.refusal != SaveRefusal::None) return RegularFileResult::Untrusted;
-    if (place.error == ENAMETOOLONG) return RegularFileResult::NameTooLong;
-    return place.error == ENOENT || place.error == ENOTDIR ? RegularFileResult::Missing
-                                                           : RegularFileResult::Refused;
-  }
+  if (place.error != 0) return WalkFailure(place, place.error == ENOENT || place.error == ENOTDIR, refusal);
   if (::fstatat(place.folder.Get(), place.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? RegularFileResult::Missing : RegularFileResult::Refused;
   return S_ISREG(info.st_mode) ? RegularFileResult::Opened : RegularFileResult::Refused;
