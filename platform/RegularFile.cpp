@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+
+#include "platform/FileCalls.h"
 
 namespace {
 
@@ -124,16 +125,6 @@ RegularFileResult LookAtPlace(const Place& place, struct stat& info, SaveRefusal
   return S_ISREG(info.st_mode) ? RegularFileResult::Opened : RegularFileResult::Refused;
 }
 
-// The path of an open folder as the system names it now, without links; empty where it cannot.
-QByteArray PathOfFolder(int folder) {
-  const QByteArray entry = "/proc/self/fd/" + QByteArray::number(folder);
-  QByteArray path(PATH_MAX, Qt::Uninitialized);
-  const ssize_t length = ::readlink(entry.constData(), path.data(), size_t(path.size()));
-  if (length <= 0 || length >= path.size()) return QByteArray();
-  path.truncate(length);
-  return path.startsWith('/') ? path : QByteArray();
-}
-
 }  // namespace
 
 RegularFileResult OpenRegularFile(RegularFile& file, const QString& path, qint64 maxBytes) {
@@ -208,15 +199,14 @@ RegularFileResult FindRealFile(const QString& path, QString& realPath, const Hel
   const RegularFileResult result = LookAtPlace(found, file, refusal);
   if (result != RegularFileResult::Opened) return result;
   // The path is handed on by name: walked again, it must lead to the same file through no link.
-  const QByteArray folder = PathOfFolder(found.folder.Get());
-  if (folder.isEmpty()) return RegularFileResult::Refused;
+  QByteArray folder;
+  if (!FileCalls::PathOf(found.folder.Get(), folder)) return RegularFileResult::Refused;
   const QByteArray real = Joined(folder, found.name);
   const Place again = FindPlace(real, LastName::kFollowedToAny);
   struct stat there {};
   const RegularFileResult checked = LookAtPlace(again, there, refusal);
   if (checked != RegularFileResult::Opened) return checked;
-  if (again.path != real || there.st_dev != file.st_dev || there.st_ino != file.st_ino)
-    return RegularFileResult::Refused;
+  if (again.path != real || !FileCalls::SameFile(there, file)) return RegularFileResult::Refused;
   realPath = QFile::decodeName(real);
   return RegularFileResult::Opened;
 }
