@@ -290,24 +290,37 @@ QString ProfileSaveCause(const ProfileProblem& problem) {
   return QString();
 }
 
+namespace {
+
+// A refused file's path and why it was refused.
+QString RefusedFileText(const UnreadFile& file) {
+  return file.path + QStringLiteral("\n\n") + ReadRefusalText(file.refusal);
+}
+
+// The files not read for that reason, each with why, and what follows for the user.
+QString UnreadFilesText(const QList<UnreadFile>& files, const QString& consequence) {
+  QStringList parts;
+  for (const UnreadFile& file : files) parts.append(RefusedFileText(file));
+  return (files.size() == 1 ? QStringLiteral("Die folgende Datei wird nicht gelesen:\n")
+                            : QStringLiteral("Die folgenden Dateien werden nicht gelesen:\n")) +
+         parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + consequence;
+}
+
+}  // namespace
+
 QString UnreadHistoryText(const QString& path, SaveRefusal refusal) {
-  return QStringLiteral("Die folgende Datei wird nicht gelesen:\n") + path + QStringLiteral("\n\n") +
-         ReadRefusalText(refusal) +
-         QStringLiteral("\n\nZuletzt eingegebene Werte werden nicht vorgeschlagen und nicht gespeichert.");
+  return UnreadFilesText(
+      {{path, refusal}},
+      QStringLiteral("Zuletzt eingegebene Werte werden nicht vorgeschlagen und nicht gespeichert."));
 }
 
 QString UnreadLetterheadText(const QList<UnreadFile>& files) {
-  QStringList parts;
-  for (const UnreadFile& file : files)
-    parts.append(file.path + QStringLiteral("\n\n") + ReadRefusalText(file.refusal));
-  return (files.size() == 1 ? QStringLiteral("Die folgende Datei wird nicht gelesen:\n")
-                            : QStringLiteral("Die folgenden Dateien werden nicht gelesen:\n")) +
-         parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nDer Briefkopf wird ohne sie gedruckt.");
+  return UnreadFilesText(files, QStringLiteral("Der Briefkopf wird ohne sie gedruckt."));
 }
 
 QString NotOpenedInEditorText(const QString& path, SaveRefusal refusal) {
-  return QStringLiteral("Die folgende Datei wird nicht im Editor geöffnet:\n") + path +
-         QStringLiteral("\n\n") + ReadRefusalText(refusal);
+  return QStringLiteral("Die folgende Datei wird nicht im Editor geöffnet:\n") +
+         RefusedFileText({path, refusal});
 }
 
 QString NameTooLongText() {

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+
+#include "platform/FileCalls.h"
 
 namespace {
 
@@ -41,9 +42,10 @@ struct Opening {
   SaveRefusal refusal = SaveRefusal::None;
 };
 
-// Where a walk stopped: nothing there, a name too long, a link refused, or anything else.
-RegularFileResult WalkFailure(const Place& place, bool missing, Opening& opening) {
-  opening.refusal = place.refusal;
+// Where a walk stopped: nothing there, a name too long, a link refused, or anything else; why it
+// refused goes to refusal where one is given.
+RegularFileResult WalkFailure(const Place& place, bool missing, SaveRefusal* refusal) {
+  if (refusal) *refusal = place.refusal;
   if (place.refusal != SaveRefusal::None) return RegularFileResult::Untrusted;
   if (place.error == ENAMETOOLONG) return RegularFileResult::NameTooLong;
   return missing ? RegularFileResult::Missing : RegularFileResult::Refused;
@@ -56,7 +58,7 @@ Opening OpenRegular(const QByteArray& path, qint64 maxBytes, LastName rule, cons
   Opening opening;
   Place given = FindPlace(path, LastName::kKept, start);
   if (given.error != 0) {
-    opening.result = WalkFailure(given, given.error == ENOENT || given.error == ENOTDIR, opening);
+    opening.result = WalkFailure(given, given.error == ENOENT || given.error == ENOTDIR, &opening.refusal);
     return opening;
   }
   opening.folder = HeldFolder(std::move(given.folder));
@@ -67,7 +69,7 @@ Opening OpenRegular(const QByteArray& path, qint64 maxBytes, LastName rule, cons
   }
   const Place found = FindPlace(given.name, rule, opening.folder);
   if (found.error != 0) {
-    opening.result = WalkFailure(found, false, opening);
+    opening.result = WalkFailure(found, false, &opening.refusal);
     return opening;
   }
   // Looked at before opening, so that no device or pipe is ever opened ...
@@ -117,26 +119,10 @@ RegularFileResult ReadOpened(Opening& opening, qint64 maxBytes, QByteArray& byte
 // What a walk found at its place: a regular file, looked at without following a link there, or
 // why there is none.
 RegularFileResult LookAtPlace(const Place& place, struct stat& info, SaveRefusal* refusal) {
-  if (place.error != 0) {
-    if (refusal) *refusal = place.refusal;
-    if (place.refusal != SaveRefusal::None) return RegularFileResult::Untrusted;
-    if (place.error == ENAMETOOLONG) return RegularFileResult::NameTooLong;
-    return place.error == ENOENT || place.error == ENOTDIR ? RegularFileResult::Missing
-                                                           : RegularFileResult::Refused;
-  }
+  if (place.error != 0) return WalkFailure(place, place.error == ENOENT || place.error == ENOTDIR, refusal);
   if (::fstatat(place.folder.Get(), place.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? RegularFileResult::Missing : RegularFileResult::Refused;
   return S_ISREG(info.st_mode) ? RegularFileResult::Opened : RegularFileResult::Refused;
-}
-
-// The path of an open folder as the system names it now, without links; empty where it cannot.
-QByteArray PathOfFolder(int folder) {
-  const QByteArray entry = "/proc/self/fd/" + QByteArray::number(folder);
-  QByteArray path(PATH_MAX, Qt::Uninitialized);
-  const ssize_t length = ::readlink(entry.constData(), path.data(), size_t(path.size()));
-  if (length <= 0 || length >= path.size()) return QByteArray();
-  path.truncate(length);
-  return path.startsWith('/') ? path : QByteArray();
 }
 
 }  // namespace
@@ -213,15 +199,14 @@ RegularFileResult FindRealFile(const QString& path, QString& realPath, const Hel
   const RegularFileResult result = LookAtPlace(found, file, refusal);
   if (result != RegularFileResult::Opened) return result;
   // The path is handed on by name: walked again, it must lead to the same file through no link.
-  const QByteArray folder = PathOfFolder(found.folder.Get());
-  if (folder.isEmpty()) return RegularFileResult::Refused;
+  QByteArray folder;
+  if (!FileCalls::PathOf(found.folder.Get(), folder)) return RegularFileResult::Refused;
   const QByteArray real = Joined(folder, found.name);
   const Place again = FindPlace(real, LastName::kFollowedToAny);
   struct stat there {};
   const RegularFileResult checked = LookAtPlace(again, there, refusal);
   if (checked != RegularFileResult::Opened) return checked;
-  if (again.path != real || there.st_dev != file.st_dev || there.st_ino != file.st_ino)
-    return RegularFileResult::Refused;
+  if (again.path != real || !FileCalls::SameFile(there, file)) return RegularFileResult::Refused;
   realPath = QFile::decodeName(real);
   return RegularFileResult::Opened;
 }

@@ -1,5 +1,5 @@
 // What the user is told of a save in place that did not end: at the next start, and where the
-// old content could not be put back at once.
+// old content could not be put back at once; and of files that are not read as another user's.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 
@@ -123,4 +123,41 @@ TEST(FileErrorTexts, AFullStateFolderIsToldAsAFullDiskWhereTheOldContentWasToBeK
     return FileErrorCause(error, path) == told ? 0 : 2;
   });
   EXPECT_EQ(result, 0);
+}
+
+// A file refused as another user's is told with its path and why, and what follows for the user:
+// the value history, the letterhead (one message for both its files) and the editing state that
+// the editor does not get.
+TEST(FileErrorTexts, FilesRefusedAsAnotherUsersAreToldWithWhyAndWhatFollows) {
+  const QString otherUsersFile =
+      "Die Datei gehört einem anderen Benutzer und liegt in einem Ordner, in den alle schreiben dürfen; sie "
+      "wird nicht gelesen.";
+  const QString otherUsersLink =
+      "Die Datei ist ein Verweis eines anderen Benutzers in einem Ordner, in den alle schreiben dürfen; ihm "
+      "wird nicht gefolgt.";
+  const QString linkOnTheWay =
+      "Der Weg zur Datei führt über einen Verweis eines anderen Benutzers in einem Ordner, in den alle "
+      "schreiben dürfen; ihm wird nicht gefolgt.";
+  struct Case {
+    const char* what;
+    QString told;
+    QString text;
+  };
+  const Case cases[] = {
+      {"the value history", UnreadHistoryText("/d/Rilvan4/recent.txt", SaveRefusal::OtherUsersFile),
+       "Die folgende Datei wird nicht gelesen:\n/d/Rilvan4/recent.txt\n\n" + otherUsersFile +
+           "\n\nZuletzt eingegebene Werte werden nicht vorgeschlagen und nicht gespeichert."},
+      {"one file of the letterhead",
+       UnreadLetterheadText({{"/d/Rilvan4/logo.bmp", SaveRefusal::OtherUsersLink}}),
+       "Die folgende Datei wird nicht gelesen:\n/d/Rilvan4/logo.bmp\n\n" + otherUsersLink +
+           "\n\nDer Briefkopf wird ohne sie gedruckt."},
+      {"both files of the letterhead",
+       UnreadLetterheadText({{"/d/Rilvan4/briefkopf.txt", SaveRefusal::OtherUsersFile},
+                             {"/d/Rilvan4/logo.bmp", SaveRefusal::LinkOnTheWay}}),
+       "Die folgenden Dateien werden nicht gelesen:\n/d/Rilvan4/briefkopf.txt\n\n" + otherUsersFile +
+           "\n\n/d/Rilvan4/logo.bmp\n\n" + linkOnTheWay + "\n\nDer Briefkopf wird ohne sie gedruckt."},
+      {"the editing state", NotOpenedInEditorText("/tmp/fahrt.exp.zi4", SaveRefusal::LinkOnTheWay),
+       "Die folgende Datei wird nicht im Editor geöffnet:\n/tmp/fahrt.exp.zi4\n\n" + linkOnTheWay},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.told, c.text) << c.what;
 }

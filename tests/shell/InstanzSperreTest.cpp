@@ -549,10 +549,8 @@ TEST(InstanzSperre, ALongRuntimeFolderPathStillLetsASecondStartBringTheFirstForw
     ASSERT_GE(QFile::encodeName(socket).size(), 108);
 
     QProcess first;
-    StartIn(first, environment, dir.path());
-    ASSERT_TRUE(first.waitForStarted(10000));
     QByteArray firstOutput;
-    EXPECT_TRUE(WaitForOutput(first, "listening", firstOutput, 30000)) << firstOutput.constData();
+    ASSERT_TRUE(StartListening(first, environment, dir.path(), firstOutput)) << firstOutput.constData();
     struct stat place {};
     EXPECT_TRUE(::lstat(QFile::encodeName(socket).constData(), &place) == 0 && S_ISSOCK(place.st_mode))
         << "no socket at " << socket.toStdString();
